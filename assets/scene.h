@@ -1,0 +1,29 @@
+// scene.h -- every surface and text the effects draw with; setup_scene makes them once at start-up.
+#pragma once
+#include <SDL.h>
+#include <cstdint>
+
+struct Scene {
+    SDL_Surface* bar_strips[2];        // the bar scroller's strips, 650 x bar_height, used in turn
+    SDL_Surface* clean_bar;            // the empty bar, same size
+    SDL_Surface* mini_font;            // 10 x 15 cells, colour-keyed
+    SDL_Surface* logo;                 // colour-keyed
+    SDL_Surface* copper_texture;       // column 0: one colour per row
+    SDL_Surface* big_font;             // 25 x 32 cells, colour-keyed
+    std::int32_t big_glyph_width;      // 25
+    std::int32_t big_glyph_height;     // 32
+    SDL_Surface* star_layer;           // 640 x 480, opaque background
+    SDL_Surface* sine_canvas;          // 640 x 480, colour-keyed
+    const unsigned char* sine_text;    // bytes of the big scroller's text, no terminator
+    std::int32_t sine_text_length;
+    const unsigned char* bar_text;     // bytes of the bar's text, no terminator
+    std::int32_t bar_text_length;
+};
+
+extern Scene scene;   // zero until setup_scene; surfaces live until SDL_Quit
+
+// Makes clean_bar and both bar strips from "palkki.bmp" (null when the bitmap cannot be loaded).
+void setup_bar_strips();
+
+// 1 when every bitmap loaded and every surface was made; 0 at the first failure, later fields untouched.
+int setup_scene();

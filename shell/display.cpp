@@ -1,0 +1,73 @@
+// display.cpp -- opens the display and captures the pixel format every surface and pixel uses.
+#include "shell/display.h"
+
+SDL_Surface* screen = nullptr;
+DisplayFormat display_format = {};
+std::uint32_t grey_ramp[256];
+std::uint32_t key_colour = 0;
+
+bool pixel_format_supported(int depth, int bytes_per_pixel)
+{
+    return ((depth == 15 || depth == 16) && bytes_per_pixel == 2) || (depth == 32 && bytes_per_pixel == 4);
+}
+
+std::uint32_t display_pixel(int r, int g, int b)
+{
+    const DisplayFormat& f = display_format;
+    return (std::uint32_t(r >> f.r_loss) << f.r_shift) | (std::uint32_t(g >> f.g_loss) << f.g_shift) |
+           (std::uint32_t(b >> f.b_loss) << f.b_shift);
+}
+
+void capture_display_format(const SDL_PixelFormat& p)
+{
+    display_format = {p.BitsPerPixel, p.BytesPerPixel, p.Rloss, p.Gloss, p.Bloss,
+                      p.Rshift, p.Gshift, p.Bshift, p.Rmask, p.Gmask, p.Bmask};
+    for (int i = 0; i < 256; ++i)
+        grey_ramp[i] = display_pixel(i, i, i);
+    key_colour = display_pixel(255, 0, 255);
+}
+
+// SDL emulates a depth the display lacks with a shadow surface and converts at flip. The pixel code
+// writes 15, 16 and 32 bits only, so any other depth (8, 24, or what SDL makes of 0) becomes 32.
+static int usable_depth(int width, int height, int requested_depth, Uint32 flags)
+{
+    if (requested_depth == 15 || requested_depth == 16 || requested_depth == 32)
+        return requested_depth;
+    const int offered = SDL_VideoModeOK(width, height, requested_depth, flags);
+    return offered == 15 || offered == 16 ? offered : 32;
+}
+
+static bool surface_supported(const SDL_Surface* s)
+{
+    return pixel_format_supported(s->format->BitsPerPixel, s->format->BytesPerPixel);
+}
+
+static SDL_Surface* set_mode(int width, int height, int requested_depth, Uint32 flags)
+{
+    const int depth = usable_depth(width, height, requested_depth, flags);
+    SDL_Surface* s = SDL_SetVideoMode(width, height, depth, flags);
+    if (s && !surface_supported(s) && depth != 32)   // a driver that packs 15 bits into one byte
+        s = SDL_SetVideoMode(width, height, 32, flags);
+    return s && surface_supported(s) ? s : nullptr;
+}
+
+int open_display(bool full_screen, int width, int height, int requested_depth)
+{
+    const Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF | (full_screen ? SDL_FULLSCREEN : 0);
+    SDL_Surface* s = set_mode(width, height, requested_depth, flags);
+    if (!s)
+        return 0;
+    screen = s;
+    if (full_screen)
+        SDL_ShowCursor(SDL_DISABLE);
+    // The screen surface's own format: the video info's vfmt still names the hardware format when
+    // SDL shadows the requested depth.
+    capture_display_format(*screen->format);
+    return 1;
+}
+
+SDL_Surface* create_display_surface(Uint32 flags, int width, int height)
+{
+    const DisplayFormat& f = display_format;
+    return SDL_CreateRGBSurface(flags, width, height, f.depth, f.r_mask, f.g_mask, f.b_mask, 0);
+}

@@ -1,0 +1,35 @@
+// display.h -- the display surface and its pixel format; open_display writes them once, all else reads.
+#pragma once
+#include <SDL.h>
+#include <cstdint>
+
+constexpr int screen_width = 640;
+constexpr int screen_height = 480;
+
+// Channel layout of the display surface, captured once by open_display.
+struct DisplayFormat {
+    std::int32_t depth;            // bits per pixel actually obtained
+    std::int32_t bytes_per_pixel;
+    std::int32_t r_loss, g_loss, b_loss;
+    std::int32_t r_shift, g_shift, b_shift;
+    std::uint32_t r_mask, g_mask, b_mask;
+};
+
+extern SDL_Surface* screen;            // owned by SDL until SDL_Quit
+extern DisplayFormat display_format;
+extern std::uint32_t grey_ramp[256];   // entry i: display pixel of grey (i, i, i)
+extern std::uint32_t key_colour;       // display pixel of magenta, the transparent colour
+
+// Opens the 640x480 double-buffered display; 1 on success, 0 when SDL refuses every mode tried.
+int open_display(bool full_screen, int width, int height, int requested_depth);
+
+// Copies a surface's format into display_format and builds grey_ramp and key_colour.
+void capture_display_format(const SDL_PixelFormat& format);
+
+// True for the formats the pixel code writes: depth 15/16 at 2 bytes, depth 32 at 4 bytes.
+bool pixel_format_supported(int depth, int bytes_per_pixel);
+
+std::uint32_t display_pixel(int r, int g, int b);
+
+// A surface in the display's depth and masks, alpha mask 0.
+SDL_Surface* create_display_surface(Uint32 flags, int width, int height);

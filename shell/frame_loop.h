@@ -1,0 +1,12 @@
+// frame_loop.h -- the program's only loop: events, stars, bar, logo, sine scroller, flip.
+#pragma once
+
+// Seeds the stars and runs frames, at most 60 a second, until Escape (or SIGINT/SIGTERM).
+void run_frame_loop();
+
+// One frame without pacing: drains the events, draws the four layers, flips. Returns true when the
+// frame asked to quit. Tests and benchmarks drive the engine through this.
+bool run_frame();
+
+// Set from a signal handler; the frame in progress is finished and the loop returns.
+void request_stop();

@@ -1,0 +1,17 @@
+// pacing.h -- caps the frame rate at 60 a second with a steady-clock deadline.
+#pragma once
+#include <cstdint>
+
+constexpr std::int64_t frame_period_ns = 1000000000 / 60;
+
+struct FramePacer {
+    std::int64_t deadline_ns = -1;   // when the next frame may be shown; -1 before the first frame
+};
+
+// Given the time now, advances the deadline by one period and returns how long to sleep (0 when late;
+// a late frame moves the deadline to now, so no burst of catch-up frames follows).
+std::int64_t pace_frame(FramePacer& pacer, std::int64_t now_ns);
+
+// Real clock and sleep for the frame loop.
+std::int64_t steady_now_ns();
+void sleep_ns(std::int64_t ns);

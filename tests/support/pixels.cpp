@@ -1,0 +1,58 @@
+// pixels.cpp -- test helpers for formats, surfaces and pixels.
+#include "tests/support/pixels.h"
+#include "shell/display.h"
+#include <cstring>
+
+static SDL_PixelFormat format_of(int depth)
+{
+    SDL_PixelFormat f;
+    std::memset(&f, 0, sizeof f);
+    if (depth == 16) {
+        f.BitsPerPixel = 16; f.BytesPerPixel = 2;
+        f.Rloss = 3; f.Gloss = 2; f.Bloss = 3; f.Rshift = 11; f.Gshift = 5; f.Bshift = 0;
+        f.Rmask = 0xF800; f.Gmask = 0x07E0; f.Bmask = 0x001F;
+    } else if (depth == 15) {
+        f.BitsPerPixel = 15; f.BytesPerPixel = 2;
+        f.Rloss = 3; f.Gloss = 3; f.Bloss = 3; f.Rshift = 10; f.Gshift = 5; f.Bshift = 0;
+        f.Rmask = 0x7C00; f.Gmask = 0x03E0; f.Bmask = 0x001F;
+    } else {
+        f.BitsPerPixel = 32; f.BytesPerPixel = 4;
+        f.Rshift = 16; f.Gshift = 8; f.Bshift = 0;
+        f.Rmask = 0xFF0000; f.Gmask = 0x00FF00; f.Bmask = 0x0000FF;
+    }
+    return f;
+}
+
+void use_display_format(int depth) { capture_display_format(format_of(depth)); }
+
+SDL_Surface* make_surface(int width, int height, std::uint32_t value)
+{
+    SDL_Surface* s = create_display_surface(SDL_SWSURFACE, width, height);
+    if (s)
+        SDL_FillRect(s, nullptr, value);
+    return s;
+}
+
+std::uint32_t pixel_at(SDL_Surface* s, int x, int y)
+{
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+    if (display_format.depth <= 16)
+        return reinterpret_cast<const std::uint16_t*>(row)[x];
+    return reinterpret_cast<const std::uint32_t*>(row)[x];
+}
+
+void set_pixel(SDL_Surface* s, int x, int y, std::uint32_t value)
+{
+    auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+    if (display_format.depth <= 16)
+        reinterpret_cast<std::uint16_t*>(row)[x] = std::uint16_t(value);
+    else
+        reinterpret_cast<std::uint32_t*>(row)[x] = value;
+}
+
+bool open_test_display(int depth)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return false;
+    return open_display(false, screen_width, screen_height, depth) == 1;
+}
