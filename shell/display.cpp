@@ -37,16 +37,18 @@ static int usable_depth(int width, int height, int requested_depth, Uint32 flags
     return offered == 15 || offered == 16 ? offered : 32;
 }
 
+// The pitch check catches a driver that sizes its buffer by whole bytes of depth (15 / 8 = 1).
 static bool surface_supported(const SDL_Surface* s)
 {
-    return pixel_format_supported(s->format->BitsPerPixel, s->format->BytesPerPixel);
+    const SDL_PixelFormat* f = s->format;
+    return pixel_format_supported(f->BitsPerPixel, f->BytesPerPixel) && s->pitch >= s->w * f->BytesPerPixel;
 }
 
 static SDL_Surface* set_mode(int width, int height, int requested_depth, Uint32 flags)
 {
     const int depth = usable_depth(width, height, requested_depth, flags);
     SDL_Surface* s = SDL_SetVideoMode(width, height, depth, flags);
-    if (s && !surface_supported(s) && depth != 32)   // a driver that packs 15 bits into one byte
+    if (s && !surface_supported(s) && depth != 32)
         s = SDL_SetVideoMode(width, height, 32, flags);
     return s && surface_supported(s) ? s : nullptr;
 }

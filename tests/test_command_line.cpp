@@ -1,0 +1,36 @@
+// The command line: only argument 1's first character and, in full screen, argument 2 count.
+#include "shell/startup.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+struct CommandLineCase {
+    std::vector<const char*> args;   // after the program name
+    bool full_screen;
+    int requested_depth;
+};
+
+class CommandLineTable : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTable, GivesModeAndDepth)
+{
+    const CommandLineCase& c = GetParam();
+    std::vector<const char*> argv{"copperline"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const CommandLine line = parse_command_line(int(argv.size()), argv.data());
+    EXPECT_EQ(line.full_screen, c.full_screen);
+    EXPECT_EQ(line.requested_depth, c.requested_depth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTable, ::testing::Values(
+    CommandLineCase{{}, true, 0},
+    CommandLineCase{{"0"}, false, 0},
+    CommandLineCase{{"0", "16"}, false, 0},         // a window never reads the depth
+    CommandLineCase{{"1", "16"}, true, 16},
+    CommandLineCase{{"x", "16"}, true, 16},
+    CommandLineCase{{"05"}, false, 0},
+    CommandLineCase{{"0abc", "32"}, false, 0},
+    CommandLineCase{{"", "32"}, true, 32},          // an empty first argument leaves full screen
+    CommandLineCase{{"1", "abc"}, true, 0},
+    CommandLineCase{{"1", "-8"}, true, -8},
+    CommandLineCase{{"1", "  +24bits"}, true, 24},  // atol: leading space and sign, digits up to the rest
+    CommandLineCase{{"1", "16", "32"}, true, 16}));

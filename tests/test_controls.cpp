@@ -1,0 +1,154 @@
+// The viewer's keys and mouse acting on Controls.
+#include "shell/controls.h"
+#include <gtest/gtest.h>
+
+static SDL_Event key_down(SDLKey sym, SDLMod mod = KMOD_NONE)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+static SDL_Event motion(Sint16 xrel, Sint16 yrel = 0)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = xrel;
+    e.motion.yrel = yrel;
+    return e;
+}
+
+static Controls after(const SDL_Event& e, int times = 1, Controls c = Controls())
+{
+    bool quit = false;
+    for (int i = 0; i < times; ++i)
+        apply_event(c, e, quit);
+    return c;
+}
+
+struct KeyCase {
+    SDLKey sym;
+    SDLMod mod;
+    std::int32_t scroll_speed;
+    double amplitude, period;
+    std::int32_t tan_wave;
+};
+
+class KeyTable : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTable, OnePressFromTheStart)
+{
+    const KeyCase& k = GetParam();
+    bool quit = false;
+    Controls c;
+    apply_event(c, key_down(k.sym, k.mod), quit);
+    EXPECT_FALSE(quit);
+    EXPECT_EQ(c.scroll_speed, k.scroll_speed);
+    EXPECT_EQ(c.wave_amplitude, k.amplitude);
+    EXPECT_EQ(c.wave_period, k.period);
+    EXPECT_EQ(c.tan_wave, k.tan_wave);
+    EXPECT_EQ(c.star_speed, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::Values(
+    KeyCase{SDLK_LEFT, KMOD_NONE, 3, 110, 100, 0},
+    KeyCase{SDLK_LEFT, KMOD_LSHIFT, 3, 110, 100, 0},
+    KeyCase{SDLK_RIGHT, KMOD_NONE, 1, 110, 100, 0},
+    KeyCase{SDLK_RIGHT, KMOD_RSHIFT, 1, 110, 100, 0},
+    KeyCase{SDLK_UP, KMOD_NONE, 2, 105, 100, 0},
+    KeyCase{SDLK_UP, KMOD_LSHIFT, 2, 110, 95, 0},
+    KeyCase{SDLK_UP, KMOD_RSHIFT, 2, 110, 95, 0},
+    KeyCase{SDLK_UP, KMOD_LCTRL, 2, 105, 100, 0},     // only Shift is looked at
+    KeyCase{SDLK_DOWN, KMOD_NONE, 2, 115, 100, 0},
+    KeyCase{SDLK_DOWN, SDLMod(KMOD_LSHIFT | KMOD_CAPS), 2, 110, 105, 0},
+    KeyCase{SDLK_SPACE, KMOD_NONE, 2, 110, 100, 1},
+    KeyCase{SDLK_SPACE, KMOD_LSHIFT, 2, 110, 100, 1},
+    KeyCase{SDLK_a, KMOD_NONE, 2, 110, 100, 0}));
+
+struct BoundCase {
+    SDLKey sym;
+    SDLMod mod;
+    int presses;
+    double Controls::*field;
+    double value;
+};
+
+class BoundTable : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(BoundTable, ReachesItsBoundExactlyAndStays)
+{
+    const BoundCase& b = GetParam();
+    EXPECT_EQ(after(key_down(b.sym, b.mod), b.presses).*b.field, b.value);
+    EXPECT_NE(after(key_down(b.sym, b.mod), b.presses - 1).*b.field, b.value);
+    EXPECT_EQ(after(key_down(b.sym, b.mod), b.presses + 7).*b.field, b.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, BoundTable, ::testing::Values(
+    BoundCase{SDLK_DOWN, KMOD_NONE, 58, &Controls::wave_amplitude, 400.0},
+    BoundCase{SDLK_UP, KMOD_NONE, 102, &Controls::wave_amplitude, -400.0},
+    BoundCase{SDLK_DOWN, KMOD_LSHIFT, 60, &Controls::wave_period, 400.0},
+    BoundCase{SDLK_UP, KMOD_RSHIFT, 100, &Controls::wave_period, -400.0}));
+
+TEST(Controls, PeriodPassesThroughZero)
+{
+    EXPECT_EQ(after(key_down(SDLK_UP, KMOD_LSHIFT), 20).wave_period, 0.0);
+    EXPECT_EQ(after(key_down(SDLK_UP, KMOD_LSHIFT), 21).wave_period, -5.0);
+}
+
+TEST(Controls, ScrollSpeedStaysWithinZeroAndFifteen)
+{
+    EXPECT_EQ(after(key_down(SDLK_LEFT), 13).scroll_speed, 15);
+    EXPECT_EQ(after(key_down(SDLK_LEFT), 12).scroll_speed, 14);
+    EXPECT_EQ(after(key_down(SDLK_LEFT), 40).scroll_speed, 15);
+    EXPECT_EQ(after(key_down(SDLK_RIGHT), 2).scroll_speed, 0);
+    EXPECT_EQ(after(key_down(SDLK_RIGHT), 9).scroll_speed, 0);
+}
+
+TEST(Controls, SpaceTwiceTurnsTheTangentOffAgain)
+{
+    EXPECT_EQ(after(key_down(SDLK_SPACE), 2).tan_wave, 0);
+}
+
+TEST(Controls, EscapeSetsQuitAndChangesNothingElse)
+{
+    bool quit = false;
+    Controls c;
+    apply_event(c, key_down(SDLK_ESCAPE, KMOD_LSHIFT), quit);
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(c.scroll_speed, 2);
+}
+
+struct MotionCase {
+    Sint16 xrel;
+    std::int32_t start, speed;
+};
+
+class MotionTable : public ::testing::TestWithParam<MotionCase> {};
+
+TEST_P(MotionTable, DividesEachEventByEightTowardZeroAndClamps)
+{
+    const MotionCase& m = GetParam();
+    Controls c;
+    c.star_speed = m.start;
+    EXPECT_EQ(after(motion(m.xrel, 90), 1, c).star_speed, m.speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motion, MotionTable, ::testing::Values(
+    MotionCase{7, 50, 50}, MotionCase{-7, 50, 50}, MotionCase{-8, 50, 49}, MotionCase{-15, 50, 49},
+    MotionCase{15, 50, 51}, MotionCase{16, 50, 52}, MotionCase{800, 20, 100}, MotionCase{-800, 50, 20},
+    MotionCase{-8, 20, 20}, MotionCase{8, 100, 100}, MotionCase{0, 50, 50}));
+
+TEST(Controls, OtherEventTypesChangeNothing)
+{
+    for (Uint8 type : {SDL_KEYUP, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_ACTIVEEVENT, SDL_VIDEOEXPOSE, SDL_QUIT}) {
+        SDL_Event e = key_down(SDLK_ESCAPE);
+        e.type = type;
+        bool quit = false;
+        Controls c;
+        apply_event(c, e, quit);
+        EXPECT_FALSE(quit) << int(type);
+        EXPECT_EQ(c.scroll_speed, 2);
+    }
+}
