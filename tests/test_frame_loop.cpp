@@ -1,0 +1,92 @@
+// Frames driven headless: the event phase, the quit rules and the layers reaching the screen.
+#include "assets/scene.h"
+#include "effects/starfield.h"
+#include "shell/controls.h"
+#include "shell/display.h"
+#include "shell/frame_loop.h"
+#include "tests/support/pixels.h"
+#include <gtest/gtest.h>
+
+class FrameLoop : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(open_test_display(GetParam())) << SDL_GetError();
+        ASSERT_EQ(setup_scene(), 1) << SDL_GetError();
+        seed_stars();
+    }
+    void TearDown() override { SDL_Quit(); }
+};
+
+static void push_key(SDLKey sym)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    SDL_PushEvent(&e);
+}
+
+static void push_type(Uint8 type)
+{
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
+
+TEST_P(FrameLoop, EscapeAmidOtherEventsFinishesTheFrame)
+{
+    push_key(SDLK_LEFT);
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_LEFT);
+    push_key(SDLK_DOWN);
+    push_type(SDL_QUIT);
+    EXPECT_TRUE(run_frame());
+    EXPECT_EQ(controls.scroll_speed, 4);
+    EXPECT_EQ(controls.wave_amplitude, 115.0);
+    SDL_Event left;
+    EXPECT_EQ(SDL_PollEvent(&left), 0) << "the queue is emptied in the quitting frame";
+    // The frame was drawn: the bar covers the screen's rows from 450 down.
+    SDL_LockSurface(screen);
+    EXPECT_EQ(pixel_at(screen, 320, 451), pixel_at(scene.clean_bar, 0, 1));
+    SDL_UnlockSurface(screen);
+}
+
+TEST_P(FrameLoop, WindowCloseRequestIsIgnored)
+{
+    push_type(SDL_QUIT);
+    EXPECT_FALSE(run_frame());
+    push_type(SDL_QUIT);
+    push_key(SDLK_SPACE);
+    EXPECT_FALSE(run_frame());
+    EXPECT_EQ(controls.tan_wave, 1);
+}
+
+TEST_P(FrameLoop, StopRequestEndsAfterTheFrame)
+{
+    EXPECT_FALSE(run_frame());
+    request_stop();
+    push_key(SDLK_LEFT);
+    EXPECT_TRUE(run_frame());
+    EXPECT_EQ(controls.scroll_speed, 3);
+}
+
+TEST_P(FrameLoop, StarLayerIsTheBackground)
+{
+    for (int i = 0; i < 12; ++i)
+        run_frame();
+    // Rows above the wave's reach (160 - 110) and the logo's first flight show the star layer as it is.
+    SDL_LockSurface(screen);
+    SDL_LockSurface(scene.star_layer);
+    int differing = 0, stars = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 640; ++x) {
+            differing += pixel_at(screen, x, y) != pixel_at(scene.star_layer, x, y);
+            stars += pixel_at(scene.star_layer, x, y) != 0;
+        }
+    SDL_UnlockSurface(scene.star_layer);
+    SDL_UnlockSurface(screen);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(stars, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, FrameLoop, ::testing::Values(16, 32));
