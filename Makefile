@@ -22,3 +22,8 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+.PHONY: assets
+assets: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target assets_art assets_music
