@@ -1,0 +1,116 @@
+// starfield.cpp -- 1000 stars flying at the viewer, each erasing its own point of nine frames before.
+#include "effects/starfield.h"
+#include "shell/controls.h"
+#include "shell/display.h"
+#include "shell/random.h"
+#include <cstdint>
+#include <cstring>
+
+Star stars[star_table_size];
+int star_count = star_table_size;
+
+// The layer's size and centre are fixed numbers of the effect, not the screen's.
+constexpr int layer_width = 640;
+constexpr int layer_height = 480;
+constexpr int centre_x = 320;
+constexpr int centre_y = 240;
+constexpr double focal_length = 8192.0;
+
+constexpr double far_depth = 20000.0;    // where new stars appear
+constexpr double respawn_below = 10.0;   // a star nearer than this is sent back to far_depth
+constexpr double nearest_depth = 9.0;    // an advance never goes nearer; empty slots stay at 0
+constexpr int spawn_spread = 1200;       // x and y from -600 to 599
+
+static double spawn_coordinate() { return double(next_random() % spawn_spread - spawn_spread / 2); }
+
+void seed_stars()
+{
+    // Every record, whatever star_count says, so the random sequence after seeding never changes.
+    for (Star& s : stars) {
+        s.x[0] = spawn_coordinate();
+        s.y[0] = spawn_coordinate();
+        s.z[0] = double(next_random() % int(far_depth));
+    }
+}
+
+StarPixel project_star(double x, double y, double z)
+{
+    const double k = -1.0 / z;
+    return {centre_x - int(k * x * focal_length), centre_y - int(k * y * focal_length)};
+}
+
+static int star_brightness(int depth)
+{
+    // 64-bit so that no depth handed to plot_star can overflow the product.
+    const std::int64_t b = 256 - (std::int64_t(depth) * 256) / std::int64_t(far_depth);
+    return b < 0 ? 0 : b > 255 ? 255 : int(b);
+}
+
+// Pixel is the word of the pixel width rule, chosen once per public call rather than per write.
+template <typename Pixel>
+static void write_pixel(SDL_Surface* layer, int sx, int sy, std::uint32_t value)
+{
+    if (sx < 0 || sy < 0 || sx >= layer_width || sy >= layer_height)
+        return;
+    auto* row = static_cast<std::uint8_t*>(layer->pixels) + sy * layer->pitch;
+    *reinterpret_cast<Pixel*>(row + sx * display_format.bytes_per_pixel) = Pixel(value);
+}
+
+template <typename Pixel>
+static void plot_star_as(SDL_Surface* layer, int sx, int sy, int depth)
+{
+    write_pixel<Pixel>(layer, sx, sy, grey_ramp[star_brightness(depth)]);
+}
+
+static bool wide_pixels() { return display_format.depth > 16; }
+
+void plot_star(SDL_Surface* layer, int sx, int sy, int depth)
+{
+    if (wide_pixels())
+        plot_star_as<std::uint32_t>(layer, sx, sy, depth);
+    else
+        plot_star_as<std::uint16_t>(layer, sx, sy, depth);
+}
+
+static void respawn_if_near(Star& s)
+{
+    if (s.z[0] >= respawn_below)
+        return;
+    s.x[0] = spawn_coordinate();   // x before y: the draw order is part of every run's sequence
+    s.y[0] = spawn_coordinate();
+    s.z[0] = far_depth;            // the old trail stays in slots 1..9 and is erased point by point
+}
+
+static void shift_history(Star& s)
+{
+    const std::size_t kept = (star_history - 1) * sizeof(double);
+    std::memmove(&s.x[1], &s.x[0], kept);
+    std::memmove(&s.y[1], &s.y[0], kept);
+    std::memmove(&s.z[1], &s.z[0], kept);
+}
+
+template <typename Pixel>
+static void step_star_as(SDL_Surface* layer, Star& s)
+{
+    respawn_if_near(s);
+    if (s.z[9] != 0.0) {   // empty during the first nine frames: nothing was plotted from it
+        const StarPixel old = project_star(s.x[9], s.y[9], s.z[9]);
+        write_pixel<Pixel>(layer, old.sx, old.sy, 0);
+    }
+    s.z[0] -= double(controls.star_speed);
+    if (s.z[0] < nearest_depth)
+        s.z[0] = nearest_depth;
+    const StarPixel now = project_star(s.x[0], s.y[0], s.z[0]);
+    plot_star_as<Pixel>(layer, now.sx, now.sy, int(s.z[0]));
+    shift_history(s);
+}
+
+void step_star(SDL_Surface* layer, int index)
+{
+    if (index < 0 || index >= star_table_size)
+        return;
+    if (wide_pixels())
+        step_star_as<std::uint32_t>(layer, stars[index]);
+    else
+        step_star_as<std::uint16_t>(layer, stars[index]);
+}
