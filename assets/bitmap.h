@@ -1,6 +1,19 @@
 // bitmap.h -- turns a 24-bit uncompressed BMP asset into a surface in the display's format.
 #pragma once
 #include <SDL.h>
+#include <cstdint>
 
-// A new surface owned by the caller, or null when the asset is missing or not a BMP of the form read.
+// A new surface owned by the caller, or null when the asset is missing, is not a BMP of the form
+// read (positive width and height of at most 16,384, 24 bits per pixel, no compression, every pixel
+// row present after the 54-byte header) or the surface cannot be made. A null result leaves
+// SDL_GetError() naming the asset: cannot load "logo.bmp": ...
+// Rows are read from byte 54 whatever the header's pixel-data offset says. The creation flags set
+// no colour key; the caller sets it with SDL_SetColorKey.
 SDL_Surface* load_bitmap(const char* name, bool colour_keyed, bool in_video_memory);
+
+// The flags load_bitmap hands SDL_CreateRGBSurface: SDL_SRCCOLORKEY for colour_keyed, SDL_HWSURFACE
+// for in_video_memory. SDL may drop SDL_HWSURFACE from the surface it makes (no video memory).
+Uint32 bitmap_creation_flags(bool colour_keyed, bool in_video_memory);
+
+// Bytes per pixel row in the file: three per pixel, padded to a multiple of four.
+std::int32_t bmp_row_stride(std::int32_t width);

@@ -15,15 +15,18 @@ struct Scene {
     SDL_Surface* star_layer;           // 640 x 480, opaque background
     SDL_Surface* sine_canvas;          // 640 x 480, colour-keyed
     const unsigned char* sine_text;    // bytes of the big scroller's text, no terminator
-    std::int32_t sine_text_length;
+    std::int32_t sine_text_length;     // bytes
     const unsigned char* bar_text;     // bytes of the bar's text, no terminator
-    std::int32_t bar_text_length;
+    std::int32_t bar_text_length;      // bytes
 };
 
 extern Scene scene;   // zero until setup_scene; surfaces live until SDL_Quit
 
-// Makes clean_bar and both bar strips from "palkki.bmp" (null when the bitmap cannot be loaded).
+// Makes clean_bar and both bar strips from "palkki.bmp": every column is the bitmap's column 0.
+// All three stay null when the bitmap cannot be loaded, the strips also when clean_bar cannot be made.
 void setup_bar_strips();
 
-// 1 when every bitmap loaded and every surface was made; 0 at the first failure, later fields untouched.
+// 1 when every bitmap loaded and every surface was made, whether or not the texts were found (a
+// missing text stays null with length 0); 0 at the first failure, later fields untouched and
+// SDL_GetError() saying why. Called once, after open_display; fetches each asset exactly once.
 int setup_scene();
