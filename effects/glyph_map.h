@@ -1,5 +1,6 @@
 // glyph_map.h -- a text byte's cell in a one-row bitmap font, shared by both scrollers.
 #pragma once
 
-// -1 for control bytes; any negative result draws nothing.
+// The cell of one text byte: -1 for control bytes (below 32), -128..127 otherwise; lower-case
+// letters share the upper-case cells. Any negative result draws nothing in either scroller.
 int glyph_index(unsigned char byte);
