@@ -5,8 +5,8 @@
 constexpr int star_history = 10;   // slot 0 newest, slot 9 oldest
 constexpr int star_table_size = 1000;
 
-// One star's last positions. After a step slots 0 and 1 are equal; slot k (k >= 1) is the point
-// plotted k steps ago, so slot 9 is the one the next step erases.
+// One star's last positions. When a step begins, slot 0 is where the star moves on from and slot k
+// (1..9) the point plotted k steps before, so slot 9 is the one this step erases.
 struct Star {
     double x[star_history];   // right is positive, -600..599 when spawned
     double y[star_history];   // down is positive, -600..599 when spawned
