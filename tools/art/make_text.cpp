@@ -1,0 +1,98 @@
+// make_text.cpp -- copies a scroller text from tools/art/texts/ into the asset folder, checking
+// that every character has a glyph in the font that will draw it and that the length suits the
+// scroller, and writing the line ends the reader expects.
+//   make_text big IN OUT   the sine scroller: big font, LF line ends, 3,000 bytes or more
+//   make_text bar IN OUT   the bar scroller: small font, CR LF line ends, 500 to 1,500 bytes
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "glyph_designs.h"
+
+namespace {
+
+struct TextKind {
+    const char* name;
+    int font_cells;            // cells the drawing font has, from space upward
+    const char* line_end;
+    std::size_t min_bytes;
+    std::size_t max_bytes;
+};
+
+const TextKind text_kinds[] = {
+    {"big", big_font_cells, "\n", 3000, 8000},
+    {"bar", mini_font_cells, "\r\n", 500, 1500},
+};
+
+const TextKind* find_kind(const char* name)
+{
+    for (const TextKind& kind : text_kinds)
+        if (std::strcmp(kind.name, name) == 0)
+            return &kind;
+    return nullptr;
+}
+
+// Lower case would scroll as capitals, but the source stays upper case so it reads as it will
+// look. The small font's four cells past Z are not ASCII, so it draws space..Z; the big one adds
+// [ \ ] ^ _ after them.
+bool drawable(char c, const TextKind& kind)
+{
+    if (c >= 'a' && c <= 'z')
+        return false;
+    const int cell = glyph_cell_for(c);
+    return cell >= 0 && cell < kind.font_cells;
+}
+
+// Rewrites every line end as the kind's own; false at the first character no font draws.
+bool convert_text(const std::string& source, const TextKind& kind, std::string& out)
+{
+    int line = 1;
+    for (char c : source) {
+        if (c == '\r')
+            continue;
+        if (c == '\n') {
+            out += kind.line_end;
+            ++line;
+        } else if (drawable(c, kind)) {
+            out += c;
+        } else {
+            std::fprintf(stderr, "line %d: no glyph for byte %d\n", line, static_cast<unsigned char>(c));
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const TextKind* kind = argc == 4 ? find_kind(argv[1]) : nullptr;
+    if (!kind) {
+        std::fprintf(stderr, "usage: %s big|bar INPUT.txt OUTPUT.txt\n", argv[0]);
+        return 2;
+    }
+    std::ifstream in(argv[2], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "cannot read %s\n", argv[2]);
+        return 1;
+    }
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string out;
+    if (!convert_text(source, *kind, out))
+        return 1;
+    if (out.size() < kind->min_bytes || out.size() > kind->max_bytes) {
+        std::fprintf(stderr, "%s: %zu bytes, want %zu to %zu\n", argv[2], out.size(), kind->min_bytes,
+                     kind->max_bytes);
+        return 1;
+    }
+    std::ofstream file(argv[3], std::ios::binary);
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    if (!file) {
+        std::fprintf(stderr, "cannot write %s\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}
