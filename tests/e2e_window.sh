@@ -36,12 +36,12 @@ start_intro() {
     fail "no 640x480 window for copperline $*"
 }
 
-# Waits up to 10 s for the intro to end; prints its exit status.
+# Waits up to 10 s for the intro to end; sets status to its exit status.
 wait_exit() {
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "copperline did not end"; }
     wait "$pid"
-    echo $?
+    status=$?
 }
 
 start_xvfb
@@ -55,7 +55,7 @@ mean=$(convert "$work/window.png" -colorspace gray -format '%[fx:mean]' info:)
 awk "BEGIN {exit !($mean > 0.01)}" || fail "the window is black (mean $mean)"
 [ -n "${COPPERLINE_SHOTS:-}" ] && cp "$work/window.png" "$COPPERLINE_SHOTS/window.png"
 xdotool windowfocus --sync "$win" key Escape
-status=$(wait_exit)
+wait_exit
 [ "$status" = 0 ] || fail "Escape gave status $status"
 [ -s "$work/stderr" ] && fail "the normal path printed to stderr"
 pass "window 640x480, picture shown, Escape exits 0"
@@ -63,7 +63,7 @@ pass "window 640x480, picture shown, Escape exits 0"
 start_intro 0
 sleep 0.5
 kill -TERM "$pid"
-status=$(wait_exit)
+wait_exit
 [ "$status" = 0 ] || fail "SIGTERM gave status $status"
 pass "SIGTERM exits 0"
 
