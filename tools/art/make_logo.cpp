@@ -1,9 +1,9 @@
 // make_logo.cpp -- writes the COPPERLINE logo: slanted letters from the glyph grids, lit as
-// bevelled polished copper, with a dark outline, a warm rim and a drop shadow, on magenta.
+// bevelled polished copper, with a dark outline, a warm rim, a few glints and a drop shadow, on
+// magenta. The edges stay hard (the logo is colour-keyed, a soft edge would show pink).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <string>
 #include <vector>
 
 #include "bmp_image.h"
@@ -18,16 +18,28 @@ constexpr double unit_width = 6.0;      // final pixels per grid unit
 constexpr double unit_height = 7.0;     // a little taller than wide: reads as a title
 constexpr double slant = 0.18;          // pixels moved right per pixel up
 constexpr int letter_gap_units = 1;
-constexpr int corner_radius = 4;         // fine pixels of box blur before the cut
+constexpr int corner_radius = 4;        // fine pixels of box blur before the cut
 constexpr int outline_width = 3;
 constexpr int shadow_dx = 4;
 constexpr int shadow_dy = 5;
 constexpr int margin = 1;               // keeps the picture's corners clear
-constexpr float bevel_radius = 5.0f;
 
 constexpr Rgb inner_outline = {14, 5, 2};
 constexpr Rgb outer_rim = {128, 58, 26};
 constexpr Rgb shadow_colour = {34, 14, 52};
+
+struct Field {
+    int width = 0;
+    int height = 0;
+    std::vector<float> value;
+};
+
+float field_at(const Field& field, int x, int y)
+{
+    x = std::clamp(x, 0, field.width - 1);
+    y = std::clamp(y, 0, field.height - 1);
+    return field.value[static_cast<std::size_t>(y) * field.width + x];
+}
 
 // The word at nine times grid resolution, letters side by side with a one-unit gap.
 Mask fine_word()
@@ -91,93 +103,89 @@ Mask slanted(const Mask& word)
     return out;
 }
 
-// The letters at final size, placed inside the full canvas.
-Mask letters_on_canvas(int& letter_top, int& letter_height)
+// The letters at final size inside the full canvas: the hard mask that decides what is letter,
+// and the soft coverage the bevel is shaped from.
+struct Letters {
+    Mask mask;
+    Field cover;
+    int top = 0;
+    int height = 0;
+};
+
+Letters letters_on_canvas()
 {
     const Mask fine = slanted(rounded(fine_word(), corner_radius));
-    const double scale_x = unit_width / fine_scale, scale_y = unit_height / fine_scale;
-    const Mask small = resample(fine, static_cast<int>(std::lround(fine.width * scale_x)),
-                                static_cast<int>(std::lround(fine.height * scale_y)));
+    const int width = static_cast<int>(std::lround(fine.width * unit_width / fine_scale));
+    const int height = static_cast<int>(std::lround(fine.height * unit_height / fine_scale));
+    const std::vector<float> small = coverage(fine, width, height);
     const int pad = margin + outline_width;
-    Mask canvas = make_mask(small.width + 2 * pad + shadow_dx, small.height + 2 * pad + shadow_dy);
-    for (int y = 0; y < small.height; ++y)
-        for (int x = 0; x < small.width; ++x)
-            if (mask_at(small, x, y))
-                set_mask(canvas, x + pad, y + pad, true);
-    letter_top = pad;
-    letter_height = small.height;
-    return canvas;
+    Letters letters;
+    letters.mask = make_mask(width + 2 * pad + shadow_dx, height + 2 * pad + shadow_dy);
+    letters.cover = Field{letters.mask.width, letters.mask.height,
+                          std::vector<float>(letters.mask.on.size(), 0.0f)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float c = small[static_cast<std::size_t>(y) * width + x];
+            letters.cover.value[static_cast<std::size_t>(y + pad) * letters.mask.width + x + pad] = c;
+            set_mask(letters.mask, x + pad, y + pad, c >= 0.5f);
+        }
+    letters.top = pad;
+    letters.height = height;
+    return letters;
 }
 
-// Distance from each pixel to the nearest pixel of the other kind, up to limit.
-std::vector<float> distance_to_edge(const Mask& mask, bool inside, float limit)
+// Distance from each pixel outside the letters to the nearest letter pixel, up to limit.
+Field distance_outside(const Mask& mask, float limit)
 {
     const int reach = static_cast<int>(std::ceil(limit));
-    std::vector<float> distance(mask.on.size(), limit);
-    for (int y = 0; y < mask.height; ++y) {
+    Field distance{mask.width, mask.height, std::vector<float>(mask.on.size(), limit)};
+    for (int y = 0; y < mask.height; ++y)
         for (int x = 0; x < mask.width; ++x) {
-            if (mask_at(mask, x, y) != inside)
+            if (mask_at(mask, x, y))
                 continue;
             float best = limit;
             for (int dy = -reach; dy <= reach; ++dy)
                 for (int dx = -reach; dx <= reach; ++dx)
-                    if (mask_at(mask, x + dx, y + dy) != inside)
+                    if (mask_at(mask, x + dx, y + dy))
                         best = std::min(best, std::sqrt(static_cast<float>(dx * dx + dy * dy)));
-            distance[static_cast<std::size_t>(y) * mask.width + x] = best;
+            distance.value[static_cast<std::size_t>(y) * mask.width + x] = best;
         }
-    }
     return distance;
 }
 
-// Polished copper reflecting a bright sky above a dark horizon, as chrome logos do.
-Rgb copper_base(float t)
+// Binomial blur, one axis at a time.
+Field blurred(const Field& in)
 {
-    struct Stop { float at; Rgb colour; };
-    static const Stop stops[] = {
-        {0.00f, {255, 246, 228}}, {0.18f, {255, 206, 160}}, {0.47f, {206, 104, 48}},
-        {0.49f, {70, 22, 8}},     {0.58f, {128, 46, 18}},   {0.80f, {226, 120, 52}},
-        {1.00f, {255, 214, 140}},
-    };
-    for (std::size_t i = 1; i < sizeof stops / sizeof stops[0]; ++i)
-        if (t <= stops[i].at)
-            return mix_colour(stops[i - 1].colour, stops[i].colour,
-                              (t - stops[i - 1].at) / (stops[i].at - stops[i - 1].at));
-    return stops[sizeof stops / sizeof stops[0] - 1].colour;
+    static const float weights[7] = {1, 6, 15, 20, 15, 6, 1};
+    Field across = in, out = in;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            float sum = 0.0f;
+            for (int k = -3; k <= 3; ++k)
+                sum += weights[k + 3] * field_at(in, x + k, y);
+            across.value[static_cast<std::size_t>(y) * in.width + x] = sum / 64.0f;
+        }
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x) {
+            float sum = 0.0f;
+            for (int k = -3; k <= 3; ++k)
+                sum += weights[k + 3] * field_at(across, x, y + k);
+            out.value[static_cast<std::size_t>(y) * in.width + x] = sum / 64.0f;
+        }
+    return out;
 }
 
-// A rounded bevel from the inside distance, softened with a small blur so the stair steps of
-// the slanted edges don't catch the light one by one.
-std::vector<float> bevel_heights(const std::vector<float>& inside, const Mask& mask)
+// A pillow bevel: blurred coverage rises smoothly from the edge and is clipped flat on top.
+// Built from the soft coverage, not the hard mask, so slanted edges light evenly instead of
+// catching the light on every stair step.
+Field bevel_heights(const Field& cover)
 {
-    std::vector<float> raw(mask.on.size(), 0.0f);
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (mask.on[i]) {
-            const float d = inside[i] / bevel_radius;
-            raw[i] = 1.0f - (1.0f - d) * (1.0f - d);
-        }
+    Field heights = blurred(blurred(cover));
+    for (float& h : heights.value) {
+        const float t = std::clamp((h - 0.45f) / 0.5f, 0.0f, 1.0f);   // edge (about 0.5) to flat top
+        h = t * (2.0f - t);   // rounds the shoulder into the flat top
     }
-    static const float weights[5] = {1.0f, 4.0f, 6.0f, 4.0f, 1.0f};
-    std::vector<float> across(raw.size(), 0.0f), both(raw.size(), 0.0f);
-    auto at = [&](const std::vector<float>& field, int x, int y) {
-        x = std::clamp(x, 0, mask.width - 1);
-        y = std::clamp(y, 0, mask.height - 1);
-        return field[static_cast<std::size_t>(y) * mask.width + x];
-    };
-    for (int y = 0; y < mask.height; ++y)
-        for (int x = 0; x < mask.width; ++x) {
-            float sum = 0.0f;
-            for (int k = -2; k <= 2; ++k)
-                sum += weights[k + 2] * at(raw, x + k, y);
-            across[static_cast<std::size_t>(y) * mask.width + x] = sum / 16.0f;
-        }
-    for (int y = 0; y < mask.height; ++y)
-        for (int x = 0; x < mask.width; ++x) {
-            float sum = 0.0f;
-            for (int k = -2; k <= 2; ++k)
-                sum += weights[k + 2] * at(across, x, y + k);
-            both[static_cast<std::size_t>(y) * mask.width + x] = sum / 16.0f;
-        }
-    return both;
+    return heights;
 }
 
 struct Lighting {
@@ -186,25 +194,40 @@ struct Lighting {
 };
 
 // Lit from the upper left, seen from straight in front.
-Lighting bevel_light(const std::vector<float>& heights, const Mask& mask, int x, int y)
+Lighting bevel_light(const Field& heights, int x, int y)
 {
-    auto height_at = [&](int u, int v) {
-        u = std::clamp(u, 0, mask.width - 1);
-        v = std::clamp(v, 0, mask.height - 1);
-        return heights[static_cast<std::size_t>(v) * mask.width + u];
-    };
-    const float gx = (height_at(x + 1, y) - height_at(x - 1, y)) * 0.5f * bevel_radius;
-    const float gy = (height_at(x, y + 1) - height_at(x, y - 1)) * 0.5f * bevel_radius;
-    float nx = -gx * 0.8f, ny = -gy * 0.8f, nz = 1.0f;
-    const float n_len = std::sqrt(nx * nx + ny * ny + nz * nz);
-    nx /= n_len, ny /= n_len, nz /= n_len;
+    const float relief = 9.0f;
+    const float gx = (field_at(heights, x + 1, y) - field_at(heights, x - 1, y)) * 0.5f * relief;
+    const float gy = (field_at(heights, x, y + 1) - field_at(heights, x, y - 1)) * 0.5f * relief;
+    const float n_len = std::sqrt(gx * gx + gy * gy + 1.0f);
+    const float nx = -gx / n_len, ny = -gy / n_len, nz = 1.0f / n_len;
     const float lx = -0.50f, ly = -0.62f, lz = 0.60f;
     const float l_len = std::sqrt(lx * lx + ly * ly + lz * lz);
     const float n_dot_l = (nx * lx + ny * ly + nz * lz) / l_len;
-    float hx = lx / l_len, hy = ly / l_len, hz = lz / l_len + 1.0f;
+    const float hx = lx / l_len, hy = ly / l_len, hz = lz / l_len + 1.0f;
     const float h_len = std::sqrt(hx * hx + hy * hy + hz * hz);
     const float n_dot_h = std::max(0.0f, (nx * hx + ny * hy + nz * hz) / h_len);
     return Lighting{std::max(0.0f, n_dot_l), std::pow(n_dot_h, 24.0f)};
+}
+
+// Polished copper reflecting a bright sky above a dark horizon, as chrome logos do.
+Rgb copper_base(float t)
+{
+    struct Stop {
+        float at;
+        Rgb colour;
+    };
+    static const Stop stops[] = {
+        {0.00f, {255, 246, 228}}, {0.18f, {255, 206, 160}}, {0.47f, {206, 104, 48}},
+        {0.49f, {70, 22, 8}},     {0.58f, {128, 46, 18}},   {0.80f, {226, 120, 52}},
+        {1.00f, {255, 214, 140}},
+    };
+    const std::size_t count = sizeof stops / sizeof stops[0];
+    for (std::size_t i = 1; i < count; ++i)
+        if (t <= stops[i].at)
+            return mix_colour(stops[i - 1].colour, stops[i].colour,
+                              (t - stops[i - 1].at) / (stops[i].at - stops[i - 1].at));
+    return stops[count - 1].colour;
 }
 
 Rgb lit_copper(Rgb base, Lighting light)
@@ -214,35 +237,59 @@ Rgb lit_copper(Rgb base, Lighting light)
     Rgb c{to_byte(base.r * shade + shine), to_byte(base.g * shade + shine * 0.92f),
           to_byte(base.b * shade + shine * 0.80f)};
     if (same_colour(c, magenta))
-        c.g = 1;
+        c.g = 1;   // would be a hole
     return c;
+}
+
+// Four-pointed sparkles on the letters' sunlit shoulders; they brighten what is under them and
+// never reach past the letters, so no new hard edge appears against the background.
+void add_glints(Image& logo, const Mask& letters)
+{
+    struct Glint {
+        int x, y, arm;
+    };
+    const Glint glints[] = {{20, 12, 7}, {226, 10, 6}, {419, 12, 7}};
+    for (const Glint& g : glints) {
+        for (int k = -g.arm; k <= g.arm; ++k) {
+            const float strength = 1.0f - static_cast<float>(std::abs(k)) / (g.arm + 1);
+            const int points[2][2] = {{g.x + k, g.y}, {g.x, g.y + k}};
+            for (const auto& p : points) {
+                if (!mask_at(letters, p[0], p[1]))
+                    continue;
+                put_pixel(logo, p[0], p[1], mix_colour(pixel_at(logo, p[0], p[1]), Rgb{255, 255, 255}, strength));
+            }
+        }
+    }
 }
 
 Image paint_logo()
 {
-    int letter_top = 0, letter_height = 0;
-    const Mask letters = letters_on_canvas(letter_top, letter_height);
-    const std::vector<float> heights = bevel_heights(distance_to_edge(letters, true, bevel_radius), letters);
-    const std::vector<float> outside = distance_to_edge(letters, false, outline_width + 1.0f);
-    Image logo = make_image(letters.width, letters.height, magenta);
-    auto ring = [&](int x, int y) { return outside[static_cast<std::size_t>(y) * letters.width + x]; };
+    const Letters letters = letters_on_canvas();
+    const Field heights = bevel_heights(letters.cover);
+    const Field outside = distance_outside(letters.mask, outline_width + 1.0f);
+    const int width = letters.mask.width, height = letters.mask.height;
+    Image logo = make_image(width, height, magenta);
+    auto outlined = [&](int x, int y) {
+        return mask_at(letters.mask, x, y) || field_at(outside, x, y) <= outline_width + 0.25f;
+    };
     // Shadow first: the whole outlined shape, pushed down and right.
-    for (int y = 0; y < letters.height; ++y)
-        for (int x = 0; x < letters.width; ++x)
-            if (ring(x, y) <= outline_width + 0.25f || mask_at(letters, x, y))
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (outlined(x, y))
                 put_pixel(logo, x + shadow_dx, y + shadow_dy, shadow_colour);
-    for (int y = 0; y < letters.height; ++y) {
-        for (int x = 0; x < letters.width; ++x) {
-            if (mask_at(letters, x, y)) {
-                const float t = static_cast<float>(y - letter_top) / static_cast<float>(letter_height - 1);
-                put_pixel(logo, x, y, lit_copper(copper_base(t), bevel_light(heights, letters, x, y)));
-            } else if (ring(x, y) <= 1.5f) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (mask_at(letters.mask, x, y)) {
+                const float t = static_cast<float>(y - letters.top) / static_cast<float>(letters.height - 1);
+                put_pixel(logo, x, y, lit_copper(copper_base(t), bevel_light(heights, x, y)));
+            } else if (field_at(outside, x, y) <= 1.5f) {
                 put_pixel(logo, x, y, inner_outline);
-            } else if (ring(x, y) <= outline_width + 0.25f) {
+            } else if (outlined(x, y)) {
                 put_pixel(logo, x, y, outer_rim);
             }
         }
     }
+    add_glints(logo, letters.mask);
     return logo;
 }
 

@@ -70,9 +70,9 @@ Mask scale3x(const Mask& source)
     return out;
 }
 
-Mask resample(const Mask& source, int width, int height)
+std::vector<float> coverage(const Mask& source, int width, int height)
 {
-    Mask out = make_mask(width, height);
+    std::vector<float> out(static_cast<std::size_t>(width) * height, 0.0f);
     const double sx = static_cast<double>(source.width) / width;
     const double sy = static_cast<double>(source.height) / height;
     for (int y = 0; y < height; ++y) {
@@ -87,9 +87,18 @@ Mask resample(const Mask& source, int width, int height)
                         covered += w * h;
                 }
             }
-            set_mask(out, x, y, covered >= 0.5 * sx * sy);
+            out[static_cast<std::size_t>(y) * width + x] = static_cast<float>(covered / (sx * sy));
         }
     }
+    return out;
+}
+
+Mask resample(const Mask& source, int width, int height)
+{
+    const std::vector<float> covered = coverage(source, width, height);
+    Mask out = make_mask(width, height);
+    for (std::size_t i = 0; i < covered.size(); ++i)
+        out.on[i] = covered[i] >= 0.5f ? 1 : 0;
     return out;
 }
 

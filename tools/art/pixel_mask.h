@@ -20,6 +20,9 @@ Mask mask_from_glyph(int cell);
 // diagonals and rounded corners smooth out while ink blocks (and square stroke ends) stay whole.
 Mask scale3x(const Mask& source);
 
+// Area-sampled resize: the fraction of each new pixel that the source's ink covers.
+std::vector<float> coverage(const Mask& source, int width, int height);
+
 // Area-sampled resize to any size; a pixel is ink when at least half of the source under it is.
 Mask resample(const Mask& source, int width, int height);
 
