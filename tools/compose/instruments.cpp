@@ -13,7 +13,8 @@ constexpr double drum_rate = 16726.0;   // kick and snare need no more than this
 constexpr double hat_rate = 33452.0;    // cymbals keep their top end
 
 // Sets relative note and finetune so that C-4 plays the sample at `rate` frames per second.
-void tune_to_rate(Sample& sample, double rate) {
+void tune_to_rate(Sample& sample, double rate)
+{
     const double semitones = 12.0 * std::log2(rate / xm_c4_rate);
     sample.relative_note = static_cast<int>(std::floor(semitones));
     sample.finetune = static_cast<int>(std::lround((semitones - sample.relative_note) * 128.0));
@@ -23,18 +24,23 @@ void tune_to_rate(Sample& sample, double rate) {
     }
 }
 
-std::int16_t to_pcm(double value) {
-    if (value > 1.0) value = 1.0;
-    if (value < -1.0) value = -1.0;
+std::int16_t to_pcm(double value)
+{
+    if (value > 1.0)
+        value = 1.0;
+    if (value < -1.0)
+        value = -1.0;
     return static_cast<std::int16_t>(std::lround(value * 32767.0));
 }
 
 // A looped single cycle whose C-4 sounds at middle C.
-Sample looped_cycle(const char* name, const std::vector<double>& cycle) {
+Sample looped_cycle(const char* name, const std::vector<double>& cycle)
+{
     Sample sample;
     sample.name = name;
     sample.sixteen_bit = true;
-    for (double value : cycle) sample.pcm.push_back(to_pcm(value));
+    for (double value : cycle)
+        sample.pcm.push_back(to_pcm(value));
     sample.loop_start = 0;
     sample.loop_length = static_cast<int>(cycle.size());
     tune_to_rate(sample, 261.6255653 * cycle.size());
@@ -43,7 +49,8 @@ Sample looped_cycle(const char* name, const std::vector<double>& cycle) {
 
 // High for `duty` of the period; the levels are chosen so the cycle has no DC offset, which
 // would otherwise click at every note start.
-std::vector<double> pulse_cycle(double duty, double amplitude) {
+std::vector<double> pulse_cycle(double duty, double amplitude)
+{
     const int high_frames = static_cast<int>(std::lround(duty * cycle_frames));
     std::vector<double> cycle;
     for (int i = 0; i < cycle_frames; ++i)
@@ -52,7 +59,8 @@ std::vector<double> pulse_cycle(double duty, double amplitude) {
 }
 
 // Sixteen-step triangle, the stepped sound of the old console bass channel.
-std::vector<double> stepped_triangle_cycle(double amplitude) {
+std::vector<double> stepped_triangle_cycle(double amplitude)
+{
     std::vector<double> cycle;
     for (int i = 0; i < cycle_frames; ++i) {
         const double phase = (i + 0.5) / cycle_frames;
@@ -64,7 +72,8 @@ std::vector<double> stepped_triangle_cycle(double amplitude) {
 }
 
 // A saw with its brightest harmonics rounded off, so it sits behind the pulses.
-std::vector<double> soft_saw_cycle(double amplitude) {
+std::vector<double> soft_saw_cycle(double amplitude)
+{
     std::vector<double> cycle;
     for (int i = 0; i < cycle_frames; ++i) {
         double value = 0.0;
@@ -80,23 +89,27 @@ struct Noise {
     std::uint32_t state = 0x2545F491u;
 };
 
-double next_noise(Noise& noise) {
+double next_noise(Noise& noise)
+{
     noise.state ^= noise.state << 13;
     noise.state ^= noise.state >> 17;
     noise.state ^= noise.state << 5;
     return (noise.state / 4294967295.0) * 2.0 - 1.0;
 }
 
-Sample one_shot(const char* name, const std::vector<double>& wave, double rate) {
+Sample one_shot(const char* name, const std::vector<double>& wave, double rate)
+{
     Sample sample;
     sample.name = name;
-    for (double value : wave) sample.pcm.push_back(to_pcm(value));
+    for (double value : wave)
+        sample.pcm.push_back(to_pcm(value));
     tune_to_rate(sample, rate);
     return sample;
 }
 
 // A sine whose pitch drops fast from a click to a low thump.
-std::vector<double> kick_wave() {
+std::vector<double> kick_wave()
+{
     const int frames = static_cast<int>(0.26 * drum_rate);
     Noise noise;
     std::vector<double> wave;
@@ -114,7 +127,8 @@ std::vector<double> kick_wave() {
 }
 
 // A short tone for the drum shell under high-passed noise for the wires.
-std::vector<double> snare_wave() {
+std::vector<double> snare_wave()
+{
     const int frames = static_cast<int>(0.22 * drum_rate);
     Noise noise;
     std::vector<double> wave;
@@ -133,7 +147,8 @@ std::vector<double> snare_wave() {
 }
 
 // Differenced noise leaves mostly the top octave, which is what a hi-hat is.
-std::vector<double> hat_wave(double seconds, double decay) {
+std::vector<double> hat_wave(double seconds, double decay)
+{
     const int frames = static_cast<int>(seconds * hat_rate);
     Noise noise;
     std::vector<double> wave;
@@ -149,14 +164,16 @@ std::vector<double> hat_wave(double seconds, double decay) {
     return wave;
 }
 
-Envelope envelope(std::vector<EnvelopePoint> points, int sustain) {
+Envelope envelope(std::vector<EnvelopePoint> points, int sustain)
+{
     Envelope result;
     result.points = std::move(points);
     result.sustain = sustain;
     return result;
 }
 
-Instrument lead_voice(const char* name, double duty, int panning) {
+Instrument lead_voice(const char* name, double duty, int panning)
+{
     Instrument instrument;
     instrument.name = name;
     instrument.sample = looped_cycle(name, pulse_cycle(duty, 0.85));
@@ -172,7 +189,8 @@ Instrument lead_voice(const char* name, double duty, int panning) {
     return instrument;
 }
 
-Instrument arp_voice() {
+Instrument arp_voice()
+{
     Instrument instrument;
     instrument.name = "pulse 50 arps";
     instrument.sample = looped_cycle("pulse 50", pulse_cycle(0.5, 0.5));
@@ -183,7 +201,8 @@ Instrument arp_voice() {
     return instrument;
 }
 
-Instrument bass_voice() {
+Instrument bass_voice()
+{
     Instrument instrument;
     instrument.name = "triangle bass";
     instrument.sample = looped_cycle("triangle", stepped_triangle_cycle(0.7));
@@ -192,7 +211,8 @@ Instrument bass_voice() {
     return instrument;
 }
 
-Instrument pad_voice() {
+Instrument pad_voice()
+{
     Instrument instrument;
     instrument.name = "saw pad";
     instrument.sample = looped_cycle("saw", soft_saw_cycle(0.6));
@@ -206,7 +226,8 @@ Instrument pad_voice() {
     return instrument;
 }
 
-Instrument drum(const char* name, Sample sample, int panning) {
+Instrument drum(const char* name, Sample sample, int panning)
+{
     Instrument instrument;
     instrument.name = name;
     instrument.sample = std::move(sample);
@@ -216,7 +237,8 @@ Instrument drum(const char* name, Sample sample, int panning) {
 
 }  // namespace
 
-std::vector<Instrument> make_instruments() {
+std::vector<Instrument> make_instruments()
+{
     std::vector<Instrument> all;
     all.push_back(lead_voice("pulse 12.5", 0.125, 176));
     all.push_back(lead_voice("pulse 25 lead", 0.25, 112));

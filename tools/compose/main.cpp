@@ -4,7 +4,8 @@
 
 #include "score.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT.xm\n", argv[0]);
         return 2;

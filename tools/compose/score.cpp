@@ -42,15 +42,18 @@ const Progression chorus_turn{f_major, g_major, a_minor, e_major};
 const Progression bridge_rise{d_minor, e_minor, f_major, g_major};
 const Progression bridge_turn{d_minor, e_minor, f_major, e_major};
 
-std::vector<std::string> tokens_of(const std::string& line) {
+std::vector<std::string> tokens_of(const std::string& line)
+{
     std::istringstream in(line);
     std::vector<std::string> tokens;
-    for (std::string token; in >> token;) tokens.push_back(token);
+    for (std::string token; in >> token;)
+        tokens.push_back(token);
     return tokens;
 }
 
 // Writes a melodic part; volume 0 leaves the instrument's own volume.
-void write_part(Pattern& pattern, int channel, int instrument, const std::string& line, int volume = 0) {
+void write_part(Pattern& pattern, int channel, int instrument, const std::string& line, int volume = 0)
+{
     const std::vector<std::string> tokens = tokens_of(line);
     for (int row = 0; row < static_cast<int>(tokens.size()) && row < pattern.rows; ++row) {
         Cell& cell = cell_at(pattern, row, channel);
@@ -59,17 +62,20 @@ void write_part(Pattern& pattern, int channel, int instrument, const std::string
         } else if (const int note = note_number(tokens[row])) {
             cell.note = static_cast<std::uint8_t>(note);
             cell.instrument = static_cast<std::uint8_t>(instrument);
-            if (volume) cell.volume = volume_byte(volume);
+            if (volume)
+                cell.volume = volume_byte(volume);
         }
     }
 }
 
 // The lead again, `delay` rows late and quieter on a thinner pulse: the classic tracker echo.
-void write_echo(Pattern& pattern, int delay, int volume) {
+void write_echo(Pattern& pattern, int delay, int volume)
+{
     for (int row = pattern.rows - 1; row >= delay; --row) {
         const Cell& source = cell_at(pattern, row - delay, lead);
         Cell& echo = cell_at(pattern, row, shadow);
-        if (!source.note) continue;
+        if (!source.note)
+            continue;
         echo.note = source.note;
         if (source.note != key_off) {
             echo.instrument = pulse_12;
@@ -79,11 +85,13 @@ void write_echo(Pattern& pattern, int delay, int volume) {
 }
 
 // A natural minor scale step down twice from the note, or a major third under a raised G#.
-int third_below(int note) {
+int third_below(int note)
+{
     static const int scale[] = {9, 11, 0, 2, 4, 5, 7};   // A B C D E F G as pitch classes
     const int pitch = (note - 1) % 12;
     for (int i = 0; i < 7; ++i) {
-        if (scale[i] != pitch) continue;
+        if (scale[i] != pitch)
+            continue;
         const int lower = scale[(i + 5) % 7];
         return note - ((pitch - lower + 12) % 12);
     }
@@ -91,11 +99,13 @@ int third_below(int note) {
 }
 
 // The lead doubled a diatonic third lower on the thin pulse, for the variation.
-void write_harmony(Pattern& pattern, int volume) {
+void write_harmony(Pattern& pattern, int volume)
+{
     for (int row = 0; row < pattern.rows; ++row) {
         const Cell& source = cell_at(pattern, row, lead);
         Cell& voice = cell_at(pattern, row, shadow);
-        if (!source.note) continue;
+        if (!source.note)
+            continue;
         if (source.note == key_off) {
             voice.note = key_off;
             continue;
@@ -108,12 +118,14 @@ void write_harmony(Pattern& pattern, int volume) {
 
 // Chords as arpeggios: "x" strikes the chord's root, and every row carries the 0xy effect so
 // the three notes keep cycling between strikes.
-void write_arps(Pattern& pattern, const Progression& chords, const std::string& rhythm) {
+void write_arps(Pattern& pattern, const Progression& chords, const std::string& rhythm)
+{
     for (int bar = 0; bar < static_cast<int>(chords.size()); ++bar) {
         for (int step = 0; step < bar_rows; ++step) {
             Cell& cell = cell_at(pattern, bar * bar_rows + step, arps);
             cell.param = static_cast<std::uint8_t>(chords[bar].arp);
-            if (rhythm[step] != 'x') continue;
+            if (rhythm[step] != 'x')
+                continue;
             cell.note = static_cast<std::uint8_t>(note_number(chords[bar].arp_root));
             cell.instrument = pulse_50;
         }
@@ -121,15 +133,18 @@ void write_arps(Pattern& pattern, const Progression& chords, const std::string& 
 }
 
 // Bass from each bar's root: R root, O octave up, F fifth up, ^ key off, . hold.
-void write_bass(Pattern& pattern, const Progression& chords, const std::vector<std::string>& bars) {
+void write_bass(Pattern& pattern, const Progression& chords, const std::vector<std::string>& bars)
+{
     for (int bar = 0; bar < static_cast<int>(chords.size()); ++bar) {
         const std::string& rhythm = bars[bar % bars.size()];
         const int root = note_number(chords[bar].bass_root);
         for (int step = 0; step < bar_rows; ++step) {
             Cell& cell = cell_at(pattern, bar * bar_rows + step, bass);
             const char symbol = rhythm[step];
-            if (symbol == '^') cell.note = key_off;
-            if (symbol != 'R' && symbol != 'O' && symbol != 'F') continue;
+            if (symbol == '^')
+                cell.note = key_off;
+            if (symbol != 'R' && symbol != 'O' && symbol != 'F')
+                continue;
             const int offset = symbol == 'O' ? 12 : symbol == 'F' ? 7 : 0;
             cell.note = static_cast<std::uint8_t>(root + offset);
             cell.instrument = triangle_bass;
@@ -164,10 +179,12 @@ const DrumHit drum_hits[] = {
     {'h', closed_hat, 42}, {'c', closed_hat, 24}, {'o', open_hat, 36},
 };
 
-void write_drum_line(Pattern& pattern, int channel, int bar, const char* line) {
+void write_drum_line(Pattern& pattern, int channel, int bar, const char* line)
+{
     for (int step = 0; step < bar_rows; ++step) {
         for (const DrumHit& hit : drum_hits) {
-            if (hit.symbol != line[step]) continue;
+            if (hit.symbol != line[step])
+                continue;
             Cell& cell = cell_at(pattern, bar * bar_rows + step, channel);
             cell.note = static_cast<std::uint8_t>(note_number("C4"));
             cell.instrument = static_cast<std::uint8_t>(hit.instrument);
@@ -176,7 +193,8 @@ void write_drum_line(Pattern& pattern, int channel, int bar, const char* line) {
     }
 }
 
-void write_drums(Pattern& pattern, const std::vector<DrumBar>& bars) {
+void write_drums(Pattern& pattern, const std::vector<DrumBar>& bars)
+{
     for (int bar = 0; bar < static_cast<int>(bars.size()); ++bar) {
         write_drum_line(pattern, kick, bar, bars[bar].kick);
         write_drum_line(pattern, snare, bar, bars[bar].snare);
@@ -185,7 +203,8 @@ void write_drums(Pattern& pattern, const std::vector<DrumBar>& bars) {
 }
 
 // A snare roll that swells from `from` to `to` volume, hitting every `every` rows.
-void write_roll(Pattern& pattern, int bar, int every, int from, int to) {
+void write_roll(Pattern& pattern, int bar, int every, int from, int to)
+{
     const int hits = bar_rows / every;
     for (int i = 0; i < hits; ++i) {
         Cell& cell = cell_at(pattern, bar * bar_rows + i * every, snare);
@@ -195,7 +214,8 @@ void write_roll(Pattern& pattern, int bar, int every, int from, int to) {
     }
 }
 
-std::string bars(const char* one, const char* two, const char* three, const char* four) {
+std::string bars(const char* one, const char* two, const char* three, const char* four)
+{
     return std::string(one) + " " + two + " " + three + " " + four;
 }
 
@@ -210,7 +230,8 @@ const char* const strum = "x.....x.x.....x.";
 const char* const steady = "x...x...x...x...";
 const char* const held = "x...............";
 
-Pattern intro() {
+Pattern intro()
+{
     Pattern p = make_pattern(pattern_rows, channel_count);
     write_arps(p, verse, steady);
     write_bass(p, verse, bass_intro);
@@ -283,7 +304,8 @@ const std::string pad_bridge_second = bars("A4 . . . . . . . F4 . . . . . . .",
                                            "C5 . . . . . . . A4 . . . . . . .",
                                            "B4 . . . . . . . G#4 . . . . . . .");
 
-Pattern theme(const std::string& melody) {
+Pattern theme(const std::string& melody)
+{
     Pattern p = make_pattern(pattern_rows, channel_count);
     write_part(p, lead, pulse_25, melody);
     write_echo(p, 3, 22);
@@ -295,7 +317,8 @@ Pattern theme(const std::string& melody) {
 }
 
 Pattern chorus(const std::string& melody, const std::string& pad_line, const Progression& chords,
-               bool last) {
+               bool last)
+{
     Pattern p = make_pattern(pattern_rows, channel_count);
     write_part(p, lead, pulse_25, melody);
     write_echo(p, 3, 22);
@@ -306,7 +329,8 @@ Pattern chorus(const std::string& melody, const std::string& pad_line, const Pro
     return p;
 }
 
-Pattern variation(const std::string& melody) {
+Pattern variation(const std::string& melody)
+{
     Pattern p = make_pattern(pattern_rows, channel_count);
     write_part(p, lead, pulse_25, melody);
     write_harmony(p, 30);
@@ -318,7 +342,8 @@ Pattern variation(const std::string& melody) {
 }
 
 Pattern bridge(const std::string& melody, const std::string& pad_line, const Progression& chords,
-               bool build) {
+               bool build)
+{
     Pattern p = make_pattern(pattern_rows, channel_count);
     write_part(p, lead, pulse_25, melody);
     write_echo(p, 3, 18);
@@ -338,23 +363,29 @@ Pattern bridge(const std::string& melody, const std::string& pad_line, const Pro
 
 }  // namespace
 
-int note_number(const std::string& name) {
+int note_number(const std::string& name)
+{
     static const char letters[] = "C D EF G A B";   // semitone index of each letter
-    if (name.size() < 2) return 0;
+    if (name.size() < 2)
+        return 0;
     int semitone = -1;
     for (int i = 0; i < 12; ++i)
-        if (letters[i] == name[0]) semitone = i;
-    if (semitone < 0) return 0;
+        if (letters[i] == name[0])
+            semitone = i;
+    if (semitone < 0)
+        return 0;
     std::size_t at = 1;
     if (name[at] == '#') {
         ++semitone;
         ++at;
     }
-    if (at + 1 != name.size() || name[at] < '0' || name[at] > '7') return 0;
+    if (at + 1 != name.size() || name[at] < '0' || name[at] > '7')
+        return 0;
     return (name[at] - '0') * 12 + semitone + 1;
 }
 
-Module make_song() {
+Module make_song()
+{
     Module song;
     song.name = "chip huora";
     song.channels = channel_count;

@@ -1,0 +1,297 @@
+// test_music.cpp -- the module player on SDL's disk writer, on a missing driver, on bad bytes, and
+// the committed module itself.
+#include "music/music.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <libopenmpt/libopenmpt.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int rate = 44100;
+constexpr int frame_bytes = 4;            // 16-bit stereo
+constexpr double silence_rms = 300.0;     // about -40 dBFS; the song runs near -19 dBFS
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes read_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+Bytes committed_module()
+{
+    return read_bytes(std::string(COPPERLINE_SOURCE_DIR) + "/assets/data/chip-huora.xm");
+}
+
+openmpt_module* load_module(const Bytes& bytes)
+{
+    return openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
+                                              nullptr, openmpt_error_func_ignore, nullptr, nullptr,
+                                              nullptr, nullptr);
+}
+
+double module_seconds(const Bytes& bytes)
+{
+    openmpt_module* module = load_module(bytes);
+    if (!module)
+        return 0.0;
+    const double seconds = openmpt_module_get_duration_seconds(module);
+    openmpt_module_destroy(module);
+    return seconds;
+}
+
+long file_size(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
+}
+
+std::vector<std::int16_t> read_samples(const std::string& path)
+{
+    const Bytes bytes = read_bytes(path);
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    return samples;
+}
+
+// RMS of both channels over [from, from + seconds), from counted in frames.
+double rms(const std::vector<std::int16_t>& samples, std::size_t from, double seconds)
+{
+    const std::size_t count = static_cast<std::size_t>(seconds * rate) * 2;
+    double sum = 0.0;
+    for (std::size_t i = from * 2; i < from * 2 + count && i < samples.size(); ++i)
+        sum += double(samples[i]) * samples[i];
+    return std::sqrt(sum / count);
+}
+
+// The device writes silence while paused, so the song starts at the first sound.
+std::size_t first_sound_frame(const std::vector<std::int16_t>& samples)
+{
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (samples[i] != 0)
+            return i / 2;
+    return samples.size() / 2;
+}
+
+struct DiskOutput {
+    std::string folder;
+    std::string file;
+};
+
+DiskOutput use_disk_audio()
+{
+    char folder[] = "/tmp/copperline-music-XXXXXX";
+    DiskOutput out;
+    if (mkdtemp(folder))
+        out.folder = folder;
+    out.file = out.folder + "/audio.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);   // write as fast as the module renders
+    return out;
+}
+
+void remove_disk_output(const DiskOutput& out)
+{
+    std::remove(out.file.c_str());
+    rmdir(out.folder.c_str());
+}
+
+// Waits until the writer has put `frames` frames after the first sound on disk, or gives up after
+// a generous while; the caller checks what it got.
+std::vector<std::int16_t> wait_for_audio(const std::string& file, std::size_t frames)
+{
+    std::vector<std::int16_t> samples;
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        if (file_size(file) >= static_cast<long>(frames * frame_bytes)) {
+            samples = read_samples(file);
+            if (samples.size() / 2 >= first_sound_frame(samples) + frames)
+                return samples;
+        }
+        SDL_Delay(10);
+    }
+    return read_samples(file);
+}
+
+}  // namespace
+
+TEST(MusicDisk, PlaysTheCommittedModuleAndGoesOnPastItsEnd)
+{
+    const DiskOutput out = use_disk_audio();
+    ASSERT_FALSE(out.folder.empty());
+    ASSERT_EQ(SDL_Init(0), 0);
+    ASSERT_EQ(open_audio(), 1);
+
+    const Bytes original = committed_module();
+    const double song_seconds = module_seconds(original);
+    ASSERT_GT(song_seconds, 0.0);
+    Bytes caller_bytes = original;
+    ASSERT_EQ(play_music(caller_bytes.data(), static_cast<std::int32_t>(caller_bytes.size())), 1);
+    EXPECT_EQ(caller_bytes, original);
+    // The player must hold its own copy: the caller may reuse its buffer at once.
+    std::fill(caller_bytes.begin(), caller_bytes.end(), 0);
+
+    const double checked_after_end = 3.0;
+    const std::size_t wanted = static_cast<std::size_t>((song_seconds + checked_after_end) * rate);
+    const std::vector<std::int16_t> samples = wait_for_audio(out.file, wanted);
+    close_music();
+    remove_disk_output(out);
+
+    const std::size_t start = first_sound_frame(samples);
+    ASSERT_GE(samples.size() / 2, start + wanted) << "the disk writer stopped early";
+    EXPECT_GT(rms(samples, start, 1.0), silence_rms) << "the song's first second";
+    for (double at = song_seconds + 0.5; at < song_seconds + checked_after_end; at += 0.5) {
+        const std::size_t from = start + static_cast<std::size_t>(at * rate);
+        EXPECT_GT(rms(samples, from, 0.5), silence_rms) << "silent at " << at << " s: it did not loop";
+    }
+}
+
+TEST(MusicDevice, PlaysAtOnceAndCloseReleasesEverything)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(0), 0);
+    ASSERT_EQ(open_audio(), 1);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
+
+    const Bytes module = committed_module();
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const int played = play_music(module.data(), static_cast<std::int32_t>(module.size()));
+    EXPECT_NE(music_handle, 0u);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING) << "it must start with no further call";
+    close_music();
+    const std::string printed = testing::internal::GetCapturedStdout() +
+                                testing::internal::GetCapturedStderr();
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(music_handle, 0u);
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_STOPPED);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    close_music();   // a second close has nothing left to do
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST(MusicDevice, MissingDriverGivesNoDeviceQuietly)
+{
+    setenv("SDL_AUDIODRIVER", "copperline-no-such-driver", 1);
+    ASSERT_EQ(SDL_Init(0), 0);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const int opened = open_audio();
+    const std::string printed = testing::internal::GetCapturedStdout() +
+                                testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing may stay open after a failure";
+    EXPECT_EQ(printed, "");
+}
+
+struct BadModule {
+    const char* name;
+    Bytes bytes;
+    bool null_pointer;
+};
+
+std::ostream& operator<<(std::ostream& out, const BadModule& bad) { return out << bad.name; }
+
+class MusicBadBytes : public testing::TestWithParam<BadModule> {};
+
+TEST_P(MusicBadBytes, AreRefusedAndLeaveTheDeviceAlone)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(0), 0);
+    ASSERT_EQ(open_audio(), 1);
+
+    const BadModule& bad = GetParam();
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const int played = play_music(bad.null_pointer ? nullptr : bad.bytes.data(),
+                                  static_cast<std::int32_t>(bad.bytes.size()));
+    const std::string printed = testing::internal::GetCapturedStdout() +
+                                testing::internal::GetCapturedStderr();
+    EXPECT_EQ(played, 0);
+    EXPECT_EQ(music_handle, 0u);
+    EXPECT_EQ(printed, "");
+
+    // With no module, close_music makes no call: the device stays open and paused.
+    close_music();
+    EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(music_handle, 0u);
+}
+
+Bytes noise_bytes(std::size_t count)
+{
+    Bytes bytes(count);
+    std::uint32_t state = 12345;
+    for (unsigned char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<unsigned char>(state >> 16);
+    }
+    return bytes;
+}
+
+Bytes first_bytes(const Bytes& bytes, std::size_t count)
+{
+    return Bytes(bytes.begin(), bytes.begin() + std::min(count, bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MusicBadBytes,
+    testing::Values(BadModule{"noise", noise_bytes(4096), false},
+                    BadModule{"text", Bytes{'n', 'o', 't', ' ', 'm', 'u', 's', 'i', 'c'}, false},
+                    BadModule{"cut_in_header", first_bytes(committed_module(), 48), false},
+                    BadModule{"empty", Bytes{}, false},
+                    BadModule{"null_pointer", noise_bytes(64), true}),
+    [](const testing::TestParamInfo<BadModule>& info) { return std::string(info.param.name); });
+
+TEST(MusicModule, CommittedModuleHasItsChannelsLengthAndSize)
+{
+    const Bytes bytes = committed_module();
+    EXPECT_LT(bytes.size(), 64u * 1024u);
+    openmpt_module* module = load_module(bytes);
+    ASSERT_NE(module, nullptr);
+    EXPECT_GE(openmpt_module_get_num_channels(module), 4);
+    const double seconds = openmpt_module_get_duration_seconds(module);
+    EXPECT_GE(seconds, 60.0);
+    EXPECT_LE(seconds, 120.0);
+    openmpt_module_destroy(module);
+}
+
+// Rendered straight through libopenmpt: every half second across the loop point has sound.
+TEST(MusicModule, CommittedModuleLoopsWithoutAGap)
+{
+    const Bytes bytes = committed_module();
+    openmpt_module* module = load_module(bytes);
+    ASSERT_NE(module, nullptr);
+    const double seconds = openmpt_module_get_duration_seconds(module);
+    openmpt_module_set_repeat_count(module, 1);
+    openmpt_module_set_position_seconds(module, seconds - 2.0);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(4.0 * rate) * 2);
+    std::size_t frames = 0;
+    while (frames < samples.size() / 2) {
+        const std::size_t got = openmpt_module_read_interleaved_stereo(
+            module, rate, samples.size() / 2 - frames, samples.data() + frames * 2);
+        if (got == 0)
+            break;
+        frames += got;
+    }
+    openmpt_module_destroy(module);
+    ASSERT_EQ(frames, samples.size() / 2) << "the song ended instead of looping";
+    for (double at = 0.0; at < 4.0; at += 0.5)
+        EXPECT_GT(rms(samples, static_cast<std::size_t>(at * rate), 0.5), silence_rms)
+            << "silent " << at - 2.0 << " s from the loop point";
+}
