@@ -1,8 +1,8 @@
 // make_text.cpp -- copies a scroller text from tools/art/texts/ into the asset folder, checking
 // that every character has a glyph in the font that will draw it and that the length suits the
 // scroller, and writing the line ends the reader expects.
-//   make_text big IN OUT   the sine scroller: big font, LF line ends, 3,000 bytes or more
-//   make_text bar IN OUT   the bar scroller: small font, CR LF line ends, 500 to 1,500 bytes
+//   art_text big IN OUT    the sine scroller: big font, LF line ends, 3,000 bytes or more
+//   art_text bar IN OUT    the bar scroller: small font, CR LF line ends, 500 to 1,500 bytes
 #include <cstdio>
 #include <cstring>
 #include <fstream>
