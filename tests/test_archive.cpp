@@ -167,7 +167,7 @@ TEST(ArchiveFetch, KeyRestartsAtEveryEntry)
     }
 }
 
-TEST(Descramble, XorsWithTheRepeatingKeyFromItsFirstByte)
+TEST(ArchiveDescramble, XorsWithTheRepeatingKeyFromItsFirstByte)
 {
     for (int call = 0; call < 2; ++call) {
         std::vector<unsigned char> bytes(17, 0);
@@ -177,7 +177,7 @@ TEST(Descramble, XorsWithTheRepeatingKeyFromItsFirstByte)
     }
 }
 
-TEST(Descramble, NoCountChangesNothing)
+TEST(ArchiveDescramble, NoCountChangesNothing)
 {
     for (std::int32_t count : {0, -1}) {
         unsigned char bytes[2] = {0x5A, 0xA5};
