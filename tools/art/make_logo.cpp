@@ -190,7 +190,7 @@ Field bevel_heights(const Field& cover)
 
 struct Lighting {
     float diffuse;
-    float specular;
+    float highlight;
 };
 
 // Lit from the upper left, seen from straight in front.
@@ -233,7 +233,7 @@ Rgb copper_base(float t)
 Rgb lit_copper(Rgb base, Lighting light)
 {
     const float shade = 0.30f + 0.95f * light.diffuse;
-    const float shine = 230.0f * light.specular;
+    const float shine = 230.0f * light.highlight;
     Rgb c{to_byte(base.r * shade + shine), to_byte(base.g * shade + shine * 0.92f),
           to_byte(base.b * shade + shine * 0.80f)};
     if (same_colour(c, magenta))
