@@ -48,7 +48,8 @@ static SDL_Surface* set_mode(int width, int height, int requested_depth, Uint32 
 {
     const int depth = usable_depth(width, height, requested_depth, flags);
     SDL_Surface* s = SDL_SetVideoMode(width, height, depth, flags);
-    if (s && !surface_supported(s) && depth != 32)
+    // Some SDL builds refuse 15 bits outright; 32 is always emulated.
+    if ((!s || !surface_supported(s)) && depth != 32)
         s = SDL_SetVideoMode(width, height, 32, flags);
     return s && surface_supported(s) ? s : nullptr;
 }

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ make cmake pkg-config
-  libsdl1.2-dev libopenmpt-dev
+  libsdl1.2-dev libsdl1.2-compat libopenmpt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils
 )

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# e2e_modes.sh -- the real executable on Xvfb at X depths 16 and 24, in windows and full screen,
+# with real key presses and mouse motion: every command line shows all four layers, the keys change
+# the wave, Escape ends with status 0.
+# Usage: e2e_modes.sh EXECUTABLE [compat]. With "compat" (the SDL 1.2 library on top of SDL 2) the
+# full-screen pictures are not checked: without a window manager SDL 2 leaves its scaled full-screen
+# window at 640x480 on Xvfb and shows only a corner of the picture; those runs still take the keys
+# and must end with status 0.
+set -u
+exe=$1
+compat=${2:-}
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -s "$work/stderr" ] && sed 's/^/  stderr: /' "$work/stderr"; exit 1; }
+
+start_xvfb() {   # $1: X depth
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+    local n
+    for n in $(seq 141 190); do [ -e "/tmp/.X$n-lock" ] || break; done
+    Xvfb ":$n" -screen 0 "1024x768x$1" -noreset -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+    fail "Xvfb at depth $1 did not start"
+}
+
+start_intro() {   # sets pid and win (the 640x480 window that shows the picture)
+    SDL_AUDIODRIVER=dummy "$exe" "$@" >/dev/null 2>"$work/stderr" &
+    pid=$!
+    win=""
+    for _ in $(seq 100); do
+        for w in $(xdotool search --class copperline 2>/dev/null); do
+            [ "$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" = 640x480 ] \
+                && win=$w && return 0
+        done
+        kill -0 "$pid" 2>/dev/null || fail "copperline $* exited before showing a window"
+        sleep 0.1
+    done
+    fail "no 640x480 window for copperline $*"
+}
+
+# The picture as the viewer sees it: the root window, cut where a 640x480 window lies on it (in full
+# screen that is a child of the screen-sized window, centred).
+shot() {
+    local at
+    at=$(xwininfo -root -tree | grep ' 640x480+' | awk '{print $NF}' | sort -t+ -k2 -n | tail -n 1)
+    import -window root "$work/root.png" 2>/dev/null || fail "no screenshot"
+    convert "$work/root.png" -crop "640x480$at" +repage "$work/$1.png"
+}
+
+# Fraction of a region's pixels that are vivid colour (the logo and the copper letters; stars are grey).
+vivid() {   # image WxH+X+Y
+    convert "$work/$1.png" -crop "$2" +repage -fx 'saturation > 0.5 && lightness > 0.15' -format '%[fx:mean]' info:
+}
+# Fraction of a region's pixels that are lit at all.
+lit() { convert "$work/$1.png" -crop "$2" +repage -colorspace gray -threshold 3% -format '%[fx:mean]' info:; }
+# Spread of a region's values (0 for a uniform row).
+spread() { convert "$work/$1.png" -crop "$2" +repage -colorspace gray -format '%[fx:standard_deviation]' info:; }
+above() { awk "BEGIN {exit !($1 > $2)}"; }
+
+check_layers() {   # the four layers of the first second
+    local label=$1
+    above "$(lit early 640x40+0+0)" 0.002 || fail "$label: no stars in the top rows"
+    above "$(vivid early 640x45+0+45)" 0.002 || fail "$label: no big letters on the wave's crest"
+    above "$(vivid early 640x350+0+95)" 0.02 || fail "$label: no logo"
+    above "$(lit early 300x15+0+451)" 0.9 || fail "$label: no bar at y 450"
+    above 0.02 "$(spread early 300x1+0+458)" || fail "$label: the empty bar is not uniform"
+}
+
+run_case() {   # X depth, then the intro's arguments
+    local xdepth=$1; shift
+    local label="X depth $xdepth, copperline $*"
+    start_intro "$@"
+    xdotool windowfocus --sync "$win" 2>/dev/null
+    sleep 0.5
+    shot early
+    # Amplitude 110 down to 0 puts the letters on a flat line at row 160; presses closer than 2 ms
+    # apart would be merged by SDL as a key repeat.
+    xdotool mousemove --window "$win" 100 240 mousemove_relative -- 300 0
+    xdotool key --delay 10 $(printf 'Up %.0s' $(seq 22))
+    sleep 0.2
+    shot flat   # taken before the logo's first landing, ~1.6 s in, so it is still below row 95
+    local mode=${1:-}
+    if [ -z "$compat" ] || [ "${mode:0:1}" = 0 ]; then
+        check_layers "$label"
+        above 0.0005 "$(vivid flat 640x45+0+45)" || fail "$label: Up did not flatten the wave"
+        above "$(vivid flat 640x32+0+160)" 0.05 || fail "$label: no letters on the flat line"
+    fi
+    kill -0 "$pid" 2>/dev/null || fail "$label: died on input"
+    [ -n "${COPPERLINE_SHOTS:-}" ] && cp "$work/early.png" "$COPPERLINE_SHOTS/x$xdepth-${*// /_}.png"
+    xdotool key Escape
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "$label: Escape did not end it"; }
+    wait "$pid"
+    local status=$?
+    [ "$status" = 0 ] || fail "$label: status $status"
+    echo "ok: $label"
+}
+
+for xdepth in 24 16; do
+    start_xvfb "$xdepth"
+    run_case "$xdepth" 0
+    run_case "$xdepth" 0 16
+    run_case "$xdepth" 05
+    run_case "$xdepth"
+    run_case "$xdepth" 1 16
+    run_case "$xdepth" x 15
+    run_case "$xdepth" "" 32
+    run_case "$xdepth" 1 abc
+    run_case "$xdepth" 1 24
+    run_case "$xdepth" 1 -8
+done
