@@ -103,7 +103,8 @@ static void draw_cells(SDL_Surface* font, SDL_Surface* canvas, int cell_width)
         if (g < 0)
             continue;   // every column of it would lie left of the font
         for (int k = 0; k < cell_width; ++k) {
-            const std::int64_t phase = std::int64_t(s.phase_base) + c + k;
+            // Read unsigned, the counter runs on past INT32_MAX without a break in the wave.
+            const std::int64_t phase = std::int64_t(std::uint32_t(s.phase_base)) + c + k;
             if (phase < 0)
                 continue;   // the first frames, before the wave reaches cell -1
             const int x = c + k + cell_width - s.pixel_offset;

@@ -270,7 +270,8 @@ TEST_P(SineWave, EveryColumnTopsAtTheRowOfItsPhase)
     step_sine_scroller();
     int on_canvas = 0, off_canvas = 0;
     for (int x = std::max(0, 25 - w.pixel_offset); x < screen_width; ++x) {   // cell -1 is empty
-        const std::int64_t phase = std::int64_t(w.phase_base) + w.pixel_offset + x - 25;
+        // The counter reads unsigned: past its signed wrap the wave runs on unbroken.
+        const std::int64_t phase = std::int64_t(std::uint32_t(w.phase_base)) + w.pixel_offset + x - 25;
         const int row = wave_row(phase, controls);
         if (w.period == 0.0) {
             EXPECT_EQ(row, 160);
@@ -295,7 +296,8 @@ INSTANTIATE_TEST_SUITE_P(States, SineWave, ::testing::Combine(::testing::Values(
     WaveState{"moved_on", 40, 13, 0, 100.0},
     WaveState{"tangent_near_its_pole", 300, 0, 1, 100.0},
     WaveState{"period_zero_is_flat", 77, 5, 0, 0.0},
-    WaveState{"phases_past_int32", int32_max - 1, 7, 0, 100.0})));
+    WaveState{"phases_past_int32", int32_max - 1, 7, 0, 100.0},
+    WaveState{"counter_past_its_signed_wrap", std::numeric_limits<std::int32_t>::min() + 40, 3, 0, 100.0})));
 
 // ---- cells and the text, on a flat wave (amplitude 0: every glyph top on row 160)
 
