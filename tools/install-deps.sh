@@ -7,6 +7,7 @@ packages=(
   libsdl1.2-dev libsdl1.2-compat libopenmpt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool imagemagick x11-utils
+  ffmpeg zlib1g-dev
 )
 
 missing=()
