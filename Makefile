@@ -42,3 +42,9 @@ capture: deps
 	@montage $(SHEET_FRAMES:%=$(BUILD)/sheet-frames/frame-%.png) -tile 4x1 -geometry 320x240+2+2 \
 		-background gray30 docs/screenshot.png
 	@rm -rf $(BUILD)/sheet-frames
+
+.PHONY: bench
+bench: build
+	@$(BUILD)/bench/frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	@echo
+	@bench/startup_memory.sh $(BUILD)

@@ -1,0 +1,245 @@
+// frame_bench.cpp -- frames per second of the whole frame and of each layer, at 16 and 32 bits, on the
+// dummy drivers and without pacing, measured against the least memory traffic a frame can have.
+// The console table is always printed, with a summary after it; --benchmark_out=FILE
+// --benchmark_out_format=json writes the figures for other tools.
+#include "assets/scene.h"
+#include "effects/bar_scroller.h"
+#include "effects/logo.h"
+#include "effects/sine_scroller.h"
+#include "effects/starfield.h"
+#include "shell/display.h"
+#include "shell/frame_loop.h"
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+static int open_depth = 0;   // depth of the display now open; 0 while none is
+
+// setup_scene expects a zero scene; SDL_Quit frees only the screen, so the rest goes here.
+static void free_scene()
+{
+    SDL_Surface* surfaces[] = {scene.bar_strips[0], scene.bar_strips[1], scene.clean_bar, scene.mini_font,
+                               scene.logo,          scene.copper_texture, scene.big_font, scene.star_layer,
+                               scene.sine_canvas};
+    for (SDL_Surface* s : surfaces)
+        SDL_FreeSurface(s);
+    scene = Scene{};
+}
+
+// Benchmarks run in the order they were registered, depth by depth, so the display is reopened
+// once per depth. The effect states carry over, as they would in a long run.
+static bool use_depth(int depth)
+{
+    if (open_depth == depth)
+        return true;
+    if (open_depth != 0) {
+        free_scene();
+        SDL_Quit();
+        open_depth = 0;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !open_display(false, screen_width, screen_height, depth) ||
+        !setup_scene() || display_format.depth != depth)
+        return false;
+    seed_stars();
+    open_depth = depth;
+    return true;
+}
+
+static bool prepare(benchmark::State& state)
+{
+    if (use_depth(int(state.range(0))))
+        return true;
+    state.SkipWithError(SDL_GetError());
+    return false;
+}
+
+static void count_frames(benchmark::State& state)
+{
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+static void time_frame(benchmark::State& state)
+{
+    if (!prepare(state))
+        return;
+    for (auto _ : state)
+        run_frame();
+    count_frames(state);
+}
+
+// The frame loop's star layer, step for step: its drawing function is private to the loop.
+static void time_stars(benchmark::State& state)
+{
+    if (!prepare(state))
+        return;
+    SDL_Surface* layer = scene.star_layer;
+    for (auto _ : state) {
+        if (SDL_LockSurface(layer) == 0) {
+            for (int i = 0; i < star_count; ++i)
+                step_star(layer, i);
+            SDL_UnlockSurface(layer);
+        }
+        SDL_UpperBlit(layer, nullptr, screen, nullptr);
+    }
+    count_frames(state);
+}
+
+static void time_bar(benchmark::State& state)
+{
+    if (!prepare(state))
+        return;
+    for (auto _ : state)
+        step_bar_scroller();
+    count_frames(state);
+}
+
+static void time_logo(benchmark::State& state)
+{
+    if (!prepare(state))
+        return;
+    for (auto _ : state)
+        step_logo();
+    count_frames(state);
+}
+
+static void time_sine_scroller(benchmark::State& state)
+{
+    if (!prepare(state))
+        return;
+    for (auto _ : state)
+        step_sine_scroller();
+    count_frames(state);
+}
+
+static void time_flip(benchmark::State& state)
+{
+    if (!prepare(state))
+        return;
+    for (auto _ : state)
+        SDL_Flip(screen);
+    count_frames(state);
+}
+
+// The bytes no frame can avoid moving: the canvas cleared, then the star layer and the canvas each
+// copied over the whole screen. Plain memset and memcpy, so no SDL and no pixel logic.
+static void time_floor(benchmark::State& state)
+{
+    const std::size_t bytes = std::size_t(screen_width) * screen_height * std::size_t(state.range(0) / 8);
+    std::vector<unsigned char> canvas(bytes), layer(bytes, 1), target(bytes);   // touched, so no page faults
+    for (auto _ : state) {
+        std::memset(canvas.data(), 0xF8, bytes);   // the byte does not matter, only the traffic
+        benchmark::ClobberMemory();   // else the compiler may drop a store the next one overwrites
+        std::memcpy(target.data(), layer.data(), bytes);
+        benchmark::ClobberMemory();
+        std::memcpy(target.data(), canvas.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    count_frames(state);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(3 * bytes));
+}
+
+// The console table as usual, keeping each benchmark's real time per frame for the summary: the
+// median when repetitions were asked for, else the one run.
+struct SummaryReporter : benchmark::ConsoleReporter {
+    std::map<std::string, double> seconds;   // by "frame/32" and the like: real seconds per frame
+
+    SummaryReporter() : benchmark::ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        benchmark::ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || !(run.run_type == Run::RT_Iteration || median))
+                continue;
+            const double s = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            seconds[run.run_name.function_name + "/" + run.run_name.args] = s;   // the median comes last
+        }
+    }
+};
+
+// Every benchmark, in the order of the summary; the floor is no layer but is timed alike.
+struct Timed {
+    const char* name;
+    void (*run)(benchmark::State&);
+};
+
+static const Timed timed[] = {{"frame", time_frame}, {"stars", time_stars}, {"bar", time_bar},
+                               {"logo", time_logo}, {"sine_scroller", time_sine_scroller}, {"flip", time_flip},
+                               {"floor", time_floor}};
+
+static const int depths[] = {16, 32};
+
+static double lookup(const std::map<std::string, double>& seconds, const char* name, int depth)
+{
+    const auto found = seconds.find(std::string(name) + "/" + std::to_string(depth));
+    return found == seconds.end() ? 0.0 : found->second;   // 0: filtered out or failed
+}
+
+static bool measured(const std::map<std::string, double>& seconds, const char* name)
+{
+    for (int depth : depths)
+        if (lookup(seconds, name, depth) > 0.0)
+            return true;
+    return false;
+}
+
+static void print_summary(const std::map<std::string, double>& seconds)
+{
+    if (seconds.empty())
+        return;
+    std::printf("\n%-14s %12s %12s %12s %12s\n", "per frame", "16-bit us", "16-bit fps", "32-bit us", "32-bit fps");
+    for (const Timed& t : timed) {
+        if (!measured(seconds, t.name))
+            continue;
+        std::printf("%-14s", t.name);
+        for (int depth : depths) {
+            const double s = lookup(seconds, t.name, depth);
+            if (s > 0.0)
+                std::printf(" %12.2f %12.0f", s * 1e6, 1.0 / s);
+            else
+                std::printf(" %12s %12s", "-", "-");
+        }
+        std::printf("\n");
+    }
+    // The floor: one full-screen memset and two full-screen memcpy, the traffic no frame avoids.
+    for (int depth : depths) {
+        const double frame_s = lookup(seconds, "frame", depth);
+        const double floor_s = lookup(seconds, "floor", depth);
+        if (frame_s > 0.0 && floor_s > 0.0)
+            std::printf("%d bits: frame / floor = %.1f\n", depth, frame_s / floor_s);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    // Headless: the benchmark chooses the drivers; the program itself never does.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (int depth : depths)
+        for (const Timed& t : timed)
+            benchmark::RegisterBenchmark(t.name, t.run)
+                ->Arg(depth)
+                ->UseRealTime()
+                ->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::cout.flush();   // the console reporter writes through std::cout, the summary through stdio
+    print_summary(reporter.seconds);
+    if (open_depth != 0) {
+        free_scene();
+        SDL_Quit();
+    }
+    benchmark::Shutdown();
+    return 0;
+}
