@@ -6,6 +6,7 @@ packages=(
   g++ make cmake pkg-config
   libsdl1.2-dev libsdl1.2-compat libopenmpt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xdotool imagemagick x11-utils
   ffmpeg zlib1g-dev
 )
