@@ -42,6 +42,14 @@ unsigned char* archive_fetch_from(ArchiveEntry* directory, unsigned char* data, 
     return read_whole_file(name, out_size);
 }
 
+bool archive_holds(const char* name)
+{
+    for (const ArchiveEntry* entry = fetch_directory; entry->name; ++entry)
+        if (std::strcmp(entry->name, name) == 0)
+            return true;
+    return false;
+}
+
 void descramble(unsigned char* bytes, std::int32_t count)
 {
     int k = 0;   // every call starts at the key's first byte, as the packer scrambled each file

@@ -30,6 +30,9 @@ unsigned char* archive_fetch_from(ArchiveEntry* directory, unsigned char* data, 
 // just the terminator sends every name to disk). The built-in archive is used until this is called.
 void use_archive(ArchiveEntry* directory, unsigned char* data);
 
+// True when archive_fetch gives this name from the archive rather than from disk.
+bool archive_holds(const char* name);
+
 // XORs count bytes in place with the repeating scramble key, from the key's first byte.
 // A count of 0 or less changes nothing.
 void descramble(unsigned char* bytes, std::int32_t count);

@@ -2,6 +2,7 @@
 #include "assets/bitmap.h"
 #include "assets/archive.h"
 #include "shell/display.h"
+#include <cstdlib>
 #include <string>
 
 constexpr std::int32_t header_bytes = 54;   // 14-byte file header and 40-byte information header
@@ -56,12 +57,9 @@ static void convert_rows(const unsigned char* source, SDL_Surface* surface)
     }
 }
 
-SDL_Surface* load_bitmap(const char* name, bool colour_keyed, bool in_video_memory)
+static SDL_Surface* surface_from_bmp(const char* name, const unsigned char* bytes, std::int32_t size,
+                                     bool colour_keyed, bool in_video_memory)
 {
-    std::int32_t size = 0;
-    const unsigned char* bytes = archive_fetch(name, &size);
-    if (!bytes)
-        return refuse(name, "neither in the archive nor in the working directory");
     if (const char* fault = bmp_fault(bytes, size))
         return refuse(name, fault);
     SDL_Surface* surface = create_display_surface(bitmap_creation_flags(colour_keyed, in_video_memory),
@@ -82,5 +80,18 @@ SDL_Surface* load_bitmap(const char* name, bool colour_keyed, bool in_video_memo
     else
         convert_rows<std::uint16_t>(bytes + header_bytes, surface);
     SDL_UnlockSurface(surface);
+    return surface;
+}
+
+SDL_Surface* load_bitmap(const char* name, bool colour_keyed, bool in_video_memory)
+{
+    const bool from_disk = !archive_holds(name);
+    std::int32_t size = 0;
+    unsigned char* bytes = archive_fetch(name, &size);
+    if (!bytes)
+        return refuse(name, "neither in the archive nor in the working directory");
+    SDL_Surface* surface = surface_from_bmp(name, bytes, size, colour_keyed, in_video_memory);
+    if (from_disk)
+        std::free(bytes);   // the pixels are converted; embedded bytes are never released
     return surface;
 }
