@@ -331,3 +331,15 @@ TEST(BuiltInArchive, NameInAnotherCaseIsLookedForOnDisk)
     EXPECT_EQ(size, 1);
     EXPECT_EQ(bytes[0], 'x');
 }
+
+TEST(ArchiveHolds, TellsArchiveNamesFromDiskOnes)
+{
+    EXPECT_TRUE(archive_holds("logo.bmp"));
+    EXPECT_TRUE(archive_holds("chip-huora.xm"));
+    EXPECT_FALSE(archive_holds("Logo.bmp"));
+    EXPECT_FALSE(archive_holds("logo.bmp "));
+    FixtureArchive archive = make_fixture_archive();
+    use_archive(archive.directory.data(), archive.data.data());
+    EXPECT_TRUE(archive_holds("gamma"));
+    EXPECT_FALSE(archive_holds("logo.bmp"));
+}
