@@ -74,8 +74,13 @@ run_case() {   # X depth, then the intro's arguments
     local label="X depth $xdepth, copperline $*"
     start_intro "$@"
     xdotool windowfocus --sync "$win" 2>/dev/null
-    sleep 0.5
-    shot early
+    # A window can be mapped a moment before its first flip (longer in a sanitized build).
+    sleep 0.3
+    for _ in $(seq 30); do
+        shot early
+        above "$(lit early 640x480+0+0)" 0.01 && break
+        sleep 0.1
+    done
     # Amplitude 110 down to 0 puts the letters on a flat line at row 160; presses closer than 2 ms
     # apart would be merged by SDL as a key repeat.
     xdotool mousemove --window "$win" 100 240 mousemove_relative -- 300 0
