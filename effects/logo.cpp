@@ -3,6 +3,7 @@
 #include "assets/scene.h"
 #include "shell/display.h"
 #include "shell/random.h"
+#include "shell/surface_copy.h"
 #include <SDL.h>
 
 static LogoBounce bounce;
@@ -33,7 +34,6 @@ void step_logo()
         bounce.launch_speed = double(next_random() % launch_choices + lowest_launch);
         bounce.flight_time = 0.0;
     }
-    SDL_Rect source = {0, 0, Uint16(logo->w), Uint16(logo->h)};
-    SDL_Rect destination = {x, y, Uint16(logo->w), Uint16(logo->h)};
-    SDL_UpperBlit(logo, &source, screen, &destination);   // SDL clips at the screen's edges
+    // The whole logo, colour-keyed and clipped at the screen's edges, as SDL_UpperBlit would put it.
+    copy_keyed(logo, screen, x, y);
 }

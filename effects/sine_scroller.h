@@ -19,7 +19,12 @@ struct SineScroll {
 SineScroll& sine_scroll();   // the one state, for tests and tools
 
 // Redraws the sine canvas from the text, the wave and the copper bands, advances the scroll and
-// blits the canvas, colour-keyed, onto the screen.
+// blits the canvas, colour-keyed, onto the screen. Canvas and screen end as after SDL_FillRect of the
+// whole canvas with key_colour, the drawing and SDL_UpperBlit of the whole canvas; the scroller
+// reaches that by touching only the columns it painted this frame and the one before, so between
+// steps nothing else may write into the canvas. A canvas new to the scroller (another surface, size,
+// pitch or key_colour) is filled whole once; a new surface at a freed one's address must come filled
+// with key_colour, as setup_scene leaves it.
 void step_sine_scroller();
 
 // The canvas row of the top pixel of a column at this phase: baseline 160 plus the truncated sine

@@ -8,6 +8,7 @@
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/pacing.h"
+#include "shell/surface_copy.h"
 #include <csignal>
 
 static volatile std::sig_atomic_t stop_requested = 0;
@@ -31,7 +32,7 @@ static void draw_stars()
             step_star(layer, i);
         SDL_UnlockSurface(layer);
     }
-    SDL_UpperBlit(layer, nullptr, screen, nullptr);   // the opaque background clears the screen
+    copy_opaque(layer, screen);   // the opaque background clears the screen
 }
 
 bool run_frame()

@@ -1,0 +1,40 @@
+// surface_copy.h -- same-format copies that stand in for SDL_UpperBlit on the frame's big surfaces;
+// the frame loop, the logo and the sine scroller call them, and nothing here keeps state.
+//
+// SDL 1.2 has no fast 4-byte colour-key blitter and its plain copy runs about 3x slower than memcpy.
+// Each function leaves every surface exactly as the SDL call it replaces would, and makes that very
+// call instead when a precondition fails: a surface outside the display format, a surface already
+// locked (SDL then refuses the blit), per-surface alpha or RLE on the source, a key other than
+// key_colour, a lock that fails.
+#pragma once
+#include <SDL.h>
+#include <cstdint>
+
+// Rows first_row..last_row (both included) of column x: a part of a colour-keyed surface that may
+// hold something other than key_colour.
+struct ColumnSpan {
+    std::int16_t x;
+    std::int16_t first_row;
+    std::int16_t last_row;
+};
+
+// True for a surface the program may address itself: the display format's depth, bytes per pixel
+// and masks, no alpha mask.
+bool in_display_format(const SDL_Surface* s);
+
+// SDL_UpperBlit(src, nullptr, dst, nullptr) for an opaque src: every row copied whole, the unused
+// byte of a 32-bit pixel included, as SDL's copy blit does.
+void copy_opaque(SDL_Surface* src, SDL_Surface* dst);
+
+// SDL_UpperBlit of the whole colour-keyed src with its top-left corner at (x, y) on dst, clipped at
+// dst's clip rectangle. Pixels equal to the key are skipped; at 32 bits the others are written with
+// their red, green and blue bits only, at 15 and 16 bits whole, as SDL's keyed blitters write them.
+void copy_keyed(SDL_Surface* src, SDL_Surface* dst, int x, int y);
+
+// SDL_UpperBlit(src, nullptr, dst, nullptr) for a colour-keyed src that holds its key everywhere
+// outside spans: only the spans are read, and their pixels are written as by copy_keyed.
+void copy_keyed_columns(SDL_Surface* src, SDL_Surface* dst, const ColumnSpan* spans, int count);
+
+// Writes value into the spans of a locked surface in the display format; the parts of spans that
+// lie off the surface are left out.
+void fill_columns(SDL_Surface* s, const ColumnSpan* spans, int count, std::uint32_t value);
