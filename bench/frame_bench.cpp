@@ -74,20 +74,12 @@ static void time_frame(benchmark::State& state)
     count_frames(state);
 }
 
-// The frame loop's star layer, step for step: its drawing function is private to the loop.
 static void time_stars(benchmark::State& state)
 {
     if (!prepare(state))
         return;
-    SDL_Surface* layer = scene.star_layer;
-    for (auto _ : state) {
-        if (SDL_LockSurface(layer) == 0) {
-            for (int i = 0; i < star_count; ++i)
-                step_star(layer, i);
-            SDL_UnlockSurface(layer);
-        }
-        SDL_UpperBlit(layer, nullptr, screen, nullptr);
-    }
+    for (auto _ : state)
+        draw_star_layer();
     count_frames(state);
 }
 

@@ -24,7 +24,7 @@ static bool drain_events()
     return quit || stop_requested;
 }
 
-static void draw_stars()
+void draw_star_layer()
 {
     SDL_Surface* layer = scene.star_layer;
     if (SDL_LockSurface(layer) == 0) {   // without the pixels there is nothing to step into
@@ -38,7 +38,7 @@ static void draw_stars()
 bool run_frame()
 {
     const bool quit = drain_events();
-    draw_stars();
+    draw_star_layer();
     step_bar_scroller();
     step_logo();
     step_sine_scroller();

@@ -8,5 +8,8 @@ void run_frame_loop();
 // frame asked to quit. Tests and benchmarks drive the engine through this.
 bool run_frame();
 
+// A frame's star step: all stars into the locked star layer, then the layer onto the screen.
+void draw_star_layer();
+
 // Set from a signal handler; the frame in progress is finished and the loop returns.
 void request_stop();
