@@ -45,18 +45,8 @@ static unsigned char widen(std::uint32_t value, int loss)
     return (unsigned char)((value << loss) | (value >> (8 - 2 * loss)));
 }
 
-static void read_row_16(const std::uint16_t* row, unsigned char* out)
-{
-    const DisplayFormat& f = display_format;
-    for (int x = 0; x < screen_width; ++x, out += 3) {
-        const std::uint32_t p = row[x];
-        out[0] = widen((p & f.r_mask) >> f.r_shift, f.r_loss);
-        out[1] = widen((p & f.g_mask) >> f.g_shift, f.g_loss);
-        out[2] = widen((p & f.b_mask) >> f.b_shift, f.b_loss);
-    }
-}
-
-static void read_row_32(const std::uint32_t* row, unsigned char* out)
+template <typename Pixel>
+static void read_row(const Pixel* row, unsigned char* out)
 {
     const DisplayFormat& f = display_format;
     for (int x = 0; x < screen_width; ++x, out += 3) {
@@ -77,9 +67,9 @@ void read_screen_rgb(unsigned char* out)
         const std::uint8_t* row = pixels + std::size_t(y) * screen->pitch;
         unsigned char* target = out + std::size_t(y) * screen_width * 3;
         if (wide)
-            read_row_32(reinterpret_cast<const std::uint32_t*>(row), target);
+            read_row(reinterpret_cast<const std::uint32_t*>(row), target);
         else
-            read_row_16(reinterpret_cast<const std::uint16_t*>(row), target);
+            read_row(reinterpret_cast<const std::uint16_t*>(row), target);
     }
     SDL_UnlockSurface(screen);
 }
