@@ -75,7 +75,7 @@ run_case() {   # X depth, then the intro's arguments
     start_intro "$@"
     xdotool windowfocus --sync "$win" 2>/dev/null
     # A window can be mapped a moment before its first flip (longer in a sanitized build).
-    sleep 0.3
+    sleep 0.1
     for _ in $(seq 30); do
         shot early
         above "$(lit early 640x480+0+0)" 0.01 && break
@@ -84,8 +84,8 @@ run_case() {   # X depth, then the intro's arguments
     # Amplitude 110 down to 0 puts the letters on a flat line at row 160; presses closer than 2 ms
     # apart would be merged by SDL as a key repeat.
     xdotool mousemove --window "$win" 100 240 mousemove_relative -- 300 0
-    xdotool key --delay 10 $(printf 'Up %.0s' $(seq 22))
-    sleep 0.2
+    xdotool key --delay 5 $(printf 'Up %.0s' $(seq 22))
+    sleep 0.1
     shot flat   # taken before the logo's first landing, ~1.6 s in, so it is still below row 95
     local mode=${1:-}
     if [ -z "$compat" ] || [ "${mode:0:1}" = 0 ]; then
