@@ -74,11 +74,12 @@ run_case() {   # X depth, then the intro's arguments
     local label="X depth $xdepth, copperline $*"
     start_intro "$@"
     xdotool windowfocus --sync "$win" 2>/dev/null
-    # A window can be mapped a moment before its first flip (longer in a sanitized build).
+    # A window can be mapped a moment before its first flip (longer in a sanitized build), and the
+    # first frame has one point per star: the top rows fill as the trails grow over the next few.
     sleep 0.1
     for _ in $(seq 30); do
         shot early
-        above "$(lit early 640x480+0+0)" 0.01 && break
+        above "$(lit early 640x480+0+0)" 0.01 && above "$(lit early 640x40+0+0)" 0.004 && break
         sleep 0.1
     done
     # Amplitude 110 down to 0 puts the letters on a flat line at row 160; presses closer than 2 ms
