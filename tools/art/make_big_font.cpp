@@ -1,9 +1,8 @@
 // make_big_font.cpp -- writes the big scroller's font: 68 cells of 25 x 32 in one row.
 // The scroller fills letters with copper colours row by row and only asks "magenta or not", so
 // every pixel is either the colour key or plain white: no soft edge could survive that fill.
-#include <cstdio>
-
 #include "bmp_image.h"
+#include "font_sheet.h"
 #include "glyph_designs.h"
 #include "pixel_mask.h"
 
@@ -30,21 +29,5 @@ void draw_cell(Image& sheet, int cell)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.bmp\n", argv[0]);
-        return 2;
-    }
-    const std::string fault = check_glyph_designs();
-    if (!fault.empty()) {
-        std::fprintf(stderr, "glyph designs: %s\n", fault.c_str());
-        return 1;
-    }
-    Image sheet = make_image(cell_width * big_font_cells, cell_height, magenta);
-    for (int cell = 0; cell < big_font_cells; ++cell)
-        draw_cell(sheet, cell);
-    if (!write_bmp(argv[1], sheet)) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return write_font_sheet(argc, argv, {cell_width, cell_height, 0, big_font_cells, draw_cell});
 }

@@ -2,9 +2,8 @@
 // The grids are drawn one grid unit per pixel in a gold-to-orange gradient, ringed by a dark
 // outline so they read on the bright and the dark rows of the bar alike, with a one-pixel
 // shadow below and to the right.
-#include <cstdio>
-
 #include "bmp_image.h"
+#include "font_sheet.h"
 #include "glyph_designs.h"
 #include "pixel_mask.h"
 
@@ -65,21 +64,5 @@ void draw_cell(Image& sheet, int cell)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.bmp\n", argv[0]);
-        return 2;
-    }
-    const std::string fault = check_glyph_designs();
-    if (!fault.empty()) {
-        std::fprintf(stderr, "glyph designs: %s\n", fault.c_str());
-        return 1;
-    }
-    Image sheet = make_image(cell_width * mini_font_cells, cell_height, magenta);
-    for (int cell = 1; cell < mini_font_cells; ++cell)
-        draw_cell(sheet, cell);
-    if (!write_bmp(argv[1], sheet)) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return write_font_sheet(argc, argv, {cell_width, cell_height, 1, mini_font_cells, draw_cell});
 }
