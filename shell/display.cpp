@@ -27,10 +27,19 @@ void capture_display_format(const SDL_PixelFormat& p)
     key_colour = display_pixel(255, 0, 255);
 }
 
+// The display's own depth, which SDL would also take for 0 (SDL_VideoModeOK refuses 0 itself).
+static int current_depth()
+{
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    return info && info->vfmt ? info->vfmt->BitsPerPixel : 0;
+}
+
 // SDL emulates a depth the display lacks with a shadow surface and converts at flip. The pixel code
-// writes 15, 16 and 32 bits only, so any other depth (8, 24, or what SDL makes of 0) becomes 32.
+// writes 15, 16 and 32 bits only, so any other depth (8, 24, negative) becomes 32.
 static int usable_depth(int width, int height, int requested_depth, Uint32 flags)
 {
+    if (requested_depth == 0)
+        requested_depth = current_depth();
     if (requested_depth == 15 || requested_depth == 16 || requested_depth == 32)
         return requested_depth;
     const int offered = SDL_VideoModeOK(width, height, requested_depth, flags);
@@ -51,7 +60,11 @@ static SDL_Surface* set_mode(int width, int height, int requested_depth, Uint32 
     // Some SDL builds refuse 15 bits outright; 32 is always emulated.
     if ((!s || !surface_supported(s)) && depth != 32)
         s = SDL_SetVideoMode(width, height, 32, flags);
-    return s && surface_supported(s) ? s : nullptr;
+    if (s && !surface_supported(s)) {
+        SDL_SetError("no 15-, 16- or 32-bit mode (got %d bits)", s->format->BitsPerPixel);
+        return nullptr;
+    }
+    return s;
 }
 
 int open_display(bool full_screen, int width, int height, int requested_depth)
