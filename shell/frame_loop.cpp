@@ -49,7 +49,7 @@ bool run_frame()
 void run_frame_loop()
 {
     seed_stars();
-    FramePacer pacer;
+    FramePacer pacer = {steady_now_ns()};
     for (;;) {
         if (run_frame())
             return;

@@ -5,10 +5,6 @@
 
 std::int64_t pace_frame(FramePacer& pacer, std::int64_t now_ns)
 {
-    if (pacer.deadline_ns < 0) {
-        pacer.deadline_ns = now_ns;
-        return 0;
-    }
     const std::int64_t next = pacer.deadline_ns + frame_period_ns;
     if (next <= now_ns) {   // late: start counting again from now, no catch-up burst
         pacer.deadline_ns = now_ns;

@@ -2,14 +2,16 @@
 #pragma once
 #include <cstdint>
 
-constexpr std::int64_t frame_period_ns = 1000000000 / 60;
+// Rounded up, so that the cap is never above 60 a second.
+constexpr std::int64_t frame_period_ns = (1000000000 + 59) / 60;
 
 struct FramePacer {
-    std::int64_t deadline_ns = -1;   // when the next frame may be shown; -1 before the first frame
+    std::int64_t deadline_ns;   // when the frame now running started, on the schedule
 };
 
-// Given the time now, advances the deadline by one period and returns how long to sleep (0 when late;
-// a late frame moves the deadline to now, so no burst of catch-up frames follows).
+// The pacer is made with the first frame's start time. Given the time after a flip, advances the
+// deadline by one period and returns how long to sleep (0 when late; a late frame moves the
+// deadline to now, so no burst of catch-up frames follows).
 std::int64_t pace_frame(FramePacer& pacer, std::int64_t now_ns);
 
 // Real clock and sleep for the frame loop.

@@ -7,8 +7,8 @@
 // which each frame starts.
 static std::vector<std::int64_t> frame_starts(int frames, std::int64_t work_ns, int stall_at, std::int64_t stall_ns)
 {
-    FramePacer pacer;
     std::int64_t now = 1000;
+    FramePacer pacer = {now};
     std::vector<std::int64_t> starts;
     for (int i = 0; i < frames; ++i) {
         starts.push_back(now);
@@ -22,11 +22,11 @@ TEST(Pacing, FramesNeverStartCloserThanOnePeriod)
 {
     for (std::int64_t work : {std::int64_t(0), std::int64_t(1000000), std::int64_t(16000000)}) {
         const auto starts = frame_starts(120, work, -1, 0);
-        for (std::size_t i = 2; i < starts.size(); ++i)
-            EXPECT_GE(starts[i] - starts[i - 1], frame_period_ns) << "work " << work << " frame " << i;
+        for (std::size_t i = 1; i < starts.size(); ++i)   // 1/60 s exactly, not the rounded period
+            EXPECT_GE((starts[i] - starts[i - 1]) * 60, 1000000000) << "work " << work << " frame " << i;
         // Cheap frames run at the full rate: one period each, no drift.
         if (work < frame_period_ns) {
-            EXPECT_EQ(starts.back() - starts[1], frame_period_ns * std::int64_t(starts.size() - 2));
+            EXPECT_EQ(starts.back() - starts[0], frame_period_ns * std::int64_t(starts.size() - 1));
         }
     }
 }
@@ -41,8 +41,7 @@ TEST(Pacing, StallCausesNoBurst)
 
 TEST(Pacing, LateFrameSleepsNotAtAll)
 {
-    FramePacer pacer;
-    EXPECT_EQ(pace_frame(pacer, 0), 0);
+    FramePacer pacer = {0};
     EXPECT_EQ(pace_frame(pacer, frame_period_ns / 2), frame_period_ns - frame_period_ns / 2);
     EXPECT_EQ(pace_frame(pacer, 10 * frame_period_ns), 0);
     EXPECT_EQ(pacer.deadline_ns, 10 * frame_period_ns);
