@@ -2,6 +2,7 @@
 #include "assets/archive.h"
 #include "assets/scramble_key.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/scoped_archive.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
@@ -190,7 +191,7 @@ TEST(ArchiveDescramble, NoCountChangesNothing)
 TEST(ArchiveUse, FetchWalksTheArchiveATestPointsItAt)
 {
     FixtureArchive archive = make_fixture_archive();
-    use_archive(archive.directory.data(), archive.data.data());
+    const ScopedArchive scoped(archive.directory.data(), archive.data.data());
     std::int32_t size = 0;
     const unsigned char* bytes = archive_fetch("gamma", &size);
     EXPECT_EQ(bytes, archive.data.data() + 13);
@@ -339,7 +340,7 @@ TEST(ArchiveHolds, TellsArchiveNamesFromDiskOnes)
     EXPECT_FALSE(archive_holds("Logo.bmp"));
     EXPECT_FALSE(archive_holds("logo.bmp "));
     FixtureArchive archive = make_fixture_archive();
-    use_archive(archive.directory.data(), archive.data.data());
+    const ScopedArchive scoped(archive.directory.data(), archive.data.data());
     EXPECT_TRUE(archive_holds("gamma"));
     EXPECT_FALSE(archive_holds("logo.bmp"));
 }

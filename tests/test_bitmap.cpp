@@ -5,6 +5,7 @@
 #include "shell/display.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/pixels.h"
+#include "tests/support/scoped_archive.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -152,7 +153,7 @@ TEST(BitmapLoad, ComesFromTheArchiveBeforeTheDiskAndLoadsTwice)
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] ^= static_cast<unsigned char>(scramble_key[i % 7]);
     ArchiveEntry directory[] = {{std::int32_t(data.size()), "pic.bmp", false}, {0, nullptr, false}};
-    use_archive(directory, data.data());
+    const ScopedArchive scoped(directory, data.data());
     for (int load = 0; load < 2; ++load) {
         SCOPED_TRACE(load);
         SDL_Surface* surface = load_bitmap("pic.bmp", false, false);
