@@ -20,7 +20,15 @@ static bool read_asset(const std::string& path, Asset& asset)
         return false;
     asset.name = path.substr(path.find_last_of('/') + 1);
     asset.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return !in.bad();
+}
+
+// The name goes into a C string literal as it stands.
+static bool plain_name(const std::string& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+    });
 }
 
 static void scramble(std::vector<unsigned char>& bytes)
@@ -56,8 +64,8 @@ int main(int argc, char** argv)
     }
     std::vector<Asset> assets(argc - 2);
     for (int i = 2; i < argc; ++i)
-        if (!read_asset(argv[i], assets[i - 2])) {
-            std::fprintf(stderr, "pack_archive: cannot read %s\n", argv[i]);
+        if (!read_asset(argv[i], assets[i - 2]) || !plain_name(assets[i - 2].name)) {
+            std::fprintf(stderr, "pack_archive: cannot read %s, or its name needs escaping\n", argv[i]);
             return 1;
         }
     std::sort(assets.begin(), assets.end(), [](const Asset& a, const Asset& b) { return a.name < b.name; });
