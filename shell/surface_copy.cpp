@@ -12,30 +12,29 @@ struct BlitArea {
     int w, h;
 };
 
+// One axis of SDL_UpperBlit's clipping: cut what lies before the clip's start, then what lies past
+// its end.
+static void clip_axis(int& dst, int& src, int& length, int clip_start, int clip_length)
+{
+    const int before = clip_start - dst;
+    if (before > 0) {
+        length -= before;
+        dst += before;
+        src += before;
+    }
+    const int after = dst + length - clip_start - clip_length;
+    if (after > 0)
+        length -= after;
+}
+
 // SDL_UpperBlit's clipping for a source rectangle that is the whole source: the destination's clip
-// rectangle cuts the left and top first, then the right and bottom.
+// rectangle cuts the left and right first, then the top and bottom.
 static BlitArea clip_area(const SDL_Surface* src, const SDL_Surface* dst, int x, int y)
 {
     const SDL_Rect& clip = dst->clip_rect;
     BlitArea a = {0, 0, x, y, src->w, src->h};
-    const int left = clip.x - a.dst_x;
-    if (left > 0) {
-        a.w -= left;
-        a.dst_x += left;
-        a.src_x += left;
-    }
-    const int right = a.dst_x + a.w - clip.x - clip.w;
-    if (right > 0)
-        a.w -= right;
-    const int top = clip.y - a.dst_y;
-    if (top > 0) {
-        a.h -= top;
-        a.dst_y += top;
-        a.src_y += top;
-    }
-    const int bottom = a.dst_y + a.h - clip.y - clip.h;
-    if (bottom > 0)
-        a.h -= bottom;
+    clip_axis(a.dst_x, a.src_x, a.w, clip.x, clip.w);
+    clip_axis(a.dst_y, a.src_y, a.h, clip.y, clip.h);
     return a;
 }
 
