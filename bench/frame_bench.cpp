@@ -9,6 +9,7 @@
 #include "effects/starfield.h"
 #include "shell/display.h"
 #include "shell/frame_loop.h"
+#include "shell/startup.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -41,13 +42,16 @@ static bool use_depth(int depth)
         return true;
     if (open_depth != 0) {
         free_scene();
-        SDL_Quit();
+        stop_intro();
         open_depth = 0;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !open_display(false, screen_width, screen_height, depth) ||
-        !setup_scene() || display_format.depth != depth)
+    IntroSetup setup;
+    setup.full_screen = false;
+    setup.requested_depth = depth;
+    setup.with_music = false;
+    const char* what_failed = "";
+    if (!start_intro(setup, what_failed) || display_format.depth != depth)
         return false;
-    seed_stars();
     open_depth = depth;
     return true;
 }
@@ -230,7 +234,7 @@ int main(int argc, char** argv)
     print_summary(reporter.seconds);
     if (open_depth != 0) {
         free_scene();
-        SDL_Quit();
+        stop_intro();
     }
     benchmark::Shutdown();
     return 0;

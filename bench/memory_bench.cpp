@@ -1,7 +1,8 @@
 // memory_bench.cpp -- peak resident memory of the intro after its first frame and on to frame 10,000,
 // on the dummy drivers and without pacing; the arguments are the intro's (default `0`, a window).
-#include "bench/intro_start.h"
 #include "shell/frame_loop.h"
+#include "shell/startup.h"
+#include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,8 +70,11 @@ int main(int argc, char** argv)
     const bool own_args = argc > 1;
     const int intro_argc = own_args ? argc : 2;
     const char* const* intro_argv = own_args ? argv : default_args;
-    if (!start_like_intro(intro_argc, intro_argv))
+    const char* what_failed = "";
+    if (!start_intro(parse_command_line(intro_argc, intro_argv), what_failed)) {
+        std::fprintf(stderr, "memory_bench: %s: %s\n", what_failed, SDL_GetError());
         return 1;
+    }
     // Printed only after the run, so no output buffer is allocated between two readings.
     constexpr int readings = sizeof checkpoints / sizeof checkpoints[0];
     Memory memory[readings] = {};
@@ -87,6 +91,6 @@ int main(int argc, char** argv)
         print_memory(checkpoints[i], memory[i]);
     std::printf("  peak growth from frame 1 to frame %d: %ld kB\n", frame,
                 memory[readings - 1].peak_kb - memory[0].peak_kb);
-    stop_like_intro();
+    stop_intro();
     return 0;
 }

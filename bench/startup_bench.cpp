@@ -2,8 +2,9 @@
 // Without arguments it is the timer: it starts itself again as the intro, once per run, and prints how
 // long each child took from exec to main and from exec to its first flip. With --first-flip it is the
 // intro up to its first flip, writing both times on stdout as steady-clock nanoseconds.
-#include "bench/intro_start.h"
 #include "shell/frame_loop.h"
+#include "shell/startup.h"
+#include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -31,13 +32,16 @@ static std::int64_t now_ns()
 static int run_to_first_flip(std::int64_t main_ns)
 {
     const char* const intro_args[] = {"copperline", "0"};
-    if (!start_like_intro(2, intro_args))
+    const char* what_failed = "";
+    if (!start_intro(parse_command_line(2, intro_args), what_failed)) {
+        std::fprintf(stderr, "startup_bench: %s: %s\n", what_failed, SDL_GetError());
         return 1;
+    }
     run_frame();
     const std::int64_t flip_ns = now_ns();
     std::printf("%lld %lld\n", static_cast<long long>(main_ns), static_cast<long long>(flip_ns));
     std::fflush(stdout);   // before the shutdown, which is not part of the start-up
-    stop_like_intro();
+    stop_intro();
     return 0;
 }
 

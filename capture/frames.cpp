@@ -1,9 +1,8 @@
 // frames.cpp -- the intro's start-up and frames without a window.
 #include "capture/frames.h"
-#include "assets/scene.h"
-#include "effects/starfield.h"
 #include "shell/display.h"
 #include "shell/frame_loop.h"
+#include "shell/startup.h"
 #include <SDL.h>
 #include <cstdlib>
 
@@ -11,22 +10,12 @@ int start_capture_frames(int depth, const char*& what_failed)
 {
     // Off-screen by design: the dummy driver's screen is a plain surface in memory.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        what_failed = "cannot start SDL's video";
-        return 0;
-    }
     // Full screen, as `copperline 1 DEPTH`: the only form of the intro's command line that asks
-    // for a depth, and the one that hides the cursor.
-    if (!open_display(true, screen_width, screen_height, depth)) {
-        what_failed = "cannot open a 640x480 display";
-        return 0;
-    }
-    if (!setup_scene()) {
-        what_failed = "cannot build the scene";
-        return 0;
-    }
-    seed_stars();
-    return 1;
+    // for a depth, and the one that hides the cursor. The capture renders the song itself.
+    IntroSetup setup;
+    setup.requested_depth = depth;
+    setup.with_music = false;
+    return start_intro(setup, what_failed);
 }
 
 bool run_capture_frame(const std::vector<ScriptedInput>& inputs, InputCursor& cursor, std::int64_t frame)
@@ -74,4 +63,4 @@ void read_screen_rgb(unsigned char* out)
     SDL_UnlockSurface(screen);
 }
 
-void stop_capture_frames() { SDL_Quit(); }
+void stop_capture_frames() { stop_intro(); }

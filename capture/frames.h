@@ -9,8 +9,8 @@
 
 constexpr std::size_t rgb_frame_bytes = std::size_t(screen_width) * screen_height * 3;   // rgb24, top down
 
-// SDL_Init with the dummy video driver, then the intro's start-up: open_display at the depth,
-// setup_scene, seed_stars. 1 on success; 0 with SDL_GetError() saying why, what in what_failed.
+// The intro's start-up on the dummy video driver, full screen at the depth and without SDL's audio.
+// 1 on success; 0 with SDL_GetError() saying why, what in what_failed.
 int start_capture_frames(int depth, const char*& what_failed);
 
 // Where the next scripted input waits; advanced by run_capture_frame only.
@@ -26,4 +26,4 @@ bool run_capture_frame(const std::vector<ScriptedInput>& inputs, InputCursor& cu
 // widen as SDL_GetRGB widens them, so a full 5- or 6-bit channel reads 255.
 void read_screen_rgb(unsigned char* out);
 
-void stop_capture_frames();   // SDL_Quit
+void stop_capture_frames();   // stop_intro

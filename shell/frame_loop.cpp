@@ -48,7 +48,6 @@ bool run_frame()
 
 void run_frame_loop()
 {
-    seed_stars();
     FramePacer pacer = {steady_now_ns()};
     for (;;) {
         if (run_frame())

@@ -2,6 +2,7 @@
 #include "shell/startup.h"
 #include "assets/archive.h"
 #include "assets/scene.h"
+#include "effects/starfield.h"
 #include "music/music.h"
 #include "shell/display.h"
 #include "shell/frame_loop.h"
@@ -10,30 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-CommandLine parse_command_line(int argc, const char* const* argv)
+IntroSetup parse_command_line(int argc, const char* const* argv)
 {
-    CommandLine line;
+    IntroSetup setup;
     if (argc > 1 && argv[1][0] == '0')
-        line.full_screen = false;
-    if (argc > 2 && line.full_screen)
-        line.requested_depth = std::int32_t(std::atol(argv[2]));
-    return line;
-}
-
-static void on_stop_signal(int) { request_stop(); }
-
-// SDL turns SIGINT and SIGTERM into SDL_QUIT, which the intro ignores; ours end it cleanly instead.
-static void install_stop_signals()
-{
-    std::signal(SIGINT, on_stop_signal);
-    std::signal(SIGTERM, on_stop_signal);
-}
-
-static int report(const char* what)
-{
-    const char* reason = SDL_GetError();
-    std::fprintf(stderr, "copperline: %s: %s\n", what, reason && *reason ? reason : "unknown error");
-    return 1;
+        setup.full_screen = false;
+    if (argc > 2 && setup.full_screen)
+        setup.requested_depth = std::int32_t(std::atol(argv[2]));
+    return setup;
 }
 
 static void start_music()
@@ -46,23 +31,51 @@ static void start_music()
         play_music(module, size);
 }
 
-int run_intro(int argc, const char* const* argv)
+int start_intro(const IntroSetup& setup, const char*& what_failed)
 {
     SDL_Init(SDL_INIT_VIDEO);   // a failure shows as the display failing below
-    SDL_EnableKeyRepeat(100, 20);
-    install_stop_signals();
-    const CommandLine line = parse_command_line(argc, argv);
-
-    int status = 0;
-    if (!open_display(line.full_screen, screen_width, screen_height, line.requested_depth)) {
-        status = report("cannot open a 640x480 display");
-    } else if (!setup_scene()) {
-        status = report("cannot build the scene");
-    } else {
-        start_music();
-        run_frame_loop();
+    SDL_EnableKeyRepeat(key_repeat_delay_ms, key_repeat_interval_ms);
+    if (!open_display(setup.full_screen, screen_width, screen_height, setup.requested_depth)) {
+        what_failed = "cannot open a 640x480 display";
+        return 0;
     }
+    if (!setup_scene()) {
+        what_failed = "cannot build the scene";
+        return 0;
+    }
+    if (setup.with_music)
+        start_music();
+    seed_stars();   // the random source's first draws, before any frame
+    return 1;
+}
+
+void stop_intro()
+{
     close_music();
     SDL_Quit();
+}
+
+static void on_stop_signal(int) { request_stop(); }
+
+// SDL turns SIGINT and SIGTERM into SDL_QUIT, which the intro ignores; ours end it cleanly instead.
+static void install_stop_signals()
+{
+    std::signal(SIGINT, on_stop_signal);
+    std::signal(SIGTERM, on_stop_signal);
+}
+
+int run_intro(int argc, const char* const* argv)
+{
+    install_stop_signals();
+    const char* what_failed = "";
+    int status = 0;
+    if (start_intro(parse_command_line(argc, argv), what_failed)) {
+        run_frame_loop();
+    } else {
+        const char* reason = SDL_GetError();
+        std::fprintf(stderr, "copperline: %s: %s\n", what_failed, reason && *reason ? reason : "unknown error");
+        status = 1;
+    }
+    stop_intro();
     return status;
 }

@@ -8,6 +8,7 @@
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/frame_loop.h"
+#include "shell/startup.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/pixels.h"
 #include <SDL.h>
@@ -175,14 +176,16 @@ Bytes screen_rgb()
     return rgb;
 }
 
-// The intro's own frames: its start-up as `copperline 1 DEPTH` on the dummy driver, the stars seeded
-// as run_frame_loop seeds them, then run_frame per frame with that frame's inputs pushed before it.
+// The intro's own frames: its start-up as `copperline 1 DEPTH` on the dummy driver, then run_frame per frame with that frame's inputs pushed before it.
 std::vector<Bytes> intro_frames(int depth, int count)
 {
     std::vector<Bytes> frames;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !open_display(true, screen_width, screen_height, depth) || !setup_scene())
+    IntroSetup setup;
+    setup.requested_depth = depth;
+    setup.with_music = false;
+    const char* what_failed = "";
+    if (!start_intro(setup, what_failed))
         return frames;
-    seed_stars();
     for (int f = 0; f < count; ++f) {
         for (const ViewerInput& in : scripted_inputs)
             if (f >= in.first && f <= in.last) {

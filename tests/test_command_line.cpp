@@ -16,7 +16,7 @@ TEST_P(CommandLineTable, GivesModeAndDepth)
     const CommandLineCase& c = GetParam();
     std::vector<const char*> argv{"copperline"};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const CommandLine line = parse_command_line(int(argv.size()), argv.data());
+    const IntroSetup line = parse_command_line(int(argv.size()), argv.data());
     EXPECT_EQ(line.full_screen, c.full_screen);
     EXPECT_EQ(line.requested_depth, c.requested_depth);
 }

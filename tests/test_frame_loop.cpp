@@ -4,6 +4,7 @@
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/frame_loop.h"
+#include "shell/startup.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>
 
@@ -11,11 +12,14 @@ class FrameLoop : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(open_test_display(GetParam())) << SDL_GetError();
-        ASSERT_EQ(setup_scene(), 1) << SDL_GetError();
-        seed_stars();
+        IntroSetup setup;
+        setup.full_screen = false;
+        setup.requested_depth = GetParam();
+        setup.with_music = false;
+        const char* what_failed = "";
+        ASSERT_EQ(start_intro(setup, what_failed), 1) << what_failed << ": " << SDL_GetError();
     }
-    void TearDown() override { SDL_Quit(); }
+    void TearDown() override { stop_intro(); }
 };
 
 static void push_key(SDLKey sym)

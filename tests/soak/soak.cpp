@@ -8,6 +8,7 @@
 #include "effects/starfield.h"
 #include "shell/display.h"
 #include "shell/frame_loop.h"
+#include "shell/startup.h"
 #include <SDL.h>
 #include <chrono>
 #include <csignal>
@@ -97,16 +98,16 @@ static int start_scene(int depth, long frames)
     // Headless whoever starts the soak: this program only ever draws into the dummy display.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        return fail("cannot start SDL");
+    IntroSetup setup;
+    setup.full_screen = false;
+    setup.requested_depth = depth;
+    setup.with_music = false;
+    const char* what_failed = "";
+    if (!start_intro(setup, what_failed))
+        return fail(what_failed);
     // SDL turns these into SDL_QUIT, which a frame ignores; Ctrl+C and a test timeout must end the soak.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    if (!open_display(false, screen_width, screen_height, depth))
-        return fail("cannot open the dummy display");
-    if (!setup_scene())
-        return fail("cannot build the scene");
-    seed_stars();
     sine_scroll().phase_base = std::int32_t(int32_max - phase_headroom_per_frame * frames);
     sine_scroll().copper_frame = int32_max;
     return 0;
