@@ -2,17 +2,18 @@
 #include "assets/scene.h"
 #include "assets/archive.h"
 #include "assets/bitmap.h"
+#include "effects/glyph_map.h"
 #include "shell/display.h"
 
 Scene scene = {};
 
-constexpr int bar_width = screen_width + 10;   // room for the bar scroller's shift
+static_assert(bar_strip_width == screen_width + mini_cell_width, "a glyph enters just off the screen");
 
 // The bar is one vertical colour profile, the bar bitmap's first column, stretched across.
 static void stretch_first_column(SDL_Surface* bar, SDL_Surface* clean_bar)
 {
     SDL_Rect column = {0, 0, 1, Uint16(bar->h)};
-    for (int x = 0; x < bar_width; ++x) {
+    for (int x = 0; x < bar_strip_width; ++x) {
         // SDL_UpperBlit writes the clipped rectangle back into the destination one.
         SDL_Rect at = {Sint16(x), 0, 1, Uint16(bar->h)};
         SDL_UpperBlit(bar, &column, clean_bar, &at);
@@ -21,7 +22,7 @@ static void stretch_first_column(SDL_Surface* bar, SDL_Surface* clean_bar)
 
 static SDL_Surface* copy_of_clean_bar()
 {
-    SDL_Surface* strip = create_display_surface(SDL_HWSURFACE, bar_width, scene.clean_bar->h);
+    SDL_Surface* strip = create_display_surface(SDL_HWSURFACE, bar_strip_width, scene.clean_bar->h);
     if (strip)
         SDL_UpperBlit(scene.clean_bar, nullptr, strip, nullptr);
     return strip;
@@ -32,7 +33,7 @@ void setup_bar_strips()
     SDL_Surface* bar = load_bitmap("palkki.bmp", false, true);
     if (!bar)
         return;
-    scene.clean_bar = create_display_surface(SDL_HWSURFACE, bar_width, bar->h);
+    scene.clean_bar = create_display_surface(SDL_HWSURFACE, bar_strip_width, bar->h);
     if (scene.clean_bar) {
         stretch_first_column(bar, scene.clean_bar);
         scene.bar_strips[0] = copy_of_clean_bar();
@@ -66,8 +67,8 @@ int setup_scene()
         return 0;
     if (!load_scene_bitmaps())
         return 0;
-    scene.big_glyph_width = 25;
-    scene.big_glyph_height = 32;
+    scene.big_glyph_width = big_cell_width;
+    scene.big_glyph_height = big_cell_height;
     scene.star_layer = create_display_surface(SDL_HWSURFACE, screen_width, screen_height);
     if (!scene.star_layer)
         return 0;

@@ -3,15 +3,18 @@
 #include <SDL.h>
 #include <cstdint>
 
+constexpr int bar_strip_width = 650;   // the screen's width and one mini cell beyond it, where glyphs enter
+
 struct Scene {
-    SDL_Surface* bar_strips[2];        // the bar scroller's strips, 650 x bar_height, used in turn
+    SDL_Surface* bar_strips[2];        // the bar scroller's strips, bar_strip_width x the height of
+                                       // "palkki.bmp", used in turn
     SDL_Surface* clean_bar;            // the empty bar, same size
-    SDL_Surface* mini_font;            // 10 x 15 cells, colour-keyed
+    SDL_Surface* mini_font;            // mini_cell_width x mini_cell_height cells, colour-keyed
     SDL_Surface* logo;                 // colour-keyed
     SDL_Surface* copper_texture;       // column 0: one colour per row
-    SDL_Surface* big_font;             // 25 x 32 cells, colour-keyed
-    std::int32_t big_glyph_width;      // 25
-    std::int32_t big_glyph_height;     // 32
+    SDL_Surface* big_font;             // one row of cells, colour-keyed
+    std::int32_t big_glyph_width;      // big_cell_width: the cell size the sine scroller steps by
+    std::int32_t big_glyph_height;     // big_cell_height
     SDL_Surface* star_layer;           // 640 x 480, opaque background
     SDL_Surface* sine_canvas;          // 640 x 480, colour-keyed
     const unsigned char* sine_text;    // bytes of the big scroller's text, no terminator

@@ -1,13 +1,9 @@
-// bar_scroller.cpp -- the bar's two strips, each frame copied into one another 3 pixels to the left.
+// bar_scroller.cpp -- the bar's two strips, each frame copied into one another bar_shift pixels to the left.
 #include "effects/bar_scroller.h"
 #include "assets/scene.h"
 #include "effects/glyph_map.h"
 #include "shell/display.h"
 
-constexpr int bar_shift = 3;          // pixels per frame
-constexpr int mini_cell_width = 10;
-constexpr int mini_cell_height = 15;
-constexpr int bar_screen_y = 450;
 constexpr int no_character = -1;
 
 static BarScroll bar_state;

@@ -1,8 +1,11 @@
-// bar_scroller.h -- small text scrolling through the bar at the bottom, 3 pixels per frame; only
-// step_bar_scroller writes into the bar strips.
+// bar_scroller.h -- small text scrolling through the bar at the bottom, bar_shift pixels per frame;
+// only step_bar_scroller writes into the bar strips.
 #pragma once
 #include <SDL.h>
 #include <cstdint>
+
+constexpr int bar_screen_y = 450;   // screen row of the bar's top; the bar reaches the bottom edge
+constexpr int bar_shift = 3;        // pixels per frame
 
 // The bar's scroll state: zero at start, advanced once per frame, never reset.
 struct BarScroll {
@@ -13,8 +16,8 @@ struct BarScroll {
 
 BarScroll& bar_scroll();   // the one state, for tests and tools
 
-// Shifts the newest strip 3 pixels left into the other one, lets a glyph enter at the right end
-// every 10 pixels, and shows the strip that was newest before the shift: the bar on the screen
+// Shifts the newest strip bar_shift pixels left into the other one, lets a glyph enter at the right
+// end every mini_cell_width pixels, and shows the strip that was newest before the shift: the bar on the screen
 // lags one frame behind its strips.
 void step_bar_scroller();
 

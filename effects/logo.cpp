@@ -10,7 +10,7 @@ static LogoBounce bounce;
 
 LogoBounce& logo_bounce() { return bounce; }
 
-constexpr int floor_y = 344;           // the logo's top edge when it rests on the floor
+constexpr int floor_y = logo_floor_y;
 constexpr double frame_time = 0.15;    // flight time per frame; there is no clock
 constexpr int lowest_launch = 30;
 constexpr int launch_choices = 65;     // launch speeds 30..94

@@ -1,6 +1,8 @@
 // logo.h -- the bouncing logo; step_logo blits it straight onto the screen.
 #pragma once
 
+constexpr int logo_floor_y = 344;   // screen row of the logo's top edge when it rests on the floor
+
 // The flight of the logo's top edge above the floor line; lives for the whole run, written only by
 // step_logo (tests and the capture tool may set it through logo_bounce).
 struct LogoBounce {

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <iterator>
 
-constexpr int wave_baseline = 160;     // canvas row of the wave's zero
 constexpr double tan_factor = 0.0025;  // the tangent term ignores wave_period
 constexpr int cell_loop_end = 640;     // cell starts stop here: 27 cells of 25 columns
 

@@ -6,6 +6,8 @@
 
 struct Controls;
 
+constexpr int wave_baseline = 160;   // canvas row of a glyph's top where the wave is zero
+
 // The scroller's state: zero at start, advanced once per frame, never reset. The counters wrap
 // through their unsigned range instead of overflowing.
 struct SineScroll {
@@ -27,7 +29,7 @@ SineScroll& sine_scroll();   // the one state, for tests and tools
 // with key_colour, as setup_scene leaves it.
 void step_sine_scroller();
 
-// The canvas row of the top pixel of a column at this phase: baseline 160 plus the truncated sine
+// The canvas row of the top pixel of a column at this phase: wave_baseline plus the truncated sine
 // term and, with tan_wave, the truncated tangent term, kept modulo 65536 as a rectangle coordinate.
 // A term that is not a number or beyond 64 bits (period 0, the tangent's poles) counts as 0.
 Sint16 wave_row(std::int64_t phase, const Controls& c);

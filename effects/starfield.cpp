@@ -1,4 +1,4 @@
-// starfield.cpp -- 1000 stars flying at the viewer, each erasing its own point of nine frames before.
+// starfield.cpp -- the stars flying at the viewer, each erasing its own point of star_trail_length frames before.
 #include "effects/starfield.h"
 #include "shell/controls.h"
 #include "shell/display.h"
@@ -16,10 +16,10 @@ constexpr int centre_x = 320;
 constexpr int centre_y = 240;
 constexpr double focal_length = 8192.0;
 
-constexpr double far_depth = 20000.0;    // where new stars appear
+constexpr double far_depth = star_far_depth;
 constexpr double respawn_below = 10.0;   // a star nearer than this is sent back to far_depth
 constexpr double nearest_depth = 9.0;    // an advance never goes nearer; empty slots stay at 0
-constexpr int spawn_spread = 1200;       // x and y from -600 to 599
+constexpr int spawn_spread = star_spawn_spread;
 
 static double spawn_coordinate() { return double(next_random() % spawn_spread - spawn_spread / 2); }
 
@@ -78,7 +78,7 @@ static void respawn_if_near(Star& s)
         return;
     s.x[0] = spawn_coordinate();   // x before y: the draw order is part of every run's sequence
     s.y[0] = spawn_coordinate();
-    s.z[0] = far_depth;            // the old trail stays in slots 1..9 and is erased point by point
+    s.z[0] = far_depth;            // the old trail stays in slots 1.. and is erased point by point
 }
 
 static void shift_history(Star& s)
@@ -93,8 +93,9 @@ template <typename Pixel>
 static void step_star_as(SDL_Surface* layer, Star& s)
 {
     respawn_if_near(s);
-    if (s.z[9] != 0.0) {   // empty during the first nine frames: nothing was plotted from it
-        const StarPixel old = project_star(s.x[9], s.y[9], s.z[9]);
+    constexpr int oldest = star_trail_length;
+    if (s.z[oldest] != 0.0) {   // empty during the first frames: nothing was plotted from it
+        const StarPixel old = project_star(s.x[oldest], s.y[oldest], s.z[oldest]);
         write_pixel<Pixel>(layer, old.sx, old.sy, 0);
     }
     s.z[0] -= double(controls.star_speed);

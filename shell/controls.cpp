@@ -13,27 +13,24 @@ static void apply_key(Controls& c, const SDL_keysym& key, bool& quit)
     case SDLK_ESCAPE: quit = true; break;
     case SDLK_SPACE: c.tan_wave ^= 1; break;
     case SDLK_UP:
-        if (shift)
-            c.wave_period = clamped(c.wave_period - 5.0, -400.0, 400.0);
-        else
-            c.wave_amplitude = clamped(c.wave_amplitude - 5.0, -400.0, 400.0);
+    case SDLK_DOWN: {
+        double& wave = shift ? c.wave_period : c.wave_amplitude;
+        const double step = key.sym == SDLK_UP ? -wave_step : wave_step;
+        wave = clamped(wave + step, -wave_limit, wave_limit);
         break;
-    case SDLK_DOWN:
-        if (shift)
-            c.wave_period = clamped(c.wave_period + 5.0, -400.0, 400.0);
-        else
-            c.wave_amplitude = clamped(c.wave_amplitude + 5.0, -400.0, 400.0);
-        break;
-    case SDLK_RIGHT: c.scroll_speed = clamped(c.scroll_speed - 1, 0, 15); break;
-    case SDLK_LEFT: c.scroll_speed = clamped(c.scroll_speed + 1, 0, 15); break;
+    }
+    case SDLK_RIGHT: c.scroll_speed = clamped(c.scroll_speed - 1, 0, fastest_scroll); break;
+    case SDLK_LEFT: c.scroll_speed = clamped(c.scroll_speed + 1, 0, fastest_scroll); break;
     default: break;
     }
 }
 
 void apply_event(Controls& c, const SDL_Event& event, bool& quit)
 {
-    if (event.type == SDL_MOUSEMOTION)
-        c.star_speed = clamped(c.star_speed + event.motion.xrel / 8, 20, 100);   // truncates toward zero
-    else if (event.type == SDL_KEYDOWN)
+    if (event.type == SDL_MOUSEMOTION) {
+        const std::int32_t change = event.motion.xrel / mouse_per_star_speed;   // truncates toward zero
+        c.star_speed = clamped(c.star_speed + change, slowest_stars, fastest_stars);
+    } else if (event.type == SDL_KEYDOWN) {
         apply_key(c, event.key.keysym, quit);
+    }
 }

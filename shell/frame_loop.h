@@ -1,7 +1,7 @@
 // frame_loop.h -- the program's only loop: events, stars, bar, logo, sine scroller, flip.
 #pragma once
 
-// Runs frames, at most 60 a second, until Escape (or SIGINT/SIGTERM).
+// Runs frames, at most frames_per_second a second (pacing.h), until Escape (or SIGINT/SIGTERM).
 void run_frame_loop();
 
 // One frame without pacing: drains the events, draws the four layers, flips. Returns true when the

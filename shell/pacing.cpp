@@ -1,4 +1,4 @@
-// pacing.cpp -- at most 60 frames a second; sleeps, never spins.
+// pacing.cpp -- at most frames_per_second frames a second; sleeps, never spins.
 #include "shell/pacing.h"
 #include <chrono>
 #include <thread>

@@ -1,9 +1,12 @@
-// pacing.h -- caps the frame rate at 60 a second with a steady-clock deadline.
+// pacing.h -- caps the frame rate at frames_per_second with a steady-clock deadline.
 #pragma once
 #include <cstdint>
 
-// Rounded up, so that the cap is never above 60 a second.
-constexpr std::int64_t frame_period_ns = (1000000000 + 59) / 60;
+// The intro's one frame rate: every animation steps once per frame, and the capture's video runs at it.
+constexpr int frames_per_second = 60;
+
+// Rounded up, so that the cap is never above frames_per_second.
+constexpr std::int64_t frame_period_ns = (1000000000 + frames_per_second - 1) / frames_per_second;
 
 struct FramePacer {
     std::int64_t deadline_ns;   // when the frame now running started, on the schedule
