@@ -4,15 +4,15 @@
 // the rest is the text.
 #include "assets/scene.h"
 #include "effects/bar_scroller.h"
+#include "effects/glyph_map.h"
 #include "fuzz/fuzz_input.h"
 #include "shell/display.h"
 #include "tests/support/pixels.h"
 #include <initializer_list>
 
-constexpr int strip_width = screen_width + 10;
+constexpr int strip_width = bar_strip_width;
 constexpr int font_cells = 63;
 constexpr std::uint32_t screen_colour = 0x0055;
-constexpr int bar_screen_y = 450;
 
 static int take_depth(FuzzInput& in)
 {
@@ -20,12 +20,12 @@ static int take_depth(FuzzInput& in)
     return depths[take_u8(in) % 3];
 }
 
-// Glyph columns in a colour of their own, every tenth one transparent, as in the real font.
+// Glyph columns in a colour of their own, each cell's last one transparent, as in the real font.
 static SDL_Surface* make_font()
 {
-    SDL_Surface* font = make_surface(font_cells * 10, 15, 0x0101);
-    for (int x = 9; x < font->w; x += 10) {
-        SDL_Rect gap = {Sint16(x), 0, 1, 15};
+    SDL_Surface* font = make_surface(font_cells * mini_cell_width, mini_cell_height, 0x0101);
+    for (int x = mini_cell_width - 1; x < font->w; x += mini_cell_width) {
+        SDL_Rect gap = {Sint16(x), 0, 1, mini_cell_height};
         SDL_FillRect(font, &gap, key_colour);
     }
     SDL_SetColorKey(font, SDL_SRCCOLORKEY, key_colour);

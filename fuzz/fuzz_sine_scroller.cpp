@@ -3,8 +3,9 @@
 // Input: depth, copper height, scroll speed, amplitude and period (raw doubles: NaN, infinities and
 // huge values included), tangent flag, phase and copper counters (any 32-bit value, as after a long
 // run), pixel offset, text position, frames, a flag for an absent text; the rest is the text.
-// Only scroll_speed keeps to its 0..15: the scroller relies on it being below a cell's width.
+// Only scroll_speed keeps to its 0..fastest_scroll: the scroller relies on it being below a cell's width.
 #include "assets/scene.h"
+#include "effects/glyph_map.h"
 #include "effects/sine_scroller.h"
 #include "fuzz/fuzz_input.h"
 #include "shell/controls.h"
@@ -12,8 +13,8 @@
 #include "tests/support/pixels.h"
 #include <initializer_list>
 
-constexpr int glyph_width = 25;
-constexpr int glyph_height = 32;
+constexpr int glyph_width = big_cell_width;
+constexpr int glyph_height = big_cell_height;
 constexpr int font_cells = 68;
 
 static int take_depth(FuzzInput& in)
@@ -69,7 +70,7 @@ static void free_scene()
 static void take_controls(FuzzInput& in)
 {
     controls = Controls{};
-    controls.scroll_speed = take_range(in, 0, 15);
+    controls.scroll_speed = take_range(in, 0, fastest_scroll);
     controls.wave_amplitude = take_double(in);
     controls.wave_period = take_double(in);
     controls.tan_wave = take_i32(in);

@@ -1,13 +1,14 @@
-// The bar scroller: glyphs entering every 10 pixels, the text's line ends, the one-frame lag.
+// The bar scroller: glyphs entering every cell width (10 pixels), the text's line ends, the one-frame lag.
 #include "assets/scene.h"
 #include "effects/bar_scroller.h"
+#include "effects/glyph_map.h"
 #include "shell/display.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <tuple>
 
-constexpr int strip_width = screen_width + 10;
+constexpr int strip_width = bar_strip_width;
 constexpr int cells_in_font = 63;
 constexpr int empty_cell = -1;
 constexpr int garbled_cell = -2;
@@ -16,7 +17,7 @@ constexpr std::uint32_t screen_colour = 0x0055;
 // Every pixel tells where it came from: the bar by its row, the font by its (x, y).
 static std::uint32_t bar_colour(int y) { return 0x0100 + std::uint32_t(y); }
 static std::uint32_t font_colour(int fx, int fy) { return 0x2000 + std::uint32_t(fy) * 1024 + std::uint32_t(fx); }
-static bool transparent_font_column(int fx) { return fx % 10 == 9; }   // the gap after each glyph
+static bool transparent_font_column(int fx) { return fx % mini_cell_width == mini_cell_width - 1; }   // the gap after each glyph
 
 class BarFixture {
 protected:
@@ -29,9 +30,9 @@ protected:
         scene.clean_bar = bar_surface();
         scene.bar_strips[0] = bar_surface();
         scene.bar_strips[1] = bar_surface();
-        scene.mini_font = make_surface(cells_in_font * 10, 15);
-        for (int fy = 0; fy < 15; ++fy)
-            for (int fx = 0; fx < cells_in_font * 10; ++fx)
+        scene.mini_font = make_surface(cells_in_font * mini_cell_width, mini_cell_height);
+        for (int fy = 0; fy < mini_cell_height; ++fy)
+            for (int fx = 0; fx < cells_in_font * mini_cell_width; ++fx)
                 set_pixel(scene.mini_font, fx, fy, transparent_font_column(fx) ? key_colour : font_colour(fx, fy));
         SDL_SetColorKey(scene.mini_font, SDL_SRCCOLORKEY, key_colour);
         screen = make_surface(screen_width, screen_height, screen_colour);
@@ -57,8 +58,8 @@ protected:
     // What a cell of glyph `cell` (or empty_cell) at some x holds in column col and strip row y.
     std::uint32_t cell_pixel(int cell, int col, int y, int top) const
     {
-        const int fx = cell * 10 + col, fy = y - top;
-        if (cell < 0 || fy < 0 || fy >= 15 || transparent_font_column(fx))
+        const int fx = cell * mini_cell_width + col, fy = y - top;
+        if (cell < 0 || fy < 0 || fy >= mini_cell_height || transparent_font_column(fx))
             return bar_colour(y);
         return font_colour(fx, fy);
     }
@@ -66,7 +67,7 @@ protected:
     bool cell_matches(SDL_Surface* strip, int x, int cell, int top) const
     {
         for (int y = 0; y < bar_height; ++y)
-            for (int col = 0; col < 10; ++col)
+            for (int col = 0; col < mini_cell_width; ++col)
                 if (pixel_at(strip, x + col, y) != cell_pixel(cell, col, y, top))
                     return false;
         return true;
@@ -76,15 +77,15 @@ protected:
     int cell_at(SDL_Surface* strip, int x) const
     {
         const std::uint32_t corner = pixel_at(strip, x, 1);
-        const int cell = corner == bar_colour(1) ? empty_cell : int(corner - font_colour(0, 0)) / 10;
+        const int cell = corner == bar_colour(1) ? empty_cell : int(corner - font_colour(0, 0)) / mini_cell_width;
         return cell_matches(strip, x, cell, 1) ? cell : garbled_cell;
     }
 
     // Where the first column of glyph `cell` stands in the newest strip, or -1.
     int glyph_x(int cell) const
     {
-        for (int x = 0; x + 10 <= strip_width; ++x)
-            if (pixel_at(newest(), x, 1) == font_colour(cell * 10, 0))
+        for (int x = 0; x + mini_cell_width <= strip_width; ++x)
+            if (pixel_at(newest(), x, 1) == font_colour(cell * mini_cell_width, 0))
                 return cell_matches(newest(), x, cell, 1) ? x : garbled_cell;
         return -1;
     }
@@ -109,7 +110,7 @@ protected:
     {
         for (int y = 0; y < bar_height; ++y)
             for (int x = 0; x < screen_width; ++x)
-                if (pixel_at(screen, x, 450 + y) != bar_colour(y))
+                if (pixel_at(screen, x, bar_screen_y + y) != bar_colour(y))
                     return false;
         return true;
     }
@@ -142,14 +143,14 @@ TEST_P(BarScroller, FirstGlyphEntersInStepFourAndShowsInFrameFive)
     for (int step = 1; step <= 4; ++step) {
         step_bar_scroller();
         EXPECT_TRUE(screen_bar_is_clean()) << "step " << step;
-        EXPECT_EQ(pixel_at(screen, 320, 449), screen_colour) << "the bar starts at row 450";
+        EXPECT_EQ(pixel_at(screen, 320, bar_screen_y - 1), screen_colour) << "the bar starts at bar_screen_y";
     }
     EXPECT_EQ(glyph_x(glyph_a), 638) << "drawn into the strip in step 4";
     step_bar_scroller();
     for (int y = 0; y < bar_height; ++y) {
-        EXPECT_EQ(pixel_at(screen, 637, 450 + y), bar_colour(y));
+        EXPECT_EQ(pixel_at(screen, 637, bar_screen_y + y), bar_colour(y));
         for (int col = 0; col < 2; ++col)
-            EXPECT_EQ(pixel_at(screen, 638 + col, 450 + y), cell_pixel(glyph_a, col, y, 1)) << col << "," << y;
+            EXPECT_EQ(pixel_at(screen, 638 + col, bar_screen_y + y), cell_pixel(glyph_a, col, y, 1)) << col << "," << y;
     }
 }
 
@@ -185,7 +186,7 @@ TEST_P(BarScroller, ScreenShowsTheStripOfTheStepBefore)
         step_bar_scroller();
         for (int y = 0; y < bar_height; ++y)
             for (int x = 0; x < screen_width; x += 7)
-                ASSERT_EQ(pixel_at(screen, x, 450 + y), pixel_at(before, x, y)) << "step " << step;
+                ASSERT_EQ(pixel_at(screen, x, bar_screen_y + y), pixel_at(before, x, y)) << "step " << step;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/frame_loop.h"
+#include "shell/pacing.h"
 #include "shell/startup.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/pixels.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int samples_per_frame = 735;           // 44,100 Hz at 60 frames a second
+constexpr int samples_per_frame = 44100 / frames_per_second;   // 735 at 44,100 Hz
 constexpr int bytes_per_sample_frame = 4;        // 16-bit stereo
 constexpr std::size_t rgb_bytes = 640 * 480 * 3;
 

@@ -86,10 +86,10 @@ TEST_P(BoundTable, ReachesItsBoundExactlyAndStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, BoundTable, ::testing::Values(
-    BoundCase{SDLK_DOWN, KMOD_NONE, 58, &Controls::wave_amplitude, 400.0},
-    BoundCase{SDLK_UP, KMOD_NONE, 102, &Controls::wave_amplitude, -400.0},
-    BoundCase{SDLK_DOWN, KMOD_LSHIFT, 60, &Controls::wave_period, 400.0},
-    BoundCase{SDLK_UP, KMOD_RSHIFT, 100, &Controls::wave_period, -400.0}));
+    BoundCase{SDLK_DOWN, KMOD_NONE, 58, &Controls::wave_amplitude, wave_limit},
+    BoundCase{SDLK_UP, KMOD_NONE, 102, &Controls::wave_amplitude, -wave_limit},
+    BoundCase{SDLK_DOWN, KMOD_LSHIFT, 60, &Controls::wave_period, wave_limit},
+    BoundCase{SDLK_UP, KMOD_RSHIFT, 100, &Controls::wave_period, -wave_limit}));
 
 TEST(Controls, PeriodPassesThroughZero)
 {
@@ -97,11 +97,12 @@ TEST(Controls, PeriodPassesThroughZero)
     EXPECT_EQ(after(key_down(SDLK_UP, KMOD_LSHIFT), 21).wave_period, -5.0);
 }
 
-TEST(Controls, ScrollSpeedStaysWithinZeroAndFifteen)
+TEST(Controls, ScrollSpeedStaysWithinZeroAndTheFastest)
 {
-    EXPECT_EQ(after(key_down(SDLK_LEFT), 13).scroll_speed, 15);
-    EXPECT_EQ(after(key_down(SDLK_LEFT), 12).scroll_speed, 14);
-    EXPECT_EQ(after(key_down(SDLK_LEFT), 40).scroll_speed, 15);
+    const int presses = fastest_scroll - Controls().scroll_speed;
+    EXPECT_EQ(after(key_down(SDLK_LEFT), presses).scroll_speed, fastest_scroll);
+    EXPECT_EQ(after(key_down(SDLK_LEFT), presses - 1).scroll_speed, fastest_scroll - 1);
+    EXPECT_EQ(after(key_down(SDLK_LEFT), 40).scroll_speed, fastest_scroll);
     EXPECT_EQ(after(key_down(SDLK_RIGHT), 2).scroll_speed, 0);
     EXPECT_EQ(after(key_down(SDLK_RIGHT), 9).scroll_speed, 0);
 }
@@ -137,8 +138,8 @@ TEST_P(MotionTable, DividesEachEventByEightTowardZeroAndClamps)
 
 INSTANTIATE_TEST_SUITE_P(Motion, MotionTable, ::testing::Values(
     MotionCase{7, 50, 50}, MotionCase{-7, 50, 50}, MotionCase{-8, 50, 49}, MotionCase{-15, 50, 49},
-    MotionCase{15, 50, 51}, MotionCase{16, 50, 52}, MotionCase{800, 20, 100}, MotionCase{-800, 50, 20},
-    MotionCase{-8, 20, 20}, MotionCase{8, 100, 100}, MotionCase{0, 50, 50}));
+    MotionCase{15, 50, 51}, MotionCase{16, 50, 52}, MotionCase{800, slowest_stars, fastest_stars}, MotionCase{-800, 50, slowest_stars},
+    MotionCase{-8, slowest_stars, slowest_stars}, MotionCase{8, fastest_stars, fastest_stars}, MotionCase{0, 50, 50}));
 
 TEST(Controls, OtherEventTypesChangeNothing)
 {

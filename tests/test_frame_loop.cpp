@@ -1,5 +1,7 @@
 // Frames driven headless: the event phase, the quit rules and the layers reaching the screen.
 #include "assets/scene.h"
+#include "effects/bar_scroller.h"
+#include "effects/sine_scroller.h"
 #include "effects/starfield.h"
 #include "shell/controls.h"
 #include "shell/display.h"
@@ -49,9 +51,9 @@ TEST_P(FrameLoop, EscapeAmidOtherEventsFinishesTheFrame)
     EXPECT_EQ(controls.wave_amplitude, 115.0);
     SDL_Event left;
     EXPECT_EQ(SDL_PollEvent(&left), 0) << "the queue is emptied in the quitting frame";
-    // The frame was drawn: the bar covers the screen's rows from 450 down.
+    // The frame was drawn: the bar covers the screen's rows from bar_screen_y down.
     SDL_LockSurface(screen);
-    EXPECT_EQ(pixel_at(screen, 320, 451), pixel_at(scene.clean_bar, 0, 1));
+    EXPECT_EQ(pixel_at(screen, 320, bar_screen_y + 1), pixel_at(scene.clean_bar, 0, 1));
     SDL_UnlockSurface(screen);
 }
 
@@ -78,12 +80,13 @@ TEST_P(FrameLoop, StarLayerIsTheBackground)
 {
     for (int i = 0; i < 12; ++i)
         run_frame();
-    // Rows above the wave's reach (160 - 110) and the logo's first flight show the star layer as it is.
+    // Rows above the wave's reach and the logo's first flight show the star layer as it is.
+    const int above_the_wave = wave_baseline - int(Controls().wave_amplitude);
     SDL_LockSurface(screen);
     SDL_LockSurface(scene.star_layer);
     int differing = 0, stars = 0;
-    for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 640; ++x) {
+    for (int y = 0; y < above_the_wave; ++y)
+        for (int x = 0; x < screen_width; ++x) {
             differing += pixel_at(screen, x, y) != pixel_at(scene.star_layer, x, y);
             stars += pixel_at(scene.star_layer, x, y) != 0;
         }

@@ -73,7 +73,7 @@ protected:
 TEST_F(Logo, RestsOnTheFloorInFrameOneThenRises)
 {
     const std::vector<int> ys = heights_of_frames(3);
-    EXPECT_EQ(ys, (std::vector<int>{344, 334, 324}));
+    EXPECT_EQ(ys, (std::vector<int>{logo_floor_y, logo_floor_y - 10, logo_floor_y - 20}));
 }
 
 TEST_F(Logo, FirstFlightTopsOutAtY95InFrames46To51)
@@ -82,7 +82,7 @@ TEST_F(Logo, FirstFlightTopsOutAtY95InFrames46To51)
     std::vector<int> top_frames;
     for (int frame = 1; frame <= 96; ++frame) {
         EXPECT_GE(ys[frame - 1], 95) << "frame " << frame;
-        EXPECT_LE(ys[frame - 1], 344) << "frame " << frame << ": no landing yet";
+        EXPECT_LE(ys[frame - 1], logo_floor_y) << "frame " << frame << ": no landing yet";
         if (ys[frame - 1] == 95)
             top_frames.push_back(frame);
     }
@@ -97,8 +97,8 @@ TEST_F(Logo, LandsInFrame97BelowTheFloorAndStartsANewFlight)
     // The first draw of the random source is 41: 41 % 65 + 30.
     EXPECT_EQ(logo_bounce().launch_speed, 71.0);
     EXPECT_EQ(logo_bounce().flight_time, 0.0);
-    EXPECT_EQ(step_and_find().y, 344);
-    EXPECT_EQ(step_and_find().y, 334) << "height trunc(0.15 * 71 - 0.11025) = 10";
+    EXPECT_EQ(step_and_find().y, logo_floor_y);
+    EXPECT_EQ(step_and_find().y, logo_floor_y - 10) << "height trunc(0.15 * 71 - 0.11025) = 10";
     EXPECT_EQ(next_random(), 18467) << "one landing, one draw";
 }
 
@@ -138,12 +138,12 @@ TEST_P(LogoFloor, LandsOnlyOnceAPixelBelowTheFloor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, LogoFloor, ::testing::Values(
-    FloorCase{0.0, 0.0, 344, false},     // height 0
-    FloorCase{0.4, 0.0, 344, false},     // height -0.784
-    FloorCase{0.5, 0.0, 345, true},      // height -1.225
-    FloorCase{20.0, 94.0, 424, true},    // height -80
-    FloorCase{10.0, 50.0, 334, false},   // height 10 on the way down
-    // The floor test is on the 16-bit coordinate: 344 + 42000 wraps to -23192, far above the screen.
+    FloorCase{0.0, 0.0, logo_floor_y, false},          // height 0
+    FloorCase{0.4, 0.0, logo_floor_y, false},          // height -0.784
+    FloorCase{0.5, 0.0, logo_floor_y + 1, true},       // height -1.225
+    FloorCase{20.0, 94.0, logo_floor_y + 80, true},    // height -80
+    FloorCase{10.0, 50.0, logo_floor_y - 10, false},   // height 10 on the way down
+    // The floor test is on the 16-bit coordinate: the floor + 42000 wraps to -23192, far above the screen.
     FloorCase{100.0, 70.0, INT_MIN, false}));
 
 TEST_F(Logo, RelaunchSpeedsAreWholeFrom30To94)
@@ -189,7 +189,7 @@ TEST_P(LogoCentre, HalvesTheSpareWidthTowardZero)
     use_logo(GetParam().width, 8);
     const Spot corner = step_and_find();
     EXPECT_EQ(corner.x, GetParam().x);
-    EXPECT_EQ(corner.y, 344);
+    EXPECT_EQ(corner.y, logo_floor_y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, LogoCentre, ::testing::Values(

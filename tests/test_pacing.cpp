@@ -1,4 +1,4 @@
-// Frame pacing against a fake clock: never faster than 60 a second, no burst after a stall.
+// Frame pacing against a fake clock: never faster than frames_per_second, no burst after a stall.
 #include "shell/pacing.h"
 #include <gtest/gtest.h>
 #include <vector>
@@ -22,8 +22,8 @@ TEST(Pacing, FramesNeverStartCloserThanOnePeriod)
 {
     for (std::int64_t work : {std::int64_t(0), std::int64_t(1000000), std::int64_t(16000000)}) {
         const auto starts = frame_starts(120, work, -1, 0);
-        for (std::size_t i = 1; i < starts.size(); ++i)   // 1/60 s exactly, not the rounded period
-            EXPECT_GE((starts[i] - starts[i - 1]) * 60, 1000000000) << "work " << work << " frame " << i;
+        for (std::size_t i = 1; i < starts.size(); ++i)   // a whole second's share, not the rounded period
+            EXPECT_GE((starts[i] - starts[i - 1]) * frames_per_second, 1000000000) << "work " << work << " frame " << i;
         // Cheap frames run at the full rate: one period each, no drift.
         if (work < frame_period_ns) {
             EXPECT_EQ(starts.back() - starts[0], frame_period_ns * std::int64_t(starts.size() - 1));

@@ -3,6 +3,7 @@
 // pointed at an empty directory; the real-asset cases use the built-in archive.
 #include "assets/archive.h"
 #include "assets/scene.h"
+#include "effects/glyph_map.h"
 #include "shell/display.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/pixels.h"
@@ -183,7 +184,8 @@ TEST_P(SceneAtDepth, EverySurfaceHasTheDisplayFormatAndItsSize)
     struct Size {
         int w, h;
     };
-    const Size sizes[] = {{650, 17}, {650, 17}, {650, 17}, {20, 15}, {6, 4}, {1, 8}, {50, 32}, {640, 480}, {640, 480}};
+    const Size sizes[] = {{bar_strip_width, 17}, {bar_strip_width, 17}, {bar_strip_width, 17}, {20, 15}, {6, 4},
+                          {1, 8}, {50, 32}, {screen_width, screen_height}, {screen_width, screen_height}};
     const auto surfaces = surfaces_in_step_order();
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         SCOPED_TRACE(surfaces[i].first);
@@ -197,8 +199,8 @@ TEST_P(SceneAtDepth, EverySurfaceHasTheDisplayFormatAndItsSize)
         EXPECT_EQ(s->format->Bmask, display_format.b_mask);
         EXPECT_EQ(s->format->Amask, 0u);
     }
-    EXPECT_EQ(scene.big_glyph_width, 25);
-    EXPECT_EQ(scene.big_glyph_height, 32);
+    EXPECT_EQ(scene.big_glyph_width, big_cell_width);
+    EXPECT_EQ(scene.big_glyph_height, big_cell_height);
 }
 
 TEST_P(SceneAtDepth, TextsKeepEveryByteAndTheirLengths)
@@ -323,8 +325,8 @@ TEST_P(RealSceneAtDepth, BuildsFromTheSevenAssets)
     };
     const std::vector<unsigned char> logo = read_file(asset_path("logo.bmp"));
     const std::vector<unsigned char> copper = read_file(asset_path("copper1.bmp"));
-    const Size sizes[] = {{"big_font", scene.big_font, 1700, 32},
-                          {"mini_font", scene.mini_font, 630, 15},
+    const Size sizes[] = {{"big_font", scene.big_font, 68 * big_cell_width, big_cell_height},
+                          {"mini_font", scene.mini_font, 63 * mini_cell_width, mini_cell_height},
                           {"logo", scene.logo, bmp_field(logo, 18), bmp_field(logo, 22)},
                           {"copper_texture", scene.copper_texture, 1, bmp_field(copper, 22)}};
     for (const Size& s : sizes) {

@@ -40,29 +40,29 @@ TEST_P(WaveRow, RowOfPhase)
 constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(Phases, WaveRow, ::testing::Values(
-    WaveCase{0, 110, 100, 0, 160},
-    WaveCase{157, 110, 100, 0, 269},           // 109.99997 truncates, never rounds to 270
-    WaveCase{471, 110, 100, 0, 51},            // -109.9997 truncates toward zero
+    WaveCase{0, 110, 100, 0, wave_baseline},
+    WaveCase{157, 110, 100, 0, wave_baseline + 109},   // 109.99997 truncates, never rounds up
+    WaveCase{471, 110, 100, 0, wave_baseline - 109},   // -109.9997 truncates toward zero
     WaveCase{628, 110, 100, 1, 7222},          // 138294 kept as a signed 16-bit value
     WaveCase{628, -110, 100, 1, -6902},        // -137974 likewise
-    WaveCase{157, -110, 100, 0, 51},           // negative amplitude mirrors
-    WaveCase{157, 110, -100, 0, 51},           // so does a negative period
-    WaveCase{157, 0, 100, 0, 160},
-    WaveCase{157, 110, 0, 0, 160},             // period 0: the sine is not a number
-    WaveCase{0, 110, 0, 0, 160},               // 0 / 0
+    WaveCase{157, -110, 100, 0, wave_baseline - 109},  // negative amplitude mirrors
+    WaveCase{157, 110, -100, 0, wave_baseline - 109},  // so does a negative period
+    WaveCase{157, 0, 100, 0, wave_baseline},
+    WaveCase{157, 110, 0, 0, wave_baseline},   // period 0: the sine is not a number
+    WaveCase{0, 110, 0, 0, wave_baseline},     // 0 / 0
     WaveCase{628, 110, 0, 1, 7222},            // ... and the tangent term still counts
-    WaveCase{157, 1e300, 100, 1, 160},         // beyond 64 bits counts as 0
-    WaveCase{157, not_a_number, 100, 1, 160},
+    WaveCase{157, 1e300, 100, 1, wave_baseline},   // beyond 64 bits counts as 0
+    WaveCase{157, not_a_number, 100, 1, wave_baseline},
     WaveCase{157, 9e18, 100, 1, -24928},       // the sum passes 2^63 and wraps
     WaveCase{2147484247, 110, 100, 0, 255}));  // a phase past the 32-bit range
 
-TEST(WaveRowMirror, NegativeAmplitudeOrPeriodMirrorsAbout160)
+TEST(WaveRowMirror, NegativeAmplitudeOrPeriodMirrorsAboutTheBaseline)
 {
     Controls up, down, back;
     down.wave_amplitude = -up.wave_amplitude;
     back.wave_period = -up.wave_period;
     for (std::int64_t p = 0; p < 2000; ++p) {
-        EXPECT_EQ(wave_row(p, up) + wave_row(p, down), 320) << "phase " << p;
+        EXPECT_EQ(wave_row(p, up) + wave_row(p, down), 2 * wave_baseline) << "phase " << p;
         EXPECT_EQ(wave_row(p, back), wave_row(p, down)) << "phase " << p;
     }
 }
@@ -90,7 +90,7 @@ static void paint_font(SDL_Surface* font, int rows)
 {
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < font->w; ++x)
-            set_pixel(font, x, y, font_opaque(x / 25, x % 25, y) ? font_ink : key_colour);
+            set_pixel(font, x, y, font_opaque(x / big_cell_width, x % big_cell_width, y) ? font_ink : key_colour);
 }
 
 struct ShownColumn {
@@ -112,10 +112,10 @@ protected:
         sine_scroll() = {};
         controls = Controls();
         scene = {};
-        scene.big_glyph_width = 25;
-        scene.big_glyph_height = 32;
-        scene.big_font = make_surface(font_cells * 25, 32);
-        paint_font(scene.big_font, 32);
+        scene.big_glyph_width = big_cell_width;
+        scene.big_glyph_height = big_cell_height;
+        scene.big_font = make_surface(font_cells * big_cell_width, big_cell_height);
+        paint_font(scene.big_font, big_cell_height);
         SDL_SetColorKey(scene.big_font, SDL_SRCCOLORKEY, key_colour);
         scene.copper_texture = make_surface(2, copper_height, 0x0300);   // column 1 is never read
         for (int y = 0; y < copper_height; ++y)
@@ -160,7 +160,7 @@ protected:
     }
 
     // Decodes the column at x whose glyph top is at row top.
-    ShownColumn column_at(int x, int top = 160) const
+    ShownColumn column_at(int x, int top = wave_baseline) const
     {
         if (!painted(x, top))
             return nothing;
@@ -186,10 +186,10 @@ TEST_P(SineScroller, FirstFrameColumnsTopOnTheWave)
     set_text(std::string(30, 'A'));
     SDL_FillRect(scene.sine_canvas, nullptr, 0x0009);   // last frame's leftovers
     step_sine_scroller();
-    EXPECT_EQ(top_row(25), 160);
-    EXPECT_EQ(top_row(182), 269);
-    EXPECT_EQ(top_row(496), 51);
-    for (int x = 0; x < 25; ++x)
+    EXPECT_EQ(top_row(big_cell_width), wave_baseline);
+    EXPECT_EQ(top_row(182), wave_baseline + 109);
+    EXPECT_EQ(top_row(496), wave_baseline - 109);
+    for (int x = 0; x < big_cell_width; ++x)
         EXPECT_EQ(top_row(x), -1) << "cell -1 is empty while text_pos is 0, x " << x;
     for (int x : {25, 182, 496}) {
         const int top = top_row(x);
@@ -231,7 +231,7 @@ TEST_P(SineScroller, ColumnCopyKeepsToBothSurfaces)
         SDL_UnlockSurface(scene.sine_canvas);
         int expected = 0;
         for (int j = c.first; j <= c.last; ++j) {
-            if (!font_opaque(c.sx / 25, c.sx % 25, j))
+            if (!font_opaque(c.sx / big_cell_width, c.sx % big_cell_width, j))
                 continue;
             ++expected;
             const int r = c.dy + j;
@@ -258,7 +258,7 @@ protected:
     void TearDown() override { stop(); }
 };
 
-// The column at canvas x has phase phase_base + pixel_offset + x - 25, its top on that phase's row.
+// The column at canvas x has phase phase_base + pixel_offset + x - big_cell_width, its top on that phase's row.
 TEST_P(SineWave, EveryColumnTopsAtTheRowOfItsPhase)
 {
     const WaveState& w = std::get<1>(GetParam());
@@ -269,17 +269,17 @@ TEST_P(SineWave, EveryColumnTopsAtTheRowOfItsPhase)
     controls.wave_period = w.period;
     step_sine_scroller();
     int on_canvas = 0, off_canvas = 0;
-    for (int x = std::max(0, 25 - w.pixel_offset); x < screen_width; ++x) {   // cell -1 is empty
+    for (int x = std::max(0, big_cell_width - w.pixel_offset); x < screen_width; ++x) {   // cell -1 is empty
         // The counter reads unsigned: past its signed wrap the wave runs on unbroken.
-        const std::int64_t phase = std::int64_t(std::uint32_t(w.phase_base)) + w.pixel_offset + x - 25;
+        const std::int64_t phase = std::int64_t(std::uint32_t(w.phase_base)) + w.pixel_offset + x - big_cell_width;
         const int row = wave_row(phase, controls);
         if (w.period == 0.0) {
-            EXPECT_EQ(row, 160);
+            EXPECT_EQ(row, wave_baseline);
         }
         if (row >= 0 && row < screen_height) {
             EXPECT_EQ(top_row(x), row) << "x " << x;
             ++on_canvas;
-        } else if (row <= -32 || row >= screen_height) {
+        } else if (row <= -big_cell_height || row >= screen_height) {
             EXPECT_EQ(top_row(x), -1) << "x " << x << " lies off the canvas";
             ++off_canvas;
         }
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(States, SineWave, ::testing::Combine(::testing::Values(
     WaveState{"phases_past_int32", int32_max - 1, 7, 0, 100.0},
     WaveState{"counter_past_its_signed_wrap", std::numeric_limits<std::int32_t>::min() + 40, 3, 0, 100.0})));
 
-// ---- cells and the text, on a flat wave (amplitude 0: every glyph top on row 160)
+// ---- cells and the text, on a flat wave (amplitude 0: every glyph top on wave_baseline)
 
 static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";   // 30 distinct bytes
 
@@ -387,9 +387,9 @@ TEST_P(SineCells, CopperBandsMoveUpOneRowPerFrame)
         const std::uint32_t base = std::uint32_t(start) % copper_height;
         for (std::uint32_t frame = 0; frame < 4; ++frame) {
             step_sine_scroller();
-            ASSERT_TRUE(painted(100, 160));
+            ASSERT_TRUE(painted(100, wave_baseline));
             EXPECT_LT(std::uint32_t(sine_scroll().copper_frame), std::uint32_t(copper_height));
-            for (int y = 160; y < 192; ++y) {
+            for (int y = wave_baseline; y < wave_baseline + big_cell_height; ++y) {
                 if (painted(100, y)) {
                     ASSERT_EQ(pixel_at(scene.sine_canvas, 100, y), copper_colour((base + frame + y) % copper_height))
                         << "start " << start << " frame " << frame << " row " << y;
@@ -402,22 +402,23 @@ TEST_P(SineCells, CopperBandsMoveUpOneRowPerFrame)
 TEST_P(SineCells, ShortFontIsReadOnlyDownToItsLastRow)
 {
     // A font of 20 rows whose memory goes on with opaque rows: reading past row 19 would paint them.
-    const int depth = display_format.depth, pitch = font_cells * 25 * display_format.bytes_per_pixel;
-    std::vector<std::uint8_t> memory(std::size_t(pitch) * 32);
-    SDL_Surface* whole = SDL_CreateRGBSurfaceFrom(memory.data(), font_cells * 25, 32, depth, pitch,
+    const int width = font_cells * big_cell_width;
+    const int depth = display_format.depth, pitch = width * display_format.bytes_per_pixel;
+    std::vector<std::uint8_t> memory(std::size_t(pitch) * big_cell_height);
+    SDL_Surface* whole = SDL_CreateRGBSurfaceFrom(memory.data(), width, big_cell_height, depth, pitch,
                                                   display_format.r_mask, display_format.g_mask, display_format.b_mask, 0);
     SDL_FillRect(whole, nullptr, font_ink);
     paint_font(whole, 20);
-    SDL_Surface* short_font = SDL_CreateRGBSurfaceFrom(memory.data(), font_cells * 25, 20, depth, pitch,
+    SDL_Surface* short_font = SDL_CreateRGBSurfaceFrom(memory.data(), width, 20, depth, pitch,
                                                        display_format.r_mask, display_format.g_mask,
                                                        display_format.b_mask, 0);
     SDL_FreeSurface(scene.big_font);
     scene.big_font = short_font;
     step_sine_scroller();
-    EXPECT_EQ(column_at(25), glyph_column('A', 0));
-    EXPECT_TRUE(painted(25, 179));
-    for (int y = 180; y < 192; ++y)
-        EXPECT_FALSE(painted(25, y)) << "row " << y;
+    EXPECT_EQ(column_at(big_cell_width), glyph_column('A', 0));
+    EXPECT_TRUE(painted(big_cell_width, wave_baseline + 19));
+    for (int y = wave_baseline + 20; y < wave_baseline + big_cell_height; ++y)
+        EXPECT_FALSE(painted(big_cell_width, y)) << "row " << y;
     SDL_FreeSurface(whole);
 }
 
@@ -454,7 +455,7 @@ TEST_P(SineText, CellsOfTheFrame)
         step_sine_scroller();
         std::string cells;
         for (int d = 0; d < 25; ++d) {
-            const ShownColumn shown = column_at(25 * (d + 1));
+            const ShownColumn shown = column_at(big_cell_width * (d + 1));
             cells += shown.glyph < 0 ? '|' : char(shown.glyph + 32);
         }
         EXPECT_EQ(cells, c.cells) << "frame " << frame;

@@ -1,4 +1,4 @@
-// The starfield: seeding, projection, respawn and advance, shading, the nine-frame erase, bounds.
+// The starfield: seeding, projection, respawn and advance, shading, the trail's erase, bounds.
 #include "effects/starfield.h"
 #include "shell/controls.h"
 #include "shell/display.h"
@@ -82,9 +82,10 @@ TEST(StarSeeding, FillsOnlySlotZeroWithinTheSpawnRanges)
 {
     seed_stars();
     for (const Star& s : stars) {
-        ASSERT_GE(s.x[0], -600); ASSERT_LE(s.x[0], 599);
-        ASSERT_GE(s.y[0], -600); ASSERT_LE(s.y[0], 599);
-        ASSERT_GE(s.z[0], 0);    ASSERT_LE(s.z[0], 19999);
+        const int half = star_spawn_spread / 2;
+        ASSERT_GE(s.x[0], -half); ASSERT_LE(s.x[0], half - 1);
+        ASSERT_GE(s.y[0], -half); ASSERT_LE(s.y[0], half - 1);
+        ASSERT_GE(s.z[0], 0);     ASSERT_LT(s.z[0], star_far_depth);
         for (int k = 1; k < star_history; ++k)
             ASSERT_EQ(s.z[k], 0.0) << "slot " << k << " must stay empty";
     }
@@ -92,17 +93,19 @@ TEST(StarSeeding, FillsOnlySlotZeroWithinTheSpawnRanges)
 
 // However many stars a frame steps, seeding covers the whole table, so the draws that follow it
 // are always the same.
-TEST(StarSeeding, TakesTheFirst3000DrawsForAllRecords)
+TEST(StarSeeding, TakesTheFirstDrawsForAllRecords)
 {
     star_count = 10;
     seed_stars();
     const int after_seeding = next_random();
     set_random_state(1);
-    for (int i = 0; i < 2997; ++i)
+    for (int i = 0; i < star_seed_draws - 3; ++i)
         next_random();
-    EXPECT_EQ(stars[999].x[0], next_random() % 1200 - 600);
-    EXPECT_EQ(stars[999].y[0], next_random() % 1200 - 600);
-    EXPECT_EQ(stars[999].z[0], next_random() % 20000);
+    const Star& last = stars[star_table_size - 1];
+    const int half = star_spawn_spread / 2;
+    EXPECT_EQ(last.x[0], next_random() % star_spawn_spread - half);
+    EXPECT_EQ(last.y[0], next_random() % star_spawn_spread - half);
+    EXPECT_EQ(last.z[0], next_random() % int(star_far_depth));
     EXPECT_EQ(after_seeding, next_random());
 }
 
@@ -321,17 +324,17 @@ INSTANTIATE_TEST_SUITE_P(Depths, StarBounds, ::testing::Values(15, 16, 32));
 class StarTrail : public ::testing::TestWithParam<int> {};
 
 // A near star moves several pixels a frame, so each of its points has a pixel of its own.
-TEST_P(StarTrail, KeepsNinePointsAndFrameTenErasesFrameOnes)
+TEST_P(StarTrail, KeepsItsTrailAndTheFrameAfterItErasesFrameOne)
 {
     SurfacePtr layer = new_layer(GetParam());
     place_star(50, 30, 2000);
     std::vector<Spot> drawn;
-    for (int frame = 1; frame <= 10; ++frame) {
+    for (int frame = 1; frame <= star_trail_length + 1; ++frame) {
         step_star(layer.get(), 0);
         const StarPixel p = project_star(stars[0].x[0], stars[0].y[0], stars[0].z[0]);
         drawn.push_back({p.sx, p.sy});
         const std::vector<Spot> lit = lit_pixels(layer.get());
-        const std::size_t first_kept = frame <= 9 ? 0 : std::size_t(frame - 9);
+        const std::size_t first_kept = frame <= star_trail_length ? 0 : std::size_t(frame - star_trail_length);
         EXPECT_EQ(lit, std::vector<Spot>(drawn.begin() + first_kept, drawn.end())) << "frame " << frame;
     }
     EXPECT_EQ(pixel_at(layer.get(), drawn[0].x, drawn[0].y), 0u);
@@ -355,20 +358,20 @@ TEST_P(StarTrail, TheTrailOfARespawnedStarIsErasedNineFramesLater)
         EXPECT_EQ(pixel_at(layer.get(), p.x, p.y), 0u) << p.x;
 }
 
-// Frame 1 drawn onto the layer or onto a throw-away surface must make no difference after frame
-// 10, for the whole table and whatever the speed did in between: each erase re-projects its stored
-// point and so blanks exactly the pixel drawn there nine frames before.
-TEST_P(StarTrail, FrameTenLeavesTheLayerAsIfFrameOneWasNeverDrawn)
+// Frame 1 drawn onto the layer or onto a throw-away surface must make no difference once its points
+// are erased, for the whole table and whatever the speed did in between: each erase re-projects its
+// stored point and so blanks exactly the pixel drawn there star_trail_length frames before.
+TEST_P(StarTrail, TheErasingFrameLeavesTheLayerAsIfFrameOneWasNeverDrawn)
 {
-    const int speeds[10] = {20, 20, 60, 100, 100, 35, 20, 80, 20, 20};
+    const std::vector<int> speeds = {20, 20, 60, 100, 100, 35, 20, 80, 20, 20};
     auto run = [&](bool frame_one_on_layer) {
         SurfacePtr layer = new_layer(GetParam());
         SurfacePtr elsewhere = new_layer(GetParam());
         clear_stars();
         set_random_state(1);
         seed_stars();
-        for (int frame = 1; frame <= 10; ++frame) {
-            controls.star_speed = speeds[frame - 1];
+        for (int frame = 1; frame <= star_trail_length + 1; ++frame) {
+            controls.star_speed = speeds[std::size_t(frame - 1) % speeds.size()];
             step_all(frame == 1 && !frame_one_on_layer ? elsewhere.get() : layer.get());
             if (frame == 1 && frame_one_on_layer) {
                 EXPECT_GT(lit_pixels(layer.get()).size(), 100u) << "frame 1 must draw for this to show";
