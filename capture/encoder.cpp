@@ -2,6 +2,7 @@
 // reads as pipe:N. No shell is involved; the output path is one whole argument, behind "file:" so
 // that ffmpeg never reads it as an option, a URL or a pipe.
 #include "capture/encoder.h"
+#include "shell/pacing.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -61,8 +62,9 @@ int start_encoder(Encoder& encoder, const char* output_path, int width, int heig
     // Both inputs are raw with their formats given here, so there is nothing to probe; a probe that
     // read seconds of one pipe ahead would wait for data stuck behind a full frame on the other.
     const std::string output = std::string("file:") + output_path;
-    char size[32], rate[16], video_in[16], audio_in[16];
+    char size[32], fps[16], rate[16], video_in[16], audio_in[16];
     std::snprintf(size, sizeof size, "%dx%d", width, height);
+    std::snprintf(fps, sizeof fps, "%d", frames_per_second);
     std::snprintf(rate, sizeof rate, "%d", sample_rate);
     std::snprintf(video_in, sizeof video_in, "pipe:%d", video[0]);
     std::snprintf(audio_in, sizeof audio_in, "pipe:%d", audio[0]);
@@ -70,7 +72,7 @@ int start_encoder(Encoder& encoder, const char* output_path, int width, int heig
         "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
         "-probesize", "32", "-analyzeduration", "0",
         "-thread_queue_size", "64", "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size,
-        "-framerate", "60", "-i", video_in,
+        "-framerate", fps, "-i", video_in,
         "-probesize", "32", "-analyzeduration", "0",
         "-thread_queue_size", "64", "-f", "s16le", "-sample_rate", rate, "-ac", "2", "-i", audio_in,
         "-map", "0:v", "-map", "1:a",

@@ -14,7 +14,7 @@ struct Encoder {
 // True when an executable file of this name is in one of PATH's folders.
 bool program_on_path(const char* name);
 
-// Starts ffmpeg writing H.264 video at 60 frames per second and AAC sound to output_path (replaced
+// Starts ffmpeg writing H.264 video at frames_per_second and AAC sound to output_path (replaced
 // if it exists). 1 on success, 0 with errno set when the pipes or the child cannot be made.
 int start_encoder(Encoder& encoder, const char* output_path, int width, int height, int sample_rate);
 

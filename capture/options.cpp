@@ -204,7 +204,7 @@ static int parse_one(int argc, const char* const* argv, int& i, CaptureOptions& 
         if (!value)
             return 0;
         if (arg == "--seconds" && !parse_seconds(value, o.seconds)) {
-            error = std::string("--seconds wants a length from one frame (1/60) to ") +
+            error = "--seconds wants a length from one frame (1/" + std::to_string(capture_fps) + ") to " +
                     std::to_string(int(longest_capture_seconds)) + " seconds, not '" + value + "'";
             return 0;
         }

@@ -1,17 +1,18 @@
 // options.h -- the capture tool's command line and its scripted viewer inputs; only
 // parse_capture_options fills a CaptureOptions.
 #pragma once
+#include "shell/pacing.h"
 #include <SDL.h>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-constexpr int capture_fps = 60;
+constexpr int capture_fps = frames_per_second;   // one video frame per intro frame
 constexpr int max_inputs_per_frame = 100;   // SDL's event queue holds 128; leave it room
 
 // One event the viewer would have caused, pushed before run_frame of its frame.
 struct ScriptedInput {
-    std::int64_t frame;   // 0-based video frame; frame n is shown at n / 60 seconds
+    std::int64_t frame;   // 0-based video frame; frame n is shown at n / capture_fps seconds
     SDL_Event event;      // a key press or a mouse motion, as the intro's controls read them
 };
 

@@ -1,11 +1,13 @@
 // soundtrack.h -- the song rendered off-line in lock step with the video: 735 stereo sample frames of
 // 44,100 Hz per video frame, from the song's start. Only this module holds the loaded song.
 #pragma once
+#include "shell/pacing.h"
 #include <cstdint>
 
 constexpr int soundtrack_rate = 44100;
 constexpr int soundtrack_channels = 2;
-constexpr int samples_per_video_frame = soundtrack_rate / 60;   // 735 sample frames
+constexpr int samples_per_video_frame = soundtrack_rate / frames_per_second;   // 735 sample frames
+static_assert(soundtrack_rate % frames_per_second == 0, "a whole number of samples per frame");
 constexpr int soundtrack_frame_values = samples_per_video_frame * soundtrack_channels;
 
 // Fetches "chip-huora.xm" from the archive (once) and loads it looping, as the intro plays it.
