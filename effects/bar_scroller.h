@@ -1,8 +1,9 @@
 // bar_scroller.h -- small text scrolling through the bar at the bottom, bar_shift pixels per frame;
 // only step_bar_scroller writes into the bar strips.
 #pragma once
-#include <SDL.h>
 #include <cstdint>
+
+struct SDL_Surface;   // SDL's; the header stays free of SDL for the art tools
 
 constexpr int bar_screen_y = 450;   // screen row of the bar's top; the bar reaches the bottom edge
 constexpr int bar_shift = 3;        // pixels per frame

@@ -1,13 +1,17 @@
 // art_preview.cpp -- composes one 640 x 480 mock-up frame from the committed assets, so the
 // fonts, logo, copper and bar can be judged together the way a viewer meets them: straight test
-// lines of both fonts on top, a copper-filled sine line in the middle, the logo at y = 344 and
-// the bar at y = 450. Not the intro's renderer, only a picture of what it should look like.
+// lines of both fonts on top, a copper-filled sine line in the middle, the logo on its floor
+// (logo_floor_y) and the bar at bar_screen_y. Not the intro's renderer, only a picture of what it
+// should look like.
 //   art_preview DATA_DIR OUTPUT.bmp
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "bmp_image.h"
+#include "effects/bar_scroller.h"
+#include "effects/glyph_map.h"
+#include "effects/logo.h"
 #include "glyph_designs.h"
 
 namespace {
@@ -86,8 +90,8 @@ void draw_bar(Image& frame, const Assets& assets, const std::string& text)
 {
     for (int v = 0; v < assets.bar.height; ++v)
         for (int x = 0; x < screen_width; ++x)
-            put_pixel(frame, x, 450 + v, pixel_at(assets.bar, 0, v));
-    draw_line(frame, assets.mini_font, 10, text, 4, 451, nullptr, 0.0);
+            put_pixel(frame, x, bar_screen_y + v, pixel_at(assets.bar, 0, v));
+    draw_line(frame, assets.mini_font, mini_cell_width, text, 4, bar_screen_y + 1, nullptr, 0.0);
 }
 
 }  // namespace
@@ -101,13 +105,13 @@ int main(int argc, char** argv)
     }
     Image frame = make_image(screen_width, screen_height, Rgb{0, 0, 0});
     draw_stars(frame);
-    draw_line(frame, assets.big_font, 25, "PACK MY BOX WITH FIVE", 8, 8, nullptr, 0.0);
-    draw_line(frame, assets.big_font, 25, "DOZEN LIQUOR JUGS!? 0123", 8, 44, nullptr, 0.0);
-    draw_line(frame, assets.big_font, 25, "456789 ,.:;'\"()[]<=>+-*/", 8, 80, nullptr, 0.0);
-    draw_line(frame, assets.mini_font, 10, "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG. 0123456789 !?#$%&@", 0, 118,
+    draw_line(frame, assets.big_font, big_cell_width, "PACK MY BOX WITH FIVE", 8, 8, nullptr, 0.0);
+    draw_line(frame, assets.big_font, big_cell_width, "DOZEN LIQUOR JUGS!? 0123", 8, 44, nullptr, 0.0);
+    draw_line(frame, assets.big_font, big_cell_width, "456789 ,.:;'\"()[]<=>+-*/", 8, 80, nullptr, 0.0);
+    draw_line(frame, assets.mini_font, mini_cell_width, "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG. 0123456789 !?#$%&@", 0, 118,
               nullptr, 0.0);
-    draw_line(frame, assets.big_font, 25, "WELCOME TO COPPERLINE ...", 0, 205, &assets.copper, 50.0);
-    draw_keyed(frame, assets.logo, (screen_width - assets.logo.width) / 2, 344);
+    draw_line(frame, assets.big_font, big_cell_width, "WELCOME TO COPPERLINE ...", 0, 205, &assets.copper, 50.0);
+    draw_keyed(frame, assets.logo, (screen_width - assets.logo.width) / 2, logo_floor_y);
     draw_bar(frame, assets, "*** COPPERLINE *** KEYS: LEFT = FASTER, RIGHT = SLOWER, ESC");
     if (!write_bmp(argv[2], frame)) {
         std::fprintf(stderr, "cannot write %s\n", argv[2]);

@@ -1,15 +1,17 @@
-// make_big_font.cpp -- writes the big scroller's font: 68 cells of 25 x 32 in one row.
+// make_big_font.cpp -- writes the big scroller's font: 68 cells of big_cell_width x big_cell_height
+// in one row.
 // The scroller fills letters with copper colours row by row and only asks "magenta or not", so
 // every pixel is either the colour key or plain white: no soft edge could survive that fill.
 #include "bmp_image.h"
+#include "effects/glyph_map.h"
 #include "font_sheet.h"
 #include "glyph_designs.h"
 #include "pixel_mask.h"
 
 namespace {
 
-constexpr int cell_width = 25;
-constexpr int cell_height = 32;
+constexpr int cell_width = big_cell_width;
+constexpr int cell_height = big_cell_height;
 constexpr Rgb ink = {255, 255, 255};
 
 // Each grid unit becomes 3 x 3 pixels: a 7-unit letter is 21 x 30, leaving at least two empty

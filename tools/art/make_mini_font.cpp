@@ -1,16 +1,18 @@
-// make_mini_font.cpp -- writes the bar scroller's font: 63 cells of 10 x 15 in one row.
+// make_mini_font.cpp -- writes the bar scroller's font: 63 cells of mini_cell_width x
+// mini_cell_height in one row.
 // The grids are drawn one grid unit per pixel in a gold-to-orange gradient, ringed by a dark
 // outline so they read on the bright and the dark rows of the bar alike, with a one-pixel
 // shadow below and to the right.
 #include "bmp_image.h"
+#include "effects/glyph_map.h"
 #include "font_sheet.h"
 #include "glyph_designs.h"
 #include "pixel_mask.h"
 
 namespace {
 
-constexpr int cell_width = 10;
-constexpr int cell_height = 15;
+constexpr int cell_width = mini_cell_width;
+constexpr int cell_height = mini_cell_height;
 constexpr int glyph_top = 2;   // grid row 0 lands here; the outline takes row 1
 constexpr Rgb outline_colour = {48, 20, 4};
 constexpr Rgb shadow_colour = {8, 6, 16};
