@@ -3,6 +3,7 @@
 #include "assets/scene.h"
 #include "effects/glyph_map.h"
 #include "shell/display.h"
+#include "shell/surface_copy.h"
 
 constexpr int no_character = -1;
 
@@ -20,6 +21,8 @@ static SDL_Rect rect(int x, int y, int w, int h)
     return r;
 }
 
+// The strips and the clean bar are opaque and go through copy_opaque_area, row copies that leave
+// what SDL's copy blit leaves at a fraction of its cost; only the keyed glyph is SDL's blit.
 // SDL_UpperBlit clips both rectangles and writes the clipped size back, so each blit gets its own.
 static void blit(SDL_Surface* source, SDL_Rect from, SDL_Surface* target, int x, int y)
 {
@@ -63,7 +66,7 @@ static void enter_glyph(BarScroll& s, SDL_Surface* strip, int r)
 {
     const int height = strip->h;
     const int character = next_character(s);
-    blit(scene.clean_bar, rect(0, 0, mini_cell_width, height), strip, screen_width - r, 0);
+    copy_opaque_area(scene.clean_bar, rect(0, 0, mini_cell_width, height), strip, screen_width - r, 0);
     if (character != no_character)
         draw_mini_glyph(static_cast<unsigned char>(character), scene.mini_font, strip, screen_width - r,
                         (height - mini_cell_height) / 2, mini_cell_width, mini_cell_height);
@@ -77,12 +80,12 @@ void step_bar_scroller()
     if (!shown || !newest)
         return;   // no bar was made
     // The 3 rightmost columns of the newest strip keep stale content until a cell clears them.
-    blit(shown, rect(bar_shift, 0, shown->w - bar_shift, shown->h), newest, 0, 0);
+    copy_opaque_area(shown, rect(bar_shift, 0, shown->w - bar_shift, shown->h), newest, 0, 0);
     s.current_strip = 1 - s.current_strip;
     s.pixel_count += bar_shift;
     if (s.pixel_count >= mini_cell_width) {
         s.pixel_count -= mini_cell_width;
         enter_glyph(s, newest, s.pixel_count);
     }
-    blit(shown, rect(0, 0, screen_width, shown->h), screen, 0, bar_screen_y);
+    copy_opaque_area(shown, rect(0, 0, screen_width, shown->h), screen, 0, bar_screen_y);
 }

@@ -2,6 +2,7 @@
 #include "effects/sine_scroller.h"
 #include "assets/scene.h"
 #include "effects/glyph_map.h"
+#include "effects/sine_canvas.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/surface_copy.h"
@@ -14,23 +15,6 @@ constexpr double tan_factor = 0.0025;  // the tangent term ignores wave_period
 constexpr int cell_loop_end = 640;     // cell starts stop here: 27 cells of 25 columns
 
 static SineScroll sine_state;
-
-constexpr int max_painted_columns = 27 * 25;   // 27 cells of 25 columns; no x is painted twice
-
-// SDL 1.2 has no fast 4-byte colour-key blitter, and the canvas is almost all key: so each frame
-// re-keys only the columns the frame before painted, in place of a fill of the whole canvas, and
-// copies only the columns it paints itself, in place of a keyed blit of the whole canvas. Written by
-// step_sine_scroller alone; it describes the canvas only while nothing else writes into it.
-struct PaintedColumns {
-    const SDL_Surface* canvas;    // all key_colour outside spans; null: no canvas is described
-    int width, height, pitch;     // the canvas's size and pitch when it was last filled whole
-    std::uint32_t key;            // key_colour of that fill
-    ColumnSpan spans[max_painted_columns];
-    int count;                    // spans painted this frame, or the frame before until the re-key
-    bool overflowed;              // a column did not fit into spans: the canvas is not described
-};
-
-static PaintedColumns painted;
 
 SineScroll& sine_scroll() { return sine_state; }
 
@@ -58,49 +42,6 @@ Sint16 wave_row(std::int64_t phase, const Controls& c)
     const std::uint64_t row = std::uint64_t(s) + std::uint64_t(t) + wave_baseline;
     const int low = int(row & 0xFFFFu);
     return Sint16(low < 0x8000 ? low : low - 0x10000);
-}
-
-// A sine (and a tangent) for each of 675 columns costs about as much as painting them, and from one
-// frame to the next all but scroll_speed + 2 of the phases recur: so rows are kept by phase for as
-// long as the controls that shape the wave stay as they are. Written by draw_cells only.
-constexpr int wave_memo_size = 1024;   // a power of two above the 27 * 25 phases of one frame
-
-struct WaveMemo {
-    bool ready;                           // false until the first frame: nothing kept yet
-    double amplitude, period;             // the controls the rows were computed with
-    std::int32_t tan_wave;
-    std::int64_t phase[wave_memo_size];   // the phase whose row each slot holds; -1 for none
-    Sint16 row[wave_memo_size];
-};
-
-static WaveMemo wave_memo;
-
-static bool same_double(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }   // NaN too
-
-// Forgets every row once the controls differ from those the rows were computed with.
-static void prepare_wave_memo(const Controls& c)
-{
-    WaveMemo& m = wave_memo;
-    if (m.ready && same_double(m.amplitude, c.wave_amplitude) && same_double(m.period, c.wave_period) &&
-        m.tan_wave == c.tan_wave)
-        return;
-    m.ready = true;
-    m.amplitude = c.wave_amplitude;
-    m.period = c.wave_period;
-    m.tan_wave = c.tan_wave;
-    std::fill(std::begin(m.phase), std::end(m.phase), std::int64_t(-1));
-}
-
-// wave_row(phase, controls) for a phase of 0 or more, after prepare_wave_memo(controls).
-static Sint16 kept_wave_row(std::int64_t phase)
-{
-    WaveMemo& m = wave_memo;
-    const int slot = int(phase & (wave_memo_size - 1));
-    if (m.phase[slot] != phase) {
-        m.phase[slot] = phase;
-        m.row[slot] = wave_row(phase, controls);
-    }
-    return m.row[slot];
 }
 
 // The copper row of canvas row 0 in this frame. Unsigned: never negative, whatever the counter holds.
@@ -177,22 +118,13 @@ void copy_glyph_column(SDL_Surface* font, Sint16 sx, SDL_Surface* canvas, Sint16
     paint_glyph_column(font, sx, canvas, dx, dy, copper_base(copper), rows);
 }
 
-static void record_column(const ColumnSpan& rows)
-{
-    PaintedColumns& p = painted;
-    if (p.count < max_painted_columns)
-        p.spans[p.count++] = rows;
-    else
-        p.overflowed = true;
-}
-
 // Cell d shows byte text_pos + d; the text restarts, for this cell and all later ones, as soon as
 // an index reaches its end. An absent text is never read.
 static void draw_cells(SDL_Surface* font, SDL_Surface* canvas, int cell_width)
 {
     SineScroll& s = sine_state;
     const std::int32_t length = scene.sine_text ? scene.sine_text_length : 0;
-    prepare_wave_memo(controls);
+    prepare_wave_rows(controls);
     const std::uint32_t copper_row_0 = copper_base(scene.copper_texture);   // the caller checked it
     for (int c = -cell_width, d = -1; c < cell_loop_end; c += cell_width, ++d) {
         std::int64_t i = std::int64_t(s.text_pos) + d;
@@ -212,7 +144,7 @@ static void draw_cells(SDL_Surface* font, SDL_Surface* canvas, int cell_width)
                 continue;   // the first frames, before the wave reaches cell -1
             const int x = c + k + cell_width - s.pixel_offset;
             ColumnSpan rows;
-            if (paint_glyph_column(font, Sint16(g * cell_width + k), canvas, Sint16(x), kept_wave_row(phase),
+            if (paint_glyph_column(font, Sint16(g * cell_width + k), canvas, Sint16(x), kept_wave_row(phase, controls),
                                    copper_row_0, rows))
                 record_column(rows);
         }
@@ -235,52 +167,6 @@ static void advance(SineScroll& s, int cell_width, std::uint32_t copper_height)
     // of the copper height.
     const std::uint32_t frame = std::uint32_t(s.copper_frame) % copper_height;
     s.copper_frame = std::int32_t(frame + 1 == copper_height ? 0 : frame + 1);
-}
-
-static bool whole_clip(const SDL_Surface* s)
-{
-    const SDL_Rect& c = s->clip_rect;
-    return c.x == 0 && c.y == 0 && c.w == s->w && c.h == s->h;
-}
-
-static bool described(const SDL_Surface* canvas)
-{
-    const PaintedColumns& p = painted;
-    return p.canvas == canvas && !p.overflowed && p.width == canvas->w && p.height == canvas->h &&
-           p.pitch == canvas->pitch && p.key == key_colour;
-}
-
-// Leaves the canvas as SDL_FillRect(canvas, nullptr, key_colour) does: all key_colour. A canvas the
-// record describes needs only last frame's columns re-keyed; any other (the first frame's, one of
-// another surface, size or key) is filled whole.
-static void clear_canvas(SDL_Surface* canvas)
-{
-    PaintedColumns& p = painted;
-    const bool rekey = described(canvas) && in_display_format(canvas) && whole_clip(canvas) &&
-                       !(canvas->flags & SDL_RLEACCEL);
-    if (rekey && SDL_LockSurface(canvas) == 0) {
-        fill_columns(canvas, p.spans, p.count, key_colour);
-        SDL_UnlockSurface(canvas);
-    } else {
-        SDL_FillRect(canvas, nullptr, key_colour);
-        // A fill cut by a smaller clip rectangle leaves old paint outside it.
-        p.canvas = whole_clip(canvas) ? canvas : nullptr;
-        p.width = canvas->w;
-        p.height = canvas->h;
-        p.pitch = canvas->pitch;
-        p.key = key_colour;
-    }
-    p.count = 0;
-    p.overflowed = false;
-}
-
-// The keyed blit of the whole canvas: only this frame's columns can hold anything but the key.
-static void show_canvas(SDL_Surface* canvas)
-{
-    if (described(canvas))
-        copy_keyed_columns(canvas, screen, painted.spans, painted.count);
-    else
-        SDL_UpperBlit(canvas, nullptr, screen, nullptr);
 }
 
 void step_sine_scroller()

@@ -13,30 +13,41 @@ struct BlitArea {
 };
 
 // One axis of SDL_UpperBlit's clipping: cut what lies before the clip's start, then what lies past
-// its end.
-static void clip_axis(int& dst, int& src, int& length, int clip_start, int clip_length)
+// its end; the other side's position moves with the cut start.
+static void clip_axis(int& at, int& other, int& length, int clip_start, int clip_length)
 {
-    const int before = clip_start - dst;
+    const int before = clip_start - at;
     if (before > 0) {
         length -= before;
-        dst += before;
-        src += before;
+        at += before;
+        other += before;
     }
-    const int after = dst + length - clip_start - clip_length;
+    const int after = at + length - clip_start - clip_length;
     if (after > 0)
         length -= after;
 }
 
-// SDL_UpperBlit's clipping for a source rectangle that is the whole source: the destination's clip
-// rectangle cuts the left and right first, then the top and bottom.
-static BlitArea clip_area(const SDL_Surface* src, const SDL_Surface* dst, int x, int y)
+// SDL_UpperBlit's clipping: the source rectangle to the source surface, then the destination to
+// its clip rectangle, each cutting the left and right first, then the top and bottom.
+static BlitArea clip_area(const SDL_Surface* src, const SDL_Rect& from, const SDL_Surface* dst, int x, int y)
 {
+    BlitArea a = {from.x, from.y, x, y, from.w, from.h};
+    clip_axis(a.src_x, a.dst_x, a.w, 0, src->w);   // a cut source moves the destination alike
+    clip_axis(a.src_y, a.dst_y, a.h, 0, src->h);
     const SDL_Rect& clip = dst->clip_rect;
-    BlitArea a = {0, 0, x, y, src->w, src->h};
     clip_axis(a.dst_x, a.src_x, a.w, clip.x, clip.w);
     clip_axis(a.dst_y, a.src_y, a.h, clip.y, clip.h);
     return a;
 }
+
+static SDL_Rect whole(const SDL_Surface* s) { return {0, 0, Uint16(s->w), Uint16(s->h)}; }
+
+static BlitArea clip_area(const SDL_Surface* src, const SDL_Surface* dst, int x, int y)
+{
+    return clip_area(src, whole(src), dst, x, y);
+}
+
+bool fast_copies = true;
 
 bool in_display_format(const SDL_Surface* s)
 {
@@ -51,7 +62,7 @@ bool in_display_format(const SDL_Surface* s)
 // by a key test on the whole pixel (keyed), which the loops below reproduce.
 static bool replaceable(const SDL_Surface* src, const SDL_Surface* dst, bool keyed)
 {
-    if (!src || !dst || src == dst || src->locked || dst->locked)
+    if (!fast_copies || !src || !dst || src == dst || src->locked || dst->locked)
         return false;
     if (!in_display_format(src) || !in_display_format(dst) || (src->flags & (SDL_SRCALPHA | SDL_RLEACCEL)))
         return false;
@@ -81,19 +92,28 @@ static std::uint8_t* address(SDL_Surface* s, int x, int y)
     return static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
 }
 
-void copy_opaque(SDL_Surface* src, SDL_Surface* dst)
+void copy_opaque_area(SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, int y)
 {
     if (!replaceable(src, dst, false) || !lock_both(src, dst)) {
-        SDL_UpperBlit(src, nullptr, dst, nullptr);
+        SDL_Rect to = {Sint16(x), Sint16(y), 0, 0};
+        SDL_UpperBlit(src, &from, dst, &to);
         return;
     }
-    const BlitArea a = clip_area(src, dst, 0, 0);
+    const BlitArea a = clip_area(src, from, dst, x, y);
     if (a.w > 0 && a.h > 0) {
         const std::size_t bytes = std::size_t(a.w) * std::size_t(src->format->BytesPerPixel);
         for (int j = 0; j < a.h; ++j)   // each surface by its own pitch
             std::memcpy(address(dst, a.dst_x, a.dst_y + j), address(src, a.src_x, a.src_y + j), bytes);
     }
     unlock_both(src, dst);
+}
+
+void copy_opaque(SDL_Surface* src, SDL_Surface* dst)
+{
+    if (!src || !dst)
+        SDL_UpperBlit(src, nullptr, dst, nullptr);
+    else
+        copy_opaque_area(src, whole(src), dst, 0, 0);
 }
 
 // SDL compares the whole pixel with the key. Its 4-byte keyed blitter rebuilds what it writes from
@@ -211,12 +231,12 @@ void copy_keyed_columns(SDL_Surface* src, SDL_Surface* dst, const ColumnSpan* sp
 template <typename Pixel>
 static void fill_spans(SDL_Surface* s, const ColumnSpan* spans, int count, Pixel value)
 {
-    const BlitArea whole = {0, 0, 0, 0, s->w, s->h};
+    const BlitArea all = {0, 0, 0, 0, s->w, s->h};
     const int pitch = s->pitch;   // else read again after each store
     for (int n = 0; n < count; ++n) {
         const int x = spans[n].x;
         int first, last;
-        rows_inside(spans[n], whole, first, last);
+        rows_inside(spans[n], all, first, last);
         if (x < 0 || x >= s->w || first > last)
             continue;
         std::uint8_t* at = address(s, x, first);

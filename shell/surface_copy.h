@@ -18,6 +18,11 @@ struct ColumnSpan {
     std::int16_t last_row;
 };
 
+// On (the default), the functions below run their own loops; off, each makes the very SDL call it
+// stands in for, and the sine scroller fills and blits its whole canvas, so that a frame can be drawn
+// both ways and compared. Set between frames only.
+extern bool fast_copies;
+
 // True for a surface the program may address itself: the display format's depth, bytes per pixel
 // and masks, no alpha mask.
 bool in_display_format(const SDL_Surface* s);
@@ -25,6 +30,10 @@ bool in_display_format(const SDL_Surface* s);
 // SDL_UpperBlit(src, nullptr, dst, nullptr) for an opaque src: every row copied whole, the unused
 // byte of a 32-bit pixel included, as SDL's copy blit does.
 void copy_opaque(SDL_Surface* src, SDL_Surface* dst);
+
+// SDL_UpperBlit(src, &from, dst, &to) with to at (x, y), for an opaque src: from is clipped to src,
+// then the destination to dst's clip rectangle, as SDL clips them. The bar's strips go through this.
+void copy_opaque_area(SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, int y);
 
 // SDL_UpperBlit of the whole colour-keyed src with its top-left corner at (x, y) on dst, clipped at
 // dst's clip rectangle. Pixels equal to the key are skipped; at 32 bits the others are written with

@@ -1,5 +1,6 @@
 // The copies that stand in for SDL's blits and fills, each against SDL's own call at 15, 16 and 32
-// bits, and whole frames against frames drawn with SDL_FillRect and SDL_UpperBlit, byte for byte.
+// bits, and whole frames of run_frame against run_frame with fast_copies off (SDL_FillRect and
+// SDL_UpperBlit in their place), byte for byte.
 #include "assets/scene.h"
 #include "effects/bar_scroller.h"
 #include "effects/logo.h"
@@ -210,6 +211,54 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OpaqueLayer, ::testing::Combine(::testing::Value
     Layer{"smaller", 300, 100, {}},
     Layer{"larger", 700, 500, {}},
     Layer{"cut_by_a_clip_rectangle", 640, 480, {10, 20, 300, 200}})));
+
+// ---- copy_opaque_area: the bar's strips
+
+struct Area {
+    const char* name;
+    int src_w, src_h;
+    SDL_Rect from;
+    int dst_w, dst_h, x, y;
+    SDL_Rect clip;   // w 0: the whole target
+};
+
+static void PrintTo(const Area& a, std::ostream* out) { *out << a.name; }
+
+class OpaqueArea : public ::testing::TestWithParam<std::tuple<int, Area>> {
+protected:
+    void SetUp() override { use_display_format(std::get<0>(GetParam())); }
+};
+
+TEST_P(OpaqueArea, LeavesTheTargetAsSdlsCopyBlit)
+{
+    const Area& a = std::get<1>(GetParam());
+    SDL_Surface* source = pattern_surface(a.src_w, a.src_h, 13, 10);
+    SDL_Surface* target = pattern_surface(a.dst_w, a.dst_h, 14, 0);
+    SDL_Surface* reference = duplicate(target);
+    if (a.clip.w > 0) {
+        SDL_SetClipRect(target, &a.clip);
+        SDL_SetClipRect(reference, &a.clip);
+    }
+    copy_opaque_area(source, a.from, target, a.x, a.y);
+    SDL_Rect from = a.from;
+    SDL_Rect to = {Sint16(a.x), Sint16(a.y), 0, 0};
+    SDL_UpperBlit(source, &from, reference, &to);
+    EXPECT_EQ(difference(target, reference), "");
+    EXPECT_FALSE(source->locked || target->locked);
+    free_all({source, target, reference});
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, OpaqueArea, ::testing::Combine(::testing::Values(15, 16, 32), ::testing::Values(
+    Area{"strip_shifted_left", 650, 17, {3, 0, 647, 17}, 650, 17, 0, 0, {}},
+    Area{"cell_cleared_at_the_right_end", 650, 17, {0, 0, 10, 17}, 650, 17, 640, 0, {}},
+    Area{"cell_past_the_right_end", 650, 17, {0, 0, 10, 17}, 650, 17, 645, 0, {}},
+    Area{"strip_onto_the_screen", 650, 17, {0, 0, 640, 17}, 640, 480, 0, 450, {}},
+    Area{"through_the_bottom", 650, 40, {0, 0, 640, 40}, 640, 480, 0, 450, {}},
+    Area{"source_rect_left_of_and_above_the_source", 100, 50, {-7, -3, 60, 30}, 640, 480, 20, 10, {}},
+    Area{"source_rect_past_the_source", 100, 50, {80, 40, 60, 30}, 640, 480, 20, 10, {}},
+    Area{"left_of_and_above_the_target", 100, 50, {0, 0, 100, 50}, 640, 480, -30, -20, {}},
+    Area{"cut_by_a_clip_rectangle", 650, 17, {0, 0, 640, 17}, 640, 480, 0, 450, {100, 455, 200, 5}},
+    Area{"outside_the_target", 650, 17, {0, 0, 640, 17}, 640, 480, 0, 480, {}})));
 
 // ---- copy_keyed_columns and fill_columns: the sine canvas
 
@@ -578,7 +627,7 @@ TEST_P(SineCanvas, EveryColumnTopsAtTheRowOfTheControlsOfItsFrame)
 
 INSTANTIATE_TEST_SUITE_P(Depths, SineCanvas, ::testing::Values(15, 16, 32));
 
-// ---- whole frames of the intro against frames drawn with SDL's calls
+// ---- whole frames of the intro against the same frames drawn with SDL's calls
 
 // The controls from a frame on, until the next row's frame.
 struct ControlsFrom {
@@ -612,7 +661,8 @@ static void apply_schedule(int frame)
 }
 
 // One way of drawing frames: the surfaces it writes and the effect states it has reached. The two
-// ways share the read-only surfaces and the sine canvas, whose pixels are kept aside in between.
+// ways share the read-only surfaces and the sine canvas, whose pixels are kept aside in between, so
+// that the scroller's record of painted columns keeps describing the one canvas.
 struct Pipeline {
     Scene scene;
     SDL_Surface* screen;
@@ -638,29 +688,6 @@ static void leave(Pipeline& p)
     p.bar = bar_scroll();
     p.logo = logo_bounce();
     std::copy(stars, stars + star_table_size, p.stars.begin());
-}
-
-// The frame as SDL's calls draw it: the star layer blitted, the logo blitted at its corner, the
-// canvas filled with SDL_FillRect and blitted with SDL_UpperBlit. What step_logo and
-// step_sine_scroller copy themselves goes to scratch; only their drawing and their states count.
-static void reference_frame(SDL_Surface* scratch)
-{
-    SDL_Surface* target = screen;
-    SDL_LockSurface(scene.star_layer);
-    for (int i = 0; i < star_count; ++i)
-        step_star(scene.star_layer, i);
-    SDL_UnlockSurface(scene.star_layer);
-    SDL_UpperBlit(scene.star_layer, nullptr, target, nullptr);
-    step_bar_scroller();
-    SDL_Rect from = {0, 0, Uint16(scene.logo->w), Uint16(scene.logo->h)};
-    SDL_Rect to = logo_corner(logo_bounce(), scene.logo);
-    screen = scratch;
-    step_logo();
-    SDL_UpperBlit(scene.logo, &from, target, &to);
-    SDL_FillRect(scene.sine_canvas, nullptr, key_colour);
-    step_sine_scroller();
-    screen = target;
-    SDL_UpperBlit(scene.sine_canvas, nullptr, target, nullptr);
 }
 
 class WholeFrames : public Depth {
@@ -689,14 +716,14 @@ protected:
         slow.scene.star_layer = duplicate(scene.star_layer);
         slow.scene.bar_strips[0] = duplicate(scene.bar_strips[0]);
         slow.scene.bar_strips[1] = duplicate(scene.bar_strips[1]);
-        scratch = duplicate(fast.screen);
         kept_canvas = duplicate(scene.sine_canvas);
     }
     void TearDown() override
     {
         // SDL_Quit frees the display surface only.
-        free_all({slow.screen, slow.scene.star_layer, slow.scene.bar_strips[0], slow.scene.bar_strips[1], scratch,
+        free_all({slow.screen, slow.scene.star_layer, slow.scene.bar_strips[0], slow.scene.bar_strips[1],
                   kept_canvas});
+        fast_copies = true;
         if (fast.screen != SDL_GetVideoSurface())
             SDL_FreeSurface(fast.screen);
         SDL_Surface* made[] = {fast.scene.bar_strips[0], fast.scene.bar_strips[1], fast.scene.clean_bar,
@@ -746,8 +773,9 @@ protected:
         SDL_UnlockSurface(copper);
     }
 
-    // Frame `frame` both ways from the same states and random state; the canvas the fast way left
-    // is kept aside while the slow way draws on the same surface.
+    // Frame `frame` both ways from the same states and random state: run_frame with the fast copies,
+    // and run_frame with SDL's own blits and fills in their place. The canvas the fast way left is
+    // kept aside while the slow way draws on the same surface.
     void draw_both(int frame)
     {
         apply_schedule(frame);
@@ -758,12 +786,13 @@ protected:
         copy_pixels(scene.sine_canvas, kept_canvas);
         enter(slow);
         set_random_state(std::uint32_t(frame) * 7919u + 1u);
-        reference_frame(scratch);
+        fast_copies = false;
+        run_frame();
+        fast_copies = true;
         leave(slow);
     }
 
     Pipeline fast, slow;
-    SDL_Surface* scratch = nullptr;
     SDL_Surface* kept_canvas = nullptr;
 };
 

@@ -1,0 +1,25 @@
+// sine_canvas.h -- what the sine scroller keeps from one frame to the next: the wave's rows by phase,
+// and which columns of the canvas it painted. Only sine_scroller.cpp calls these.
+#pragma once
+#include "shell/surface_copy.h"
+#include <SDL.h>
+#include <cstdint>
+
+struct Controls;
+
+// Forgets every kept row once the controls that shape the wave differ from those the rows were
+// computed with; call once per frame before kept_wave_row.
+void prepare_wave_rows(const Controls& c);
+
+// wave_row(phase, c) for a phase of 0 or more, with c the controls prepare_wave_rows last saw.
+Sint16 kept_wave_row(std::int64_t phase, const Controls& c);
+
+// Leaves the canvas as SDL_FillRect(canvas, nullptr, key_colour) does, and starts a new frame's
+// record of painted columns.
+void clear_canvas(SDL_Surface* canvas);
+
+// Notes rows of a column painted this frame; at most one span per canvas x and frame.
+void record_column(const ColumnSpan& rows);
+
+// Leaves the screen as SDL_UpperBlit(canvas, nullptr, screen, nullptr) does.
+void show_canvas(SDL_Surface* canvas);
