@@ -15,7 +15,7 @@ struct BarScroll {
     std::int32_t text_pos;        // next byte of the bar text to read; 0 for an empty text
 };
 
-BarScroll& bar_scroll();   // the one state, for tests and tools
+BarScroll& bar_scroll();   // the one state; outside bar_scroller.cpp only tests and fuzzers write it
 
 // Shifts the newest strip bar_shift pixels left into the other one, lets a glyph enter at the right
 // end every mini_cell_width pixels, and shows the strip that was newest before the shift: the bar on the screen

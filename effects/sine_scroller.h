@@ -18,7 +18,7 @@ struct SineScroll {
                                  // copper height after each frame so the bands never jump
 };
 
-SineScroll& sine_scroll();   // the one state, for tests and tools
+SineScroll& sine_scroll();   // the one state; outside its module only tests, fuzzers and the soak set it
 
 // Redraws the sine canvas from the text, the wave and the copper bands, advances the scroll and
 // blits the canvas, colour-keyed, onto the screen. Canvas and screen end as after SDL_FillRect of the

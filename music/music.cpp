@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-std::uint32_t music_handle = 0;
+bool music_playing = false;
 
 namespace {
 
@@ -85,18 +85,18 @@ int play_music(const void* data, std::int32_t size)
         return 0;
     openmpt_module_set_repeat_count(module, -1);
     free_module(exchange_playing(module));   // a module already playing is replaced
-    music_handle = 1;
+    music_playing = true;
     SDL_PauseAudio(0);
     return 1;
 }
 
 void close_music()
 {
-    if (music_handle == 0)
+    if (!music_playing)
         return;
     SDL_PauseAudio(1);
     free_module(exchange_playing(nullptr));
-    music_handle = 0;
+    music_playing = false;
     SDL_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     device_open = false;

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-extern std::uint32_t music_handle;   // 0: no module loaded
+extern bool music_playing;   // true from a successful play_music until close_music
 
 // 1 when the output device is open (44,100 Hz, 16-bit stereo), 0 otherwise.
 int open_audio();

@@ -5,7 +5,8 @@
 void run_frame_loop();
 
 // One frame without pacing: drains the events, draws the four layers, flips. Returns true when the
-// frame asked to quit. Tests and benchmarks drive the engine through this.
+// frame asked to quit. The frame loop, the capture tool, the tests and the benchmarks all step the
+// intro through this, between start_intro and stop_intro (startup.h).
 bool run_frame();
 
 // A frame's star step: all stars into the locked star layer, then the layer onto the screen.

@@ -171,14 +171,14 @@ TEST(MusicDevice, PlaysAtOnceAndCloseReleasesEverything)
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     const int played = play_music(module.data(), static_cast<std::int32_t>(module.size()));
-    EXPECT_NE(music_handle, 0u);
+    EXPECT_TRUE(music_playing);
     EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING) << "it must start with no further call";
     close_music();
     const std::string printed = testing::internal::GetCapturedStdout() +
                                 testing::internal::GetCapturedStderr();
     EXPECT_EQ(played, 1);
     EXPECT_EQ(printed, "");
-    EXPECT_EQ(music_handle, 0u);
+    EXPECT_FALSE(music_playing);
     EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_STOPPED);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     close_music();   // a second close has nothing left to do
@@ -223,14 +223,14 @@ TEST_P(MusicBadBytes, AreRefusedAndLeaveTheDeviceAlone)
     const std::string printed = testing::internal::GetCapturedStdout() +
                                 testing::internal::GetCapturedStderr();
     EXPECT_EQ(played, 0);
-    EXPECT_EQ(music_handle, 0u);
+    EXPECT_FALSE(music_playing);
     EXPECT_EQ(printed, "");
 
     // With no module, close_music makes no call: the device stays open and paused.
     close_music();
     EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PAUSED);
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    EXPECT_EQ(music_handle, 0u);
+    EXPECT_FALSE(music_playing);
 }
 
 Bytes noise_bytes(std::size_t count)

@@ -1,7 +1,7 @@
-// make_text.cpp -- copies a scroller text from tools/art/texts/ into the asset folder, checking
-// that every character has a glyph in the font that will draw it and that the length suits the
-// scroller, and writing the line ends the reader expects.
-//   art_text big IN OUT    the sine scroller: big font, LF line ends, 3,000 bytes or more
+// make_text.cpp -- writes a scroller text from tools/art/texts/ into assets/data/ with the line
+// ends its scroller expects, refusing lower case, any character the scroller's font has no cell for,
+// and a length outside the kind's range (text_kinds below).
+//   art_text big IN OUT    the sine scroller: big font, LF line ends, 3,000 to 8,000 bytes
 //   art_text bar IN OUT    the bar scroller: small font, CR LF line ends, 500 to 1,500 bytes
 #include <cstdio>
 #include <cstring>
