@@ -1,10 +1,11 @@
 // test_music.cpp -- the module player on SDL's disk writer, on a missing driver, on bad bytes, and
-// the committed module itself.
+// the committed module itself: its length and size, its loop, its levels and what two loaders say.
 #include "music/music.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
+#include <xmp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -294,4 +295,114 @@ TEST(MusicModule, CommittedModuleLoopsWithoutAGap)
     for (double at = 0.0; at < 4.0; at += 0.5)
         EXPECT_GT(rms(samples, static_cast<std::size_t>(at * rate), 0.5), silence_rms)
             << "silent " << at - 2.0 << " s from the loop point";
+}
+
+namespace {
+
+// The whole song rendered once through libopenmpt, then on past the loop point for `extra` s.
+std::vector<std::int16_t> render_song(const Bytes& bytes, double extra, double* song_seconds)
+{
+    openmpt_module* module = load_module(bytes);
+    if (!module)
+        return {};
+    *song_seconds = openmpt_module_get_duration_seconds(module);
+    openmpt_module_set_repeat_count(module, 1);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>((*song_seconds + extra) * rate) * 2);
+    std::size_t frames = 0;
+    while (frames < samples.size() / 2) {
+        const std::size_t got = openmpt_module_read_interleaved_stereo(
+            module, rate, samples.size() / 2 - frames, samples.data() + frames * 2);
+        if (got == 0)
+            break;
+        frames += got;
+    }
+    openmpt_module_destroy(module);
+    samples.resize(frames * 2);
+    return samples;
+}
+
+double decibels(double rms_value) { return 20.0 * std::log10(rms_value / 32768.0); }
+
+// The largest step from one sample to the next over frames [from, to), either channel.
+int largest_step(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to)
+{
+    int largest = 0;
+    for (std::size_t frame = from + 1; frame < to; ++frame)
+        for (std::size_t c = 0; c < 2; ++c)
+            largest = std::max(largest, std::abs(samples[frame * 2 + c] - samples[(frame - 1) * 2 + c]));
+    return largest;
+}
+
+}  // namespace
+
+// The song breathes: after its intro the loudest and the quietest two seconds lie at least 10 dB
+// apart (the breakdown against the full band), it stays 1 dB under full scale, carries no DC, and
+// its last 50 ms run into the loop's first 50 ms without a step larger than the music's own.
+TEST(MusicModule, CommittedSongHasLightShadeHeadroomAndASeamlessLoop)
+{
+    double seconds = 0.0;
+    const std::vector<std::int16_t> samples = render_song(committed_module(), 1.0, &seconds);
+    const std::size_t song_frames = static_cast<std::size_t>(seconds * rate);
+    ASSERT_GE(samples.size() / 2, song_frames + rate) << "the song ended instead of looping";
+
+    double loudest = -999.0, quietest = 999.0;
+    for (std::size_t from = 8 * rate; from + 2 * rate <= song_frames; from += rate / 2) {
+        const double level = decibels(rms(samples, from, 2.0));
+        loudest = std::max(loudest, level);
+        quietest = std::min(quietest, level);
+    }
+    EXPECT_GE(loudest - quietest, 10.0) << "loudest " << loudest << " dB, quietest " << quietest << " dB";
+    EXPECT_GT(quietest, -45.0) << "the quiet part must still be heard";
+
+    int peak = 0;
+    double sums[2] = {0.0, 0.0};
+    for (std::size_t i = 0; i < song_frames * 2; ++i) {
+        peak = std::max(peak, std::abs(int(samples[i])));
+        sums[i % 2] += samples[i];
+    }
+    EXPECT_LE(peak, int(32768.0 * std::pow(10.0, -1.0 / 20.0))) << "peak above -1 dBFS";
+    for (double sum : sums)
+        EXPECT_LT(std::abs(sum / double(song_frames)), 32768.0 * 0.001) << "DC offset";
+
+    const std::size_t window = rate / 20;
+    const int around = std::max(largest_step(samples, song_frames - window, song_frames),
+                                largest_step(samples, song_frames, song_frames + window));
+    EXPECT_LE(largest_step(samples, song_frames - 1, song_frames + 1), around) << "a click at the loop point";
+    const double before = decibels(rms(samples, song_frames - window, 0.05));
+    const double after = decibels(rms(samples, song_frames, 0.05));
+    EXPECT_LT(std::abs(before - after), 6.0) << "the level jumps at the loop point";
+}
+
+// libopenmpt keeps the loader's complaints in the "warnings" metadata; libxmp refuses what it
+// cannot read. Both must take the module as it stands, and neither may print anything.
+TEST(MusicModule, CommittedModuleLoadsInBothLoadersWithoutWarnings)
+{
+    const Bytes bytes = committed_module();
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    std::vector<std::string> logged;
+    openmpt_module* module = openmpt_module_create_from_memory2(
+        bytes.data(), bytes.size(),
+        [](const char* message, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(message); },
+        &logged, openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(module, nullptr);
+    const char* warnings = openmpt_module_get_metadata(module, "warnings");
+    EXPECT_STREQ(warnings, "");
+    openmpt_free_string(warnings);
+    const char* title = openmpt_module_get_metadata(module, "title");
+    EXPECT_STREQ(title, "copperline");
+    openmpt_free_string(title);
+    openmpt_module_destroy(module);
+    EXPECT_EQ(logged, std::vector<std::string>());
+
+    xmp_context context = xmp_create_context();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(xmp_load_module_from_memory(context, bytes.data(), static_cast<long>(bytes.size())), 0);
+    xmp_module_info info;
+    xmp_get_module_info(context, &info);
+    EXPECT_STREQ(info.mod->name, "copperline");
+    EXPECT_EQ(info.mod->chn, 8);
+    xmp_release_module(context);
+    xmp_free_context(context);
+    EXPECT_EQ(testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr(), "");
 }

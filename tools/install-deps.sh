@@ -9,6 +9,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xdotool imagemagick x11-utils
   ffmpeg zlib1g-dev
+  libxmp-dev openmpt123 sox xmp
 )
 
 missing=()

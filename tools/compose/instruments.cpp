@@ -172,11 +172,11 @@ Envelope envelope(std::vector<EnvelopePoint> points, int sustain)
     return result;
 }
 
-Instrument lead_voice(const char* name, double duty, int panning)
+Instrument lead_voice(const char* name, const char* sample_name, double duty, int panning)
 {
     Instrument instrument;
     instrument.name = name;
-    instrument.sample = looped_cycle(name, pulse_cycle(duty, 0.85));
+    instrument.sample = looped_cycle(sample_name, pulse_cycle(duty, 0.85));
     instrument.sample.panning = panning;
     // A bright start settling to a held level; after key off it falls away quickly.
     instrument.volume_envelope = envelope({{0, 64}, {4, 56}, {20, 44}, {32, 0}}, 2);
@@ -192,8 +192,8 @@ Instrument lead_voice(const char* name, double duty, int panning)
 Instrument arp_voice()
 {
     Instrument instrument;
-    instrument.name = "pulse 50 arps";
-    instrument.sample = looped_cycle("pulse 50", pulse_cycle(0.5, 0.5));
+    instrument.name = "arps - square";
+    instrument.sample = looped_cycle("square 50% loop", pulse_cycle(0.5, 0.5));
     instrument.sample.panning = 96;
     // A pluck: each new chord hits, then stays low under the lead.
     instrument.volume_envelope = envelope({{0, 64}, {3, 50}, {14, 34}, {48, 24}}, -1);
@@ -204,8 +204,8 @@ Instrument arp_voice()
 Instrument bass_voice()
 {
     Instrument instrument;
-    instrument.name = "triangle bass";
-    instrument.sample = looped_cycle("triangle", stepped_triangle_cycle(0.7));
+    instrument.name = "bass - 4bit triangle";
+    instrument.sample = looped_cycle("triangle 16 steps", stepped_triangle_cycle(0.7));
     instrument.volume_envelope = envelope({{0, 64}, {8, 56}, {10, 0}}, 1);
     instrument.fadeout = 4096;
     return instrument;
@@ -214,8 +214,8 @@ Instrument bass_voice()
 Instrument pad_voice()
 {
     Instrument instrument;
-    instrument.name = "saw pad";
-    instrument.sample = looped_cycle("saw", soft_saw_cycle(0.6));
+    instrument.name = "pad - soft saw";
+    instrument.sample = looped_cycle("saw 12 harmonics", soft_saw_cycle(0.6));
     instrument.sample.panning = 168;
     // Swells in rather than striking, so it reads as a second line and not an attack.
     instrument.volume_envelope = envelope({{0, 20}, {10, 52}, {30, 44}, {50, 0}}, 2);
@@ -240,14 +240,14 @@ Instrument drum(const char* name, Sample sample, int panning)
 std::vector<Instrument> make_instruments()
 {
     std::vector<Instrument> all;
-    all.push_back(lead_voice("pulse 12.5", 0.125, 176));
-    all.push_back(lead_voice("pulse 25 lead", 0.25, 112));
+    all.push_back(lead_voice("echo - pulse 12.5%", "pulse 12.5% loop", 0.125, 176));
+    all.push_back(lead_voice("lead - pulse 25%", "pulse 25% loop", 0.25, 112));
     all.push_back(arp_voice());
     all.push_back(bass_voice());
     all.push_back(pad_voice());
-    all.push_back(drum("kick", one_shot("kick", kick_wave(), drum_rate), 128));
-    all.push_back(drum("snare", one_shot("snare", snare_wave(), drum_rate), 136));
-    all.push_back(drum("closed hat", one_shot("closed hat", hat_wave(0.05, 0.012), hat_rate), 160));
-    all.push_back(drum("open hat", one_shot("open hat", hat_wave(0.18, 0.06), hat_rate), 160));
+    all.push_back(drum("bassdrum", one_shot("kick 16.7k", kick_wave(), drum_rate), 128));
+    all.push_back(drum("snare", one_shot("snare 16.7k", snare_wave(), drum_rate), 136));
+    all.push_back(drum("hihat closed", one_shot("hat closed 33k", hat_wave(0.05, 0.012), hat_rate), 160));
+    all.push_back(drum("hihat open", one_shot("hat open 33k", hat_wave(0.18, 0.06), hat_rate), 160));
     return all;
 }

@@ -2,7 +2,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "score.h"
+#include "score_tools.h"
+#include "song.h"
 
 int main(int argc, char** argv)
 {
@@ -10,7 +11,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUTPUT.xm\n", argv[0]);
         return 2;
     }
-    const std::vector<std::uint8_t> bytes = xm_bytes(make_song());
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = xm_bytes(make_song());
+    } catch (const ScoreError& error) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
+        return 1;
+    }
     std::FILE* file = std::fopen(argv[1], "wb");
     if (!file) {
         std::perror(argv[1]);

@@ -1,0 +1,10 @@
+// song.h -- "copperline", the intro's song: its patterns, order and tempo.
+#pragma once
+#include "xm_writer.h"
+
+// Bars of sixteen rows at speed 6 and 140 BPM: 6 * 2.5 / 140 s a row, four bars a pattern.
+constexpr int song_speed = 6;
+constexpr int song_bpm = 140;
+
+// The whole module, instruments included. Throws ScoreError if a part does not fit its pattern.
+Module make_song();
