@@ -1,7 +1,8 @@
 // frame_loop.h -- the program's only loop: events, stars, bar, logo, sine scroller, flip.
 #pragma once
 
-// Runs frames, at most frames_per_second a second (pacing.h), until Escape (or SIGINT/SIGTERM).
+// Runs frames, at most frames_per_second a second (pacing.h), until Escape (or a stop signal,
+// stop_signals.h).
 void run_frame_loop();
 
 // One frame without pacing: drains the events, draws the four layers, flips. Returns true when the

@@ -6,8 +6,8 @@
 #include "music/music.h"
 #include "shell/display.h"
 #include "shell/frame_loop.h"
+#include "shell/stop_signals.h"
 #include <SDL.h>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,15 +55,6 @@ void stop_intro()
     SDL_Quit();
 }
 
-static void on_stop_signal(int) { request_stop(); }
-
-// SDL turns SIGINT and SIGTERM into SDL_QUIT, which the intro ignores; ours end it cleanly instead.
-static void install_stop_signals()
-{
-    std::signal(SIGINT, on_stop_signal);
-    std::signal(SIGTERM, on_stop_signal);
-}
-
 int run_intro(int argc, const char* const* argv)
 {
     install_stop_signals();
@@ -77,5 +68,6 @@ int run_intro(int argc, const char* const* argv)
         status = 1;
     }
     stop_intro();
+    disarm_stop_watchdog();
     return status;
 }
