@@ -69,12 +69,16 @@ static SDL_Surface* surface_from_bmp(const char* name, const unsigned char* byte
         return refuse(name, reason.c_str());
     }
     // The pixel width follows the depth; a surface whose pixels are narrower would be overrun.
-    const bool wide = display_format.depth > 16;
+    const bool wide = wide_pixels();
     if (surface->format->BytesPerPixel != (wide ? 4 : 2)) {
         SDL_FreeSurface(surface);
         return refuse(name, "the display's pixels are neither 2 nor 4 bytes");
     }
-    SDL_LockSurface(surface);
+    if (SDL_LockSurface(surface) != 0) {   // without the pixels the surface would stay unconverted
+        const std::string reason = SDL_GetError();
+        SDL_FreeSurface(surface);
+        return refuse(name, ("cannot lock the surface: " + reason).c_str());
+    }
     if (wide)
         convert_rows<std::uint32_t>(bytes + header_bytes, surface);
     else

@@ -51,7 +51,7 @@ void read_screen_rgb(unsigned char* out)
     if (SDL_LockSurface(screen) != 0)
         return;
     const auto* pixels = static_cast<const std::uint8_t*>(screen->pixels);
-    const bool wide = display_format.bytes_per_pixel == 4;
+    const bool wide = wide_pixels();
     for (int y = 0; y < screen_height; ++y) {
         const std::uint8_t* row = pixels + std::size_t(y) * screen->pitch;
         unsigned char* target = out + std::size_t(y) * screen_width * 3;

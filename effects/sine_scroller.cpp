@@ -104,9 +104,9 @@ static bool paint_glyph_column(SDL_Surface* font, Sint16 sx, SDL_Surface* canvas
 {
     if (dx < 0 || sx < 0 || dx >= canvas->w || sx >= font->w)
         return false;
-    if (display_format.depth <= 16)
-        return copy_column<std::uint16_t>(font, sx, canvas, dx, dy, copper_row_0, rows);
-    return copy_column<std::uint32_t>(font, sx, canvas, dx, dy, copper_row_0, rows);
+    if (wide_pixels())
+        return copy_column<std::uint32_t>(font, sx, canvas, dx, dy, copper_row_0, rows);
+    return copy_column<std::uint16_t>(font, sx, canvas, dx, dy, copper_row_0, rows);
 }
 
 void copy_glyph_column(SDL_Surface* font, Sint16 sx, SDL_Surface* canvas, Sint16 dx, Sint16 dy)

@@ -62,8 +62,6 @@ static void plot_star_as(SDL_Surface* layer, int sx, int sy, int depth)
     write_pixel<Pixel>(layer, sx, sy, grey_ramp[star_brightness(depth)]);
 }
 
-static bool wide_pixels() { return display_format.depth > 16; }
-
 void plot_star(SDL_Surface* layer, int sx, int sy, int depth)
 {
     if (wide_pixels())

@@ -31,5 +31,9 @@ bool pixel_format_supported(int depth, int bytes_per_pixel);
 
 std::uint32_t display_pixel(int r, int g, int b);
 
+// The one test of the pixel width: 4-byte pixels (depth 32) or 2-byte ones (depth 15 or 16). Pixel
+// code chooses its std::uint32_t or std::uint16_t path by it, once per call or per row.
+inline bool wide_pixels() { return display_format.bytes_per_pixel == 4; }
+
 // A surface in the display's depth and masks, alpha mask 0.
 SDL_Surface* create_display_surface(Uint32 flags, int width, int height);

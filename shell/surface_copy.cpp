@@ -172,10 +172,10 @@ void copy_keyed(SDL_Surface* src, SDL_Surface* dst, int x, int y)
     }
     const BlitArea a = clip_area(src, dst, x, y);
     if (a.w > 0 && a.h > 0) {
-        if (display_format.bytes_per_pixel == 2)
-            copy_keyed_rows<std::uint16_t>(src, dst, a);
-        else
+        if (wide_pixels())
             copy_keyed_rows<std::uint32_t>(src, dst, a);
+        else
+            copy_keyed_rows<std::uint16_t>(src, dst, a);
     }
     unlock_both(src, dst);
 }
@@ -220,10 +220,10 @@ void copy_keyed_columns(SDL_Surface* src, SDL_Surface* dst, const ColumnSpan* sp
     }
     const BlitArea a = clip_area(src, dst, 0, 0);
     if (a.w > 0 && a.h > 0) {
-        if (display_format.bytes_per_pixel == 2)
-            copy_keyed_spans<std::uint16_t>(src, dst, a, spans, count);
-        else
+        if (wide_pixels())
             copy_keyed_spans<std::uint32_t>(src, dst, a, spans, count);
+        else
+            copy_keyed_spans<std::uint16_t>(src, dst, a, spans, count);
     }
     unlock_both(src, dst);
 }
@@ -247,8 +247,8 @@ static void fill_spans(SDL_Surface* s, const ColumnSpan* spans, int count, Pixel
 
 void fill_columns(SDL_Surface* s, const ColumnSpan* spans, int count, std::uint32_t value)
 {
-    if (display_format.bytes_per_pixel == 2)
-        fill_spans<std::uint16_t>(s, spans, count, std::uint16_t(value));
-    else
+    if (wide_pixels())
         fill_spans<std::uint32_t>(s, spans, count, value);
+    else
+        fill_spans<std::uint16_t>(s, spans, count, std::uint16_t(value));
 }

@@ -36,18 +36,18 @@ SDL_Surface* make_surface(int width, int height, std::uint32_t value)
 std::uint32_t pixel_at(SDL_Surface* s, int x, int y)
 {
     const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
-    if (display_format.depth <= 16)
-        return reinterpret_cast<const std::uint16_t*>(row)[x];
-    return reinterpret_cast<const std::uint32_t*>(row)[x];
+    if (wide_pixels())
+        return reinterpret_cast<const std::uint32_t*>(row)[x];
+    return reinterpret_cast<const std::uint16_t*>(row)[x];
 }
 
 void set_pixel(SDL_Surface* s, int x, int y, std::uint32_t value)
 {
     auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
-    if (display_format.depth <= 16)
-        reinterpret_cast<std::uint16_t*>(row)[x] = std::uint16_t(value);
-    else
+    if (wide_pixels())
         reinterpret_cast<std::uint32_t*>(row)[x] = value;
+    else
+        reinterpret_cast<std::uint16_t*>(row)[x] = std::uint16_t(value);
 }
 
 bool open_test_display(int depth)
