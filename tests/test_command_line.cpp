@@ -1,6 +1,7 @@
 // The command line: only argument 1's first character and, in full screen, argument 2 count.
 #include "shell/startup.h"
 #include <gtest/gtest.h>
+#include <ostream>
 #include <vector>
 
 struct CommandLineCase {
@@ -8,6 +9,14 @@ struct CommandLineCase {
     bool full_screen;
     int requested_depth;
 };
+
+static void PrintTo(const CommandLineCase& c, std::ostream* out)
+{
+    *out << "copperline";
+    for (const char* arg : c.args)
+        *out << " '" << arg << "'";
+    *out << " -> " << (c.full_screen ? "full screen" : "window") << ", depth " << c.requested_depth;
+}
 
 class CommandLineTable : public ::testing::TestWithParam<CommandLineCase> {};
 

@@ -1,6 +1,7 @@
 // The viewer's keys and mouse acting on Controls.
 #include "shell/controls.h"
 #include <gtest/gtest.h>
+#include <ostream>
 
 static SDL_Event key_down(SDLKey sym, SDLMod mod = KMOD_NONE)
 {
@@ -28,6 +29,32 @@ static Controls after(const SDL_Event& e, int times = 1, Controls c = Controls()
     return c;
 }
 
+static const char* key_name(SDLKey sym)
+{
+    switch (sym) {
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_SPACE: return "Space";
+    case SDLK_a: return "A";
+    default: return "another key";
+    }
+}
+
+static void print_key(SDLKey sym, SDLMod mod, std::ostream* out)
+{
+    if (mod & KMOD_LSHIFT)
+        *out << "LeftShift+";
+    if (mod & KMOD_RSHIFT)
+        *out << "RightShift+";
+    if (mod & KMOD_CTRL)
+        *out << "Ctrl+";
+    if (mod & KMOD_CAPS)
+        *out << "CapsLock+";
+    *out << key_name(sym);
+}
+
 struct KeyCase {
     SDLKey sym;
     SDLMod mod;
@@ -35,6 +62,13 @@ struct KeyCase {
     double amplitude, period;
     std::int32_t tan_wave;
 };
+
+static void PrintTo(const KeyCase& k, std::ostream* out)
+{
+    print_key(k.sym, k.mod, out);
+    *out << " -> scroll " << k.scroll_speed << ", amplitude " << k.amplitude << ", period " << k.period
+         << ", tangent " << k.tan_wave;
+}
 
 class KeyTable : public ::testing::TestWithParam<KeyCase> {};
 
@@ -49,7 +83,7 @@ TEST_P(KeyTable, OnePressFromTheStart)
     EXPECT_EQ(c.wave_amplitude, k.amplitude);
     EXPECT_EQ(c.wave_period, k.period);
     EXPECT_EQ(c.tan_wave, k.tan_wave);
-    EXPECT_EQ(c.star_speed, 20);
+    EXPECT_EQ(c.star_speed, slowest_stars);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::Values(
@@ -74,6 +108,13 @@ struct BoundCase {
     double Controls::*field;
     double value;
 };
+
+static void PrintTo(const BoundCase& b, std::ostream* out)
+{
+    print_key(b.sym, b.mod, out);
+    *out << " x" << b.presses << " -> " << (b.field == &Controls::wave_amplitude ? "amplitude " : "period ")
+         << b.value;
+}
 
 class BoundTable : public ::testing::TestWithParam<BoundCase> {};
 
@@ -125,6 +166,11 @@ struct MotionCase {
     Sint16 xrel;
     std::int32_t start, speed;
 };
+
+static void PrintTo(const MotionCase& m, std::ostream* out)
+{
+    *out << "mouse x " << m.xrel << " at star speed " << m.start << " -> " << m.speed;
+}
 
 class MotionTable : public ::testing::TestWithParam<MotionCase> {};
 

@@ -3,11 +3,14 @@
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <ostream>
 
 struct FormatCase {
     int depth;
     std::uint32_t key, grey255, grey128, grey8;
 };
+
+static void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.depth << " bits"; }
 
 class FormatTable : public ::testing::TestWithParam<FormatCase> {};
 
@@ -43,6 +46,11 @@ struct ModeCase {
     int depth;
     int bytes;
 };
+
+static void PrintTo(const ModeCase& c, std::ostream* out)
+{
+    *out << "depth " << c.requested << " asked -> " << c.depth << " bits, " << c.bytes << " bytes";
+}
 
 class ModeTable : public ::testing::TestWithParam<ModeCase> {};
 

@@ -1,11 +1,14 @@
 // The byte-to-cell mapping both scrollers share.
 #include "effects/glyph_map.h"
 #include <gtest/gtest.h>
+#include <ostream>
 
 struct GlyphCase {
     int byte;
     int cell;
 };
+
+static void PrintTo(const GlyphCase& c, std::ostream* out) { *out << "byte " << c.byte << " -> cell " << c.cell; }
 
 class GlyphMapTable : public ::testing::TestWithParam<GlyphCase> {};
 

@@ -9,6 +9,7 @@
 #include "shell/startup.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -95,6 +96,8 @@ std::string run_name(const PinnedRun& run)
 {
     return std::to_string(run.depth) + (run.with_viewer ? "_viewer" : "_alone");
 }
+
+void PrintTo(const PinnedRun& run, std::ostream* out) { *out << run_name(run); }
 
 class PinnedFrames : public ::testing::TestWithParam<PinnedRun> {};
 

@@ -8,6 +8,7 @@
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>
+#include <ostream>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -238,6 +239,8 @@ struct Failure {
     bool broken;        // present but cut short, rather than missing
     std::size_t made;   // surfaces in step order made before the set-up stops
 };
+
+void PrintTo(const Failure& f, std::ostream* out) { *out << f.asset << (f.broken ? " broken" : " missing"); }
 
 class SceneFailure : public testing::TestWithParam<Failure> {};
 

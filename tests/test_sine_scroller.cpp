@@ -6,6 +6,7 @@
 #include "shell/display.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>
+#include <ostream>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,6 +25,12 @@ struct WaveCase {
     std::int32_t tan_wave;
     int row;
 };
+
+static void PrintTo(const WaveCase& w, std::ostream* out)
+{
+    *out << "phase " << w.phase << ", amplitude " << w.amplitude << ", period " << w.period << ", tangent "
+         << w.tan_wave << " -> row " << w.row;
+}
 
 class WaveRow : public ::testing::TestWithParam<WaveCase> {};
 
