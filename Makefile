@@ -59,7 +59,7 @@ clean:
 .PHONY: assets
 assets: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target assets_art assets_music
+	@cmake --build $(BUILD) -j $(JOBS) --target assets
 
 # The intro rendered off-screen: docs/copperline.mp4 (20 s, the controls at work as in
 # capture/demo.inputs) and docs/screenshot.png, a contact sheet of four of its frames.

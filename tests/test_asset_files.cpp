@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "tools/art/text_kinds.h"
+
+// Found by argument lookup, so it lives beside TextKind: a kind prints as its asset's name.
+void PrintTo(const TextKind& kind, std::ostream* out) { *out << kind.asset; }
+
 namespace {
 
 std::vector<unsigned char> read_asset(const std::string& name)
@@ -277,25 +282,11 @@ TEST(Copper, WrapsWithoutASeam)
 
 // ---- texts ----
 
-struct TextCase {
-    const char* name;
-    std::size_t min_bytes, max_bytes;
-    const char* extra_glyphs;   // drawn besides space..Z (and a..z, drawn as capitals)
-    const char* line_end;
-};
-
-void PrintTo(const TextCase& c, std::ostream* out) { print_case(c, out); }
-
-const TextCase text_cases[] = {
-    {"scrolltext.txt", 3000, 8000, "[\\]^_", "\n"},
-    {"scrolltext2.txt", 500, 1500, "", "\r\n"},
-};
-
-class TextFile : public ::testing::TestWithParam<TextCase> {
+class TextFile : public ::testing::TestWithParam<TextKind> {
 protected:
     void SetUp() override
     {
-        const std::vector<unsigned char> bytes = read_asset(GetParam().name);
+        const std::vector<unsigned char> bytes = read_asset(GetParam().asset);
         text.assign(bytes.begin(), bytes.end());
     }
     std::string text;
@@ -309,12 +300,10 @@ TEST_P(TextFile, SizeIsInRange)
 
 TEST_P(TextFile, EveryByteIsDrawnOrALineEnd)
 {
-    const std::string extra = GetParam().extra_glyphs;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const bool drawn = (c >= ' ' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           extra.find(static_cast<char>(c)) != std::string::npos;
-        EXPECT_TRUE(drawn || c == '\n' || c == '\r') << "byte " << int(c) << " at offset " << i;
+        EXPECT_TRUE(text_byte_drawable(c, GetParam()) || c == '\n' || c == '\r')
+            << "byte " << int(c) << " at offset " << i;
     }
 }
 
@@ -335,7 +324,7 @@ TEST_P(TextFile, LinesEndTheSameWay)
     EXPECT_EQ(text.substr(text.size() - line_end.size()), line_end) << "the last line is ended too";
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TextFile, ::testing::ValuesIn(text_cases),
-                         [](const auto& info) { return test_name(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TextFile, ::testing::ValuesIn(text_kinds),
+                         [](const auto& info) { return test_name(info.param.asset); });
 
 }  // namespace

@@ -70,10 +70,10 @@ void draw_line(Image& frame, const Image& font, int cell_width, const std::strin
                const Image* copper, double wave_height)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const int cell = glyph_cell_for(text[i]);
+        const int cell = glyph_index(static_cast<unsigned char>(text[i]));
         const int gx = x + static_cast<int>(i) * cell_width;
         const int wave = static_cast<int>(std::lround(wave_height * std::sin(gx * 0.018)));
-        if (cell >= 0)
+        if (cell >= 0 && (cell + 1) * cell_width <= font.width)
             draw_glyph(frame, font, cell_width, cell, gx, y + wave, copper, 40);
     }
 }

@@ -196,22 +196,6 @@ const std::vector<Design>& all_designs()
 
 const std::vector<std::string>& glyph_design(int cell) { return all_designs().at(static_cast<std::size_t>(cell)); }
 
-int glyph_cell_for(char c)
-{
-    if (c >= 'a' && c <= 'z')
-        c = static_cast<char>(c - 'a' + 'A');
-    if (c >= ' ' && c <= 'Z')
-        return c - ' ';
-    switch (c) {
-    case '[': return 63;
-    case '\\': return 64;
-    case ']': return 65;
-    case '^': return 66;
-    case '_': return 67;
-    default: return -1;
-    }
-}
-
 std::string check_glyph_designs()
 {
     const auto& designs = all_designs();

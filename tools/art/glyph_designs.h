@@ -4,16 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "effects/glyph_map.h"   // the cell numbering and the fonts' cell counts
+
 constexpr int glyph_grid_rows = 10;
 constexpr int glyph_grid_max_width = 7;
-constexpr int big_font_cells = 68;    // space..Z, Å Ä Ö £, [ \ ] ^ _
-constexpr int mini_font_cells = 63;   // space..Z, Å Ä Ö £
 
-// Rows top first, '#' ink and '.' empty, all rows of one glyph equally wide.
+// Rows top first, '#' ink and '.' empty, all rows of one glyph equally wide; cells numbered as
+// glyph_index numbers them.
 const std::vector<std::string>& glyph_design(int cell);
-
-// The font cell that draws an ASCII character (lower case maps to capitals), or -1.
-int glyph_cell_for(char c);
 
 // Empty when every design is well formed, otherwise a line naming the first fault.
 std::string check_glyph_designs();

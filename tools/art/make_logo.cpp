@@ -47,7 +47,7 @@ Mask fine_word()
     std::vector<Mask> letters;
     int width = 0;
     for (const char* c = logo_word; *c; ++c) {
-        letters.push_back(scale3x(scale3x(mask_from_glyph(glyph_cell_for(*c)))));
+        letters.push_back(scale3x(scale3x(mask_from_glyph(glyph_index(static_cast<unsigned char>(*c))))));
         width += letters.back().width + (c[1] ? letter_gap_units * fine_scale : 0);
     }
     Mask word = make_mask(width, glyph_grid_rows * fine_scale);

@@ -1,30 +1,17 @@
 // make_text.cpp -- writes a scroller text from tools/art/texts/ into assets/data/ with the line
 // ends its scroller expects, refusing lower case, any character the scroller's font has no cell for,
-// and a length outside the kind's range (text_kinds below).
-//   art_text big IN OUT    the sine scroller: big font, LF line ends, 3,000 to 8,000 bytes
-//   art_text bar IN OUT    the bar scroller: small font, CR LF line ends, 500 to 1,500 bytes
+// and a length outside the kind's range (text_kinds.h).
+//   art_text big IN OUT    the sine scroller's text, in the big font
+//   art_text bar IN OUT    the bar scroller's text, in the small font
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "glyph_designs.h"
+#include "text_kinds.h"
 
 namespace {
-
-struct TextKind {
-    const char* name;
-    int font_cells;            // cells the drawing font has, from space upward
-    const char* line_end;
-    std::size_t min_bytes;
-    std::size_t max_bytes;
-};
-
-const TextKind text_kinds[] = {
-    {"big", big_font_cells, "\n", 3000, 8000},
-    {"bar", mini_font_cells, "\r\n", 500, 1500},
-};
 
 const TextKind* find_kind(const char* name)
 {
@@ -32,17 +19,6 @@ const TextKind* find_kind(const char* name)
         if (std::strcmp(kind.name, name) == 0)
             return &kind;
     return nullptr;
-}
-
-// Lower case would scroll as capitals, but the source stays upper case so it reads as it will
-// look. The small font's four cells past Z are not ASCII, so it draws space..Z; the big one adds
-// [ \ ] ^ _ after them.
-bool drawable(char c, const TextKind& kind)
-{
-    if (c >= 'a' && c <= 'z')
-        return false;
-    const int cell = glyph_cell_for(c);
-    return cell >= 0 && cell < kind.font_cells;
 }
 
 // Rewrites every line end as the kind's own; false at the first character no font draws.
@@ -55,7 +31,7 @@ bool convert_text(const std::string& source, const TextKind& kind, std::string& 
         if (c == '\n') {
             out += kind.line_end;
             ++line;
-        } else if (drawable(c, kind)) {
+        } else if (text_byte_drawable(static_cast<unsigned char>(c), kind)) {
             out += c;
         } else {
             std::fprintf(stderr, "line %d: no glyph for byte %d\n", line, static_cast<unsigned char>(c));
