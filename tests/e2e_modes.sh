@@ -9,37 +9,7 @@
 set -u
 exe=$1
 compat=${2:-}
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -s "$work/stderr" ] && sed 's/^/  stderr: /' "$work/stderr"; exit 1; }
-
-start_xvfb() {   # $1: X depth
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
-    local n
-    for n in $(seq 141 190); do [ -e "/tmp/.X$n-lock" ] || break; done
-    Xvfb ":$n" -screen 0 "1024x768x$1" -noreset -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-    fail "Xvfb at depth $1 did not start"
-}
-
-start_intro() {   # sets pid and win (the 640x480 window that shows the picture)
-    SDL_AUDIODRIVER=dummy "$exe" "$@" >/dev/null 2>"$work/stderr" &
-    pid=$!
-    win=""
-    for _ in $(seq 100); do
-        for w in $(xdotool search --class copperline 2>/dev/null); do
-            [ "$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')" = 640x480 ] \
-                && win=$w && return 0
-        done
-        kill -0 "$pid" 2>/dev/null || fail "copperline $* exited before showing a window"
-        sleep 0.1
-    done
-    fail "no 640x480 window for copperline $*"
-}
+. "$(dirname "$0")/support/e2e.sh"
 
 # The picture as the viewer sees it: the root window, cut where a 640x480 window lies on it (in full
 # screen that is a child of the screen-sized window, centred).
@@ -97,16 +67,13 @@ run_case() {   # X depth, then the intro's arguments
     kill -0 "$pid" 2>/dev/null || fail "$label: died on input"
     [ -n "${COPPERLINE_SHOTS:-}" ] && cp "$work/early.png" "$COPPERLINE_SHOTS/x$xdepth-${*// /_}.png"
     xdotool key Escape
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "$label: Escape did not end it"; }
-    wait "$pid"
-    local status=$?
+    wait_exit 10000
     [ "$status" = 0 ] || fail "$label: status $status"
-    echo "ok: $label"
+    pass "$label"
 }
 
 for xdepth in 24 16; do
-    start_xvfb "$xdepth"
+    start_xvfb "$xdepth" 141
     run_case "$xdepth" 0
     run_case "$xdepth" 0 16
     run_case "$xdepth" 05

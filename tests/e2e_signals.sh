@@ -4,60 +4,19 @@
 # within a second, with one line and status 1, and a second one ends it at once by default action.
 set -u
 exe=$1
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill -CONT "$xvfb_pid" 2>/dev/null && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -s "$work/stderr" ] && sed 's/^/  stderr: /' "$work/stderr"; exit 1; }
-pass() { echo "ok: $*"; }
+. "$(dirname "$0")/support/e2e.sh"
 
-start_xvfb() {
-    local n
-    for n in $(seq 191 240); do [ -e "/tmp/.X$n-lock" ] || break; done
-    Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-    fail "Xvfb did not start"
+# The intro in a window, given a moment past its first frames before the signal.
+start_window() {
+    start_intro 0
+    sleep 0.3
 }
 
-# Starts the intro in a window and waits for it to show; sets pid.
-start_intro() {
-    SDL_AUDIODRIVER=dummy "$exe" 0 >/dev/null 2>"$work/stderr" &
-    pid=$!
-    for _ in $(seq 100); do
-        xdotool search --class copperline >/dev/null 2>&1 && { sleep 0.3; return 0; }
-        kill -0 "$pid" 2>/dev/null || fail "copperline exited before showing a window"
-        sleep 0.1
-    done
-    fail "no window"
-}
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Waits up to $1 ms for the intro to end; sets status (128 + N when signal N killed it) and took_ms,
-# the time since the signal was sent at $2.
-wait_exit() {
-    while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - $2)) -lt "$1" ]; do sleep 0.02; done
-    took_ms=$(($(now_ms) - $2))
-    if kill -0 "$pid" 2>/dev/null; then
-        kill -KILL "$pid"
-        wait "$pid" 2>/dev/null
-        kill -CONT "$xvfb_pid"
-        fail "still running ${took_ms} ms after the signal"
-    fi
-    wait "$pid"
-    status=$?
-}
-
-start_xvfb
+start_xvfb 24 191
 
 # A display that answers: every stop signal finishes the frame and shuts down cleanly.
 for signal in INT TERM HUP; do
-    start_intro
+    start_window
     sent=$(now_ms)
     kill -"$signal" "$pid"
     wait_exit 5000 "$sent"
@@ -68,7 +27,7 @@ done
 
 # A stalled X server: the frame never finishes, so the watchdog ends the intro.
 for signal in INT TERM; do
-    start_intro
+    start_window
     kill -STOP "$xvfb_pid"
     sleep 0.2   # the intro is now waiting on X
     sent=$(now_ms)
@@ -85,7 +44,7 @@ done
 
 # A second signal while stalled takes the default action at once, before the watchdog.
 for signal in INT TERM; do
-    start_intro
+    start_window
     kill -STOP "$xvfb_pid"
     sleep 0.2
     sent=$(now_ms)
