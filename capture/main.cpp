@@ -1,6 +1,7 @@
 // main.cpp -- copperline-capture: renders the intro frame by frame, with its music, to a video.
 #include "capture/capture.h"
 #include "capture/options.h"
+#include "shell/version.h"
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(capture_usage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("copperline-capture %s\n", copperline_version);
         return 0;
     }
     return run_capture(options);

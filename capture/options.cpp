@@ -195,6 +195,10 @@ static int parse_one(int argc, const char* const* argv, int& i, CaptureOptions& 
         o.help = true;
         return 1;
     }
+    if (arg == "--version") {
+        o.version = true;
+        return 1;
+    }
     if (arg == "--frames-only") {
         o.frames_only = true;
         return 1;
@@ -254,6 +258,7 @@ const char* capture_usage()
 {
     return "usage: copperline-capture [OPTIONS] [OUTPUT.mp4]\n"
            "       copperline-capture --frames-only [OPTIONS] [FOLDER]\n"
+           "       copperline-capture --help | --version\n"
            "  --seconds S         length of the capture (default: one pass of the song)\n"
            "  --depth 16|32       display depth the frames are drawn at (default 32)\n"
            "  --input ENTRY       a viewer input: FRAME[-LAST]:key:NAME or FRAME[-LAST]:mouse:DX\n"

@@ -23,6 +23,7 @@ struct CaptureOptions {
     std::int32_t depth = 32;            // 16 or 32, the display depth the frames are drawn at
     std::vector<ScriptedInput> inputs;  // sorted by frame; the order given is kept within a frame
     bool help = false;                  // --help: print the usage and do nothing else
+    bool version = false;               // --version: print the version and do nothing else
 };
 
 // True when the output names an MP4 file (ends in .mp4, any case): MP4 was asked for explicitly.

@@ -3,6 +3,7 @@
 // The callback thread reads `playing`; it is only ever changed with the audio locked, so a frame is
 // never rendered from a module that is being freed.
 #include "music/music.h"
+#include "music/alsa_messages.h"
 
 #include <SDL.h>
 #include <libopenmpt/libopenmpt.h>
@@ -54,6 +55,7 @@ int open_audio()
 {
     if (device_open)
         return 1;
+    silence_alsa_messages();   // without a sound card SDL's failure is enough: the intro runs silent
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return 0;
     SDL_AudioSpec wanted;

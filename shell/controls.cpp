@@ -34,3 +34,14 @@ void apply_event(Controls& c, const SDL_Event& event, bool& quit)
         apply_key(c, event.key.keysym, quit);
     }
 }
+
+static bool is_enter(SDLKey sym) { return sym == SDLK_RETURN || sym == SDLK_KP_ENTER; }
+
+bool is_full_screen_toggle(const SDL_Event& event, bool& enter_held)
+{
+    if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || !is_enter(event.key.keysym.sym))
+        return false;
+    const bool was_held = enter_held;
+    enter_held = event.type == SDL_KEYDOWN;
+    return enter_held && !was_held && (event.key.keysym.mod & KMOD_ALT) != 0;
+}

@@ -21,5 +21,9 @@ struct Controls {
 
 extern Controls controls;   // lives for the whole run, starts at the values above
 
+// Alt+Enter (either Enter key): true for the press that switches between window and full screen,
+// false for its key repeats; enter_held remembers the press until its release.
+bool is_full_screen_toggle(const SDL_Event& event, bool& enter_held);
+
 // Applies one event to c; sets quit on Escape. Every other type (SDL_QUIT included) is ignored.
 void apply_event(Controls& c, const SDL_Event& event, bool& quit);

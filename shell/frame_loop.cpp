@@ -17,10 +17,14 @@ void request_stop() { stop_requested = 1; }
 
 static bool drain_events()
 {
+    static bool enter_held = false;
     bool quit = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event))   // always emptied, also after an Escape
+    while (SDL_PollEvent(&event)) {   // always emptied, also after an Escape
+        if (is_full_screen_toggle(event, enter_held))
+            toggle_full_screen();
         apply_event(controls, event, quit);
+    }
     return quit || stop_requested;
 }
 

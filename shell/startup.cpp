@@ -33,7 +33,10 @@ static void start_music()
 
 int start_intro(const IntroSetup& setup, const char*& what_failed)
 {
-    SDL_Init(SDL_INIT_VIDEO);   // a failure shows as the display failing below
+    if (!init_video()) {
+        what_failed = "cannot open a 640x480 display";
+        return 0;
+    }
     SDL_EnableKeyRepeat(key_repeat_delay_ms, key_repeat_interval_ms);
     if (!open_display(setup.full_screen, screen_width, screen_height, setup.requested_depth)) {
         what_failed = "cannot open a 640x480 display";

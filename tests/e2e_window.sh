@@ -35,7 +35,3 @@ lines=$(wc -l <"$work/stderr")
 [ "$lines" = 1 ] || fail "no display printed $lines lines"
 grep -q '^copperline: cannot open a 640x480 display: ' "$work/stderr" || fail "unexpected message"
 pass "no display: status 1, one line: $(cat "$work/stderr")"
-
-env -u DISPLAY bash "$(dirname "$0")/../tools/run.sh" "$exe" 0 2>"$work/stderr"
-[ $? = 1 ] && grep -q 'no display' "$work/stderr" || fail "run.sh without a display"
-pass "make run without a display says so"

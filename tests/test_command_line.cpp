@@ -1,5 +1,6 @@
 // The command line: only argument 1's first character and, in full screen, argument 2 count.
 #include "shell/startup.h"
+#include "shell/usage.h"
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
@@ -43,3 +44,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTable, ::testing::Values(
     CommandLineCase{{"1", "-8"}, true, -8},
     CommandLineCase{{"1", "  +24bits"}, true, 24},  // atol: leading space and sign, digits up to the rest
     CommandLineCase{{"1", "16", "32"}, true, 16}));
+
+// --help, -h and --version are options wherever they stand; anything else, however close, is not.
+struct InfoCase {
+    std::vector<const char*> args;
+    InfoOption option;
+};
+
+static void PrintTo(const InfoCase& c, std::ostream* os)
+{
+    for (const char* a : c.args)
+        *os << '"' << a << "\" ";
+}
+
+class InfoOptionTable : public ::testing::TestWithParam<InfoCase> {};
+
+TEST_P(InfoOptionTable, OnlyTheExactWords)
+{
+    const InfoCase& c = GetParam();
+    std::vector<const char*> argv{"copperline"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(info_option(int(argv.size()), argv.data()), c.option);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InfoOptionTable, ::testing::Values(
+    InfoCase{{}, InfoOption::none},
+    InfoCase{{"--help"}, InfoOption::help},
+    InfoCase{{"-h"}, InfoOption::help},
+    InfoCase{{"--version"}, InfoOption::version},
+    InfoCase{{"0", "--help"}, InfoOption::help},
+    InfoCase{{"1", "16", "--version"}, InfoOption::version},
+    InfoCase{{"--version", "--help"}, InfoOption::version},   // the first one counts
+    InfoCase{{"--helpme"}, InfoOption::none},
+    InfoCase{{"-help"}, InfoOption::none},
+    InfoCase{{"--HELP"}, InfoOption::none},
+    InfoCase{{"-v"}, InfoOption::none},
+    InfoCase{{"--version="}, InfoOption::none},
+    InfoCase{{"-"}, InfoOption::none},
+    InfoCase{{"0"}, InfoOption::none}));

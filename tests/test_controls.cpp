@@ -199,3 +199,49 @@ TEST(Controls, OtherEventTypesChangeNothing)
         EXPECT_EQ(c.scroll_speed, 2);
     }
 }
+
+static SDL_Event key_up(SDLKey sym, SDLMod mod = KMOD_NONE)
+{
+    SDL_Event e = key_down(sym, mod);
+    e.type = SDL_KEYUP;
+    return e;
+}
+
+// Alt+Enter switches window and full screen once per press: key repeats while it is held do not
+// switch back and forth, and Enter without Alt, or Alt with another key, does nothing.
+TEST(FullScreenToggle, OncePerPressOfAltEnter)
+{
+    struct Step {
+        SDL_Event event;
+        bool toggles;
+    };
+    const Step steps[] = {
+        {key_down(SDLK_RETURN), false},
+        {key_up(SDLK_RETURN), false},
+        {key_down(SDLK_RETURN, KMOD_LALT), true},
+        {key_down(SDLK_RETURN, KMOD_LALT), false},   // the held key's repeats
+        {key_down(SDLK_RETURN, KMOD_LALT), false},
+        {motion(40), false},
+        {key_up(SDLK_RETURN, KMOD_LALT), false},
+        {key_down(SDLK_RETURN, KMOD_RALT), true},
+        {key_up(SDLK_RETURN, KMOD_RALT), false},
+        {key_down(SDLK_KP_ENTER, KMOD_LALT), true},
+        {key_up(SDLK_KP_ENTER), false},
+        {key_down(SDLK_SPACE, KMOD_LALT), false},
+        {key_down(SDLK_RETURN, SDLMod(KMOD_LALT | KMOD_LSHIFT)), true},
+    };
+    bool enter_held = false;
+    for (std::size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i)
+        EXPECT_EQ(is_full_screen_toggle(steps[i].event, enter_held), steps[i].toggles) << "step " << i;
+}
+
+TEST(FullScreenToggle, LeavesControlsAlone)
+{
+    const Controls c = after(key_down(SDLK_RETURN, KMOD_LALT));
+    const Controls start;
+    EXPECT_EQ(c.scroll_speed, start.scroll_speed);
+    EXPECT_EQ(c.wave_amplitude, start.wave_amplitude);
+    EXPECT_EQ(c.wave_period, start.wave_period);
+    EXPECT_EQ(c.tan_wave, start.tan_wave);
+    EXPECT_EQ(c.star_speed, start.star_speed);
+}

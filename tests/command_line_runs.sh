@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# command_line_runs.sh -- the built programs as a user meets them: --help and --version without a
+# display, the one-line refusal when no display can be opened (standard output a pipe, so SDL's
+# text-mode drivers would show), no ALSA chatter when the sound device is missing, and Alt+Enter
+# switching a real window to full screen and back on Xvfb.
+# Usage: command_line_runs.sh COPPERLINE CAPTURE VERSION [compat]. With "compat" (sdl12-compat, whose
+# full screen needs a window manager) the Alt+Enter run only checks that the intro goes on.
+set -u
+exe=$1
+capture=$2
+version=$3
+compat=${4:-}
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+pass() { echo "ok: $*"; }
+
+# Runs a program with no display at all and standard output a pipe; sets status, out, err, took.
+run_headless() {
+    local start=$EPOCHREALTIME
+    env -u DISPLAY -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY timeout 10 "$@" 2>"$work/err" | cat >"$work/out"
+    status=${PIPESTATUS[0]}
+    took=$(awk "BEGIN {print $EPOCHREALTIME - $start}")
+    out=$(cat "$work/out")
+    err=$(cat "$work/err")
+}
+
+for word in --help -h; do
+    for args in "$word" "0 $word" "1 16 $word"; do
+        run_headless "$exe" $args
+        [ "$status" = 0 ] || fail "copperline $args: status $status (stderr: $err)"
+        [ -z "$err" ] || fail "copperline $args printed to stderr: $err"
+        grep -q '^usage: copperline \[MODE \[DEPTH\]\]' "$work/out" || fail "copperline $args: no usage"
+        for topic in Controls: Environment: 'Exit status' Alt+Enter SDL_AUDIODRIVER SDL12COMPAT_WINDOW_SCALING; do
+            grep -q -- "$topic" "$work/out" || fail "copperline $args: the usage does not mention $topic"
+        done
+    done
+done
+pass "--help and -h print the usage and exit 0 without a display"
+
+run_headless "$exe" --version
+[ "$status" = 0 ] && [ "$out" = "copperline $version" ] && [ -z "$err" ] || fail "--version: status $status, '$out'"
+run_headless "$capture" --version
+[ "$status" = 0 ] && [ "$out" = "copperline-capture $version" ] || fail "capture --version: status $status, '$out'"
+run_headless "$capture" --help
+[ "$status" = 0 ] && grep -q '^usage: copperline-capture' "$work/out" || fail "capture --help: status $status"
+pass "--version says $version; the capture tool answers --help and --version"
+
+# No display: one line on stderr, nothing on stdout, status 1, well within a second. Words that
+# only look like options are MODE as ever.
+for args in "" 0 "1 16" "0 16" --helpx -help --Version -; do
+    run_headless "$exe" $args
+    label="copperline ${args:-(no arguments)} without a display"
+    [ "$status" = 1 ] || fail "$label: status $status (stdout ${#out} bytes)"
+    [ -z "$out" ] || fail "$label wrote ${#out} bytes to stdout"
+    [ "$err" = "copperline: cannot open a 640x480 display: DISPLAY is not set" ] || fail "$label: stderr '$err'"
+    awk "BEGIN {exit !($took < 1)}" || fail "$label took $took s"
+done
+pass "no display: one line, status 1, in under a second"
+
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$work/display")"
+}
+start_xvfb
+
+# A display that does not answer is named in the line.
+gone=":$(( ${DISPLAY#:} + 50 ))"
+DISPLAY=$gone timeout 10 "$exe" 0 2>"$work/err" | cat >"$work/out"
+status=${PIPESTATUS[0]}
+[ "$status" = 1 ] && [ "$(cat "$work/err")" = "copperline: cannot open a 640x480 display: no display answers at DISPLAY=$gone" ] \
+    || fail "an unreachable display: status $status, '$(cat "$work/err")'"
+pass "an unreachable display is named"
+
+wait_window() {   # sets win
+    win=""
+    for _ in $(seq 100); do
+        win=$(xdotool search --class copperline 2>/dev/null | head -n 1)
+        [ -n "$win" ] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "copperline exited before showing a window: $(cat "$work/err")"
+        sleep 0.1
+    done
+    fail "no window"
+}
+
+# Where the 640x480 picture lies on the root window: +0+0 in a window, centred in full screen.
+picture_at() { xwininfo -root -tree | awk '/ 640x480\+/ {print $NF}' | sort -t+ -k2 -n | tail -n 1; }
+
+wait_picture_at() {   # $1: the position wanted
+    for _ in $(seq 50); do [ "$(picture_at)" = "$1" ] && return 0; sleep 0.1; done
+    return 1
+}
+
+# A sound device that cannot be opened: ALSA reports it through its error hook, which the
+# intro keeps quiet; the intro runs on, silent, and says nothing.
+SDL_AUDIODRIVER=alsa AUDIODEV=copperline-no-such-device "$exe" 0 >"$work/out" 2>"$work/err" &
+pid=$!
+wait_window
+xdotool windowfocus --sync "$win" 2>/dev/null
+if [ -z "$compat" ]; then
+    wait_picture_at +0+0 || fail "the window's picture is not at +0+0 ($(picture_at))"
+    xdotool key alt+Return
+    wait_picture_at +192+144 || fail "Alt+Enter did not go full screen (picture at $(picture_at))"
+    xdotool key alt+Return
+    wait_picture_at +0+0 || fail "the second Alt+Enter did not come back to the window ($(picture_at))"
+    pass "Alt+Enter: full screen, then the window again"
+else
+    xdotool key alt+Return; sleep 0.3; xdotool key alt+Return; sleep 0.3
+fi
+kill -0 "$pid" 2>/dev/null || fail "the intro died on Alt+Enter: $(cat "$work/err")"
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "Escape did not end it"; }
+wait "$pid"
+status=$?
+[ "$status" = 0 ] || fail "status $status after Escape"
+[ -s "$work/err" ] && fail "the intro printed to stderr without a sound device: $(head -n 3 "$work/err")"
+[ -s "$work/out" ] && fail "the intro printed to stdout"
+pass "no sound device: silent run, nothing printed, Escape exits 0"
