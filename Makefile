@@ -14,8 +14,11 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@tools/run.sh $(BUILD)/copperline $(ARGS)
+# Without a display the intro says so in one line itself.
+run: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target copperline -- --no-print-directory
+	@$(BUILD)/copperline $(ARGS)
 
 # make test: the plain build's tests, then the same tests built with the sanitizers (build-asan/),
 # then the fuzz targets (build-fuzz/). The million-frame soak takes longer than all of that together,
