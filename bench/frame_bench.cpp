@@ -69,57 +69,13 @@ static void count_frames(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-static void time_frame(benchmark::State& state)
+// One step of the frame, or the frame itself, run over and over on the open display.
+static void time_step(benchmark::State& state, void (*step)())
 {
     if (!prepare(state))
         return;
     for (auto _ : state)
-        run_frame();
-    count_frames(state);
-}
-
-static void time_stars(benchmark::State& state)
-{
-    if (!prepare(state))
-        return;
-    for (auto _ : state)
-        draw_star_layer();
-    count_frames(state);
-}
-
-static void time_bar(benchmark::State& state)
-{
-    if (!prepare(state))
-        return;
-    for (auto _ : state)
-        step_bar_scroller();
-    count_frames(state);
-}
-
-static void time_logo(benchmark::State& state)
-{
-    if (!prepare(state))
-        return;
-    for (auto _ : state)
-        step_logo();
-    count_frames(state);
-}
-
-static void time_sine_scroller(benchmark::State& state)
-{
-    if (!prepare(state))
-        return;
-    for (auto _ : state)
-        step_sine_scroller();
-    count_frames(state);
-}
-
-static void time_flip(benchmark::State& state)
-{
-    if (!prepare(state))
-        return;
-    for (auto _ : state)
-        SDL_Flip(screen);
+        step();
     count_frames(state);
 }
 
@@ -161,17 +117,24 @@ struct SummaryReporter : benchmark::ConsoleReporter {
     }
 };
 
-// Every benchmark, in the order of the summary; the floor is no layer but is timed alike.
+// Every benchmark, in the order of the summary; the floor is no step and has a function of its own.
 struct Timed {
     const char* name;
-    void (*run)(benchmark::State&);
+    void (*step)();
 };
 
-static const Timed timed[] = {{"frame", time_frame}, {"stars", time_stars}, {"bar", time_bar},
-                               {"logo", time_logo}, {"sine_scroller", time_sine_scroller}, {"flip", time_flip},
-                               {"floor", time_floor}};
+static const Timed timed[] = {{"frame", [] { run_frame(); }},
+                               {"stars", draw_star_layer},
+                               {"bar", step_bar_scroller},
+                               {"logo", step_logo},
+                               {"sine_scroller", step_sine_scroller},
+                               {"flip", [] { SDL_Flip(screen); }},
+                               {"floor", nullptr}};
 
 static const int depths[] = {16, 32};
+
+// How many floors a frame may cost: 16-bit pixels halve the floor's bytes but not the frame's work.
+static double floor_target(int depth) { return depth == 16 ? 1.5 : 1.0; }
 
 static double lookup(const std::map<std::string, double>& seconds, const char* name, int depth)
 {
@@ -210,7 +173,8 @@ static void print_summary(const std::map<std::string, double>& seconds)
         const double frame_s = lookup(seconds, "frame", depth);
         const double floor_s = lookup(seconds, "floor", depth);
         if (frame_s > 0.0 && floor_s > 0.0)
-            std::printf("%d bits: frame / floor = %.1f\n", depth, frame_s / floor_s);
+            std::printf("%d bits: frame / floor = %.2f, target at most %.1f: %s\n", depth, frame_s / floor_s,
+                        floor_target(depth), frame_s / floor_s <= floor_target(depth) ? "met" : "NOT met");
     }
 }
 
@@ -221,7 +185,8 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (int depth : depths)
         for (const Timed& t : timed)
-            benchmark::RegisterBenchmark(t.name, t.run)
+            (t.step ? benchmark::RegisterBenchmark(t.name, time_step, t.step)
+                    : benchmark::RegisterBenchmark(t.name, time_floor))
                 ->Arg(depth)
                 ->UseRealTime()
                 ->Unit(benchmark::kMicrosecond);

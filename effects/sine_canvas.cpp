@@ -121,3 +121,11 @@ void show_canvas(SDL_Surface* canvas)
         SDL_UpperBlit(canvas, nullptr, screen, nullptr);
 }
 
+
+bool paint_screen_too(const SDL_Surface* canvas, const SDL_Surface* screen)
+{
+    if (!described(canvas) || !copies_keyed(canvas, screen))
+        return false;
+    const SDL_Rect& clip = screen->clip_rect;
+    return clip.x == 0 && clip.y == 0 && clip.w >= canvas->w && clip.h >= canvas->h;
+}

@@ -23,3 +23,8 @@ void record_column(const ColumnSpan& rows);
 
 // Leaves the screen as SDL_UpperBlit(canvas, nullptr, screen, nullptr) does.
 void show_canvas(SDL_Surface* canvas);
+
+// True when, after clear_canvas, this frame's columns may be painted onto the screen as they are
+// painted onto the canvas, in place of show_canvas: the canvas holds nothing but them, and the keyed
+// copies would take it onto the screen at (0, 0) uncut. Asked before either surface is locked.
+bool paint_screen_too(const SDL_Surface* canvas, const SDL_Surface* screen);

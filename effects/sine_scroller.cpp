@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 constexpr double tan_factor = 0.0025;  // the tangent term ignores wave_period
 constexpr int cell_loop_end = 640;     // cell starts stop here: 27 cells of 25 columns
@@ -56,19 +57,61 @@ static bool glyph_opaque(const std::uint8_t* column, int row, int pitch)
     return *reinterpret_cast<const Pixel*>(column + row * pitch) != Pixel(key_colour);
 }
 
+// Where a frame's columns go: the canvas, and the screen too when paint_screen_too allowed it.
+struct PaintTarget {
+    SDL_Surface* canvas;
+    SDL_Surface* screen;               // null: the canvas is shown after the painting
+    const std::uint32_t* row_colour;   // the copper colour of each canvas row in this frame
+};
+
+// The copper colour of every canvas row in this frame, read once from the copper's column 0 rather
+// than once per painted pixel. Grows with the canvas and never shrinks, so frames allocate nothing.
+static const std::uint32_t* copper_row_colours(const SDL_Surface* canvas, const SDL_Surface* copper)
+{
+    static std::vector<std::uint32_t> colours;
+    colours.resize(std::max<std::size_t>(colours.size(), std::size_t(std::max(canvas->h, 0))));
+    const auto* top = static_cast<const std::uint8_t*>(copper->pixels);
+    std::uint32_t row = copper_base(copper);
+    for (int y = 0; y < canvas->h; ++y) {
+        const std::uint8_t* at = top + std::ptrdiff_t(row) * copper->pitch;
+        colours[std::size_t(y)] = display_format.bytes_per_pixel == 2 ? *reinterpret_cast<const std::uint16_t*>(at)
+                                                                      : *reinterpret_cast<const std::uint32_t*>(at);
+        row = row + 1 == std::uint32_t(copper->h) ? 0 : row + 1;
+    }
+    return colours.data();
+}
+
+// Rows first..first + count - 1 of canvas column x onto the same place on the screen, as the keyed
+// blit of the canvas puts them, while they are still in the cache.
+template <typename Pixel>
+static void show_column(const PaintTarget& to, int x, int first, int count)
+{
+    const int bpp = display_format.bytes_per_pixel;
+    const int canvas_pitch = to.canvas->pitch, screen_pitch = to.screen->pitch;
+    const auto* from = static_cast<const std::uint8_t*>(to.canvas->pixels) + first * canvas_pitch + x * bpp;
+    auto* onto = static_cast<std::uint8_t*>(to.screen->pixels) + first * screen_pitch + x * bpp;
+    const Pixel key = Pixel(key_colour);
+    const Pixel bits = Pixel(keyed_written_bits());
+    for (int j = 0; j < count; ++j, from += canvas_pitch, onto += screen_pitch) {
+        const Pixel p = *reinterpret_cast<const Pixel*>(from);
+        Pixel& pixel = *reinterpret_cast<Pixel*>(onto);
+        pixel = p != key ? Pixel(p & bits) : pixel;
+    }
+}
+
 // One column for one pixel width, chosen once per call; the bounds are already checked. Only the
 // rows from the first opaque glyph pixel to the last can change the canvas: false when there are
-// none on the canvas, else rows holds them, so that the re-key and the copy to the screen skip the
-// glyph's transparent margins (half its rows on average) and its blank columns.
+// none on the canvas, else rows holds them, so that the re-key skips the glyph's transparent margins
+// (half its rows on average) and its blank columns. The rows are painted by selects, not branches:
+// a glyph column's runs of ink would cost a mispredicted branch at every edge.
 template <typename Pixel>
-static bool copy_column(const SDL_Surface* font, int sx, SDL_Surface* canvas, int dx, int dy,
-                        std::uint32_t copper_row_0, ColumnSpan& rows)
+static bool copy_column(const SDL_Surface* font, int sx, const PaintTarget& to, int dx, int dy, ColumnSpan& rows)
 {
-    const SDL_Surface* copper = scene.copper_texture;
+    SDL_Surface* canvas = to.canvas;
     // The pitches are held in locals: a store through a 16-bit pixel could alias SDL's Uint16
     // pitch fields, which would be read again after every write.
     const int bpp = display_format.bytes_per_pixel;
-    const int font_pitch = font->pitch, canvas_pitch = canvas->pitch, copper_pitch = copper->pitch;
+    const int font_pitch = font->pitch, canvas_pitch = canvas->pitch;
     const auto* column = static_cast<const std::uint8_t*>(font->pixels) + sx * bpp;
     int first = std::max(0, -dy);
     int last = std::min(std::min<int>(scene.big_glyph_height, font->h), canvas->h - dy) - 1;
@@ -81,32 +124,28 @@ static bool copy_column(const SDL_Surface* font, int sx, SDL_Surface* canvas, in
     rows = {std::int16_t(dx), std::int16_t(dy + first), std::int16_t(dy + last)};
     const auto* glyph = column + first * font_pitch;
     auto* target = static_cast<std::uint8_t*>(canvas->pixels) + (dy + first) * canvas_pitch + dx * bpp;
-    const auto* copper_top = static_cast<const std::uint8_t*>(copper->pixels);
-    const auto* copper_end = copper_top + std::ptrdiff_t(copper->h) * copper_pitch;
-    // copper_row_0 < copper->h and the canvas row is below 2^15: the sum stays in 32 bits.
-    const std::uint32_t copper_row = (copper_row_0 + std::uint32_t(dy + first)) % std::uint32_t(copper->h);
-    const auto* colour = copper_top + std::ptrdiff_t(copper_row) * copper_pitch;
+    const std::uint32_t* colour = to.row_colour + (dy + first);
     const Pixel key = Pixel(key_colour);
-    for (int j = first; j <= last; ++j, glyph += font_pitch, target += canvas_pitch) {
-        if (*reinterpret_cast<const Pixel*>(glyph) != key)
-            *reinterpret_cast<Pixel*>(target) = *reinterpret_cast<const Pixel*>(colour);
-        colour += copper_pitch;
-        if (colour == copper_end)
-            colour = copper_top;
+    const int count = last - first + 1;
+    for (int j = 0; j < count; ++j, glyph += font_pitch, target += canvas_pitch) {
+        Pixel& pixel = *reinterpret_cast<Pixel*>(target);
+        pixel = *reinterpret_cast<const Pixel*>(glyph) != key ? Pixel(colour[j]) : pixel;
     }
+    if (to.screen)
+        show_column<Pixel>(to, dx, dy + first, count);
     return true;
 }
 
-// copy_glyph_column with the copper row of canvas row 0 given, telling which canvas rows of column
-// dx it may have painted; false for none.
-static bool paint_glyph_column(SDL_Surface* font, Sint16 sx, SDL_Surface* canvas, Sint16 dx, Sint16 dy,
-                               std::uint32_t copper_row_0, ColumnSpan& rows)
+// copy_glyph_column onto a paint target, telling which canvas rows of column dx it may have
+// painted; false for none.
+static bool paint_glyph_column(SDL_Surface* font, Sint16 sx, const PaintTarget& to, Sint16 dx, Sint16 dy,
+                               ColumnSpan& rows)
 {
-    if (dx < 0 || sx < 0 || dx >= canvas->w || sx >= font->w)
+    if (dx < 0 || sx < 0 || dx >= to.canvas->w || sx >= font->w)
         return false;
     if (wide_pixels())
-        return copy_column<std::uint32_t>(font, sx, canvas, dx, dy, copper_row_0, rows);
-    return copy_column<std::uint16_t>(font, sx, canvas, dx, dy, copper_row_0, rows);
+        return copy_column<std::uint32_t>(font, sx, to, dx, dy, rows);
+    return copy_column<std::uint16_t>(font, sx, to, dx, dy, rows);
 }
 
 void copy_glyph_column(SDL_Surface* font, Sint16 sx, SDL_Surface* canvas, Sint16 dx, Sint16 dy)
@@ -115,17 +154,16 @@ void copy_glyph_column(SDL_Surface* font, Sint16 sx, SDL_Surface* canvas, Sint16
     if (!copper || copper->h <= 0)
         return;
     ColumnSpan rows;
-    paint_glyph_column(font, sx, canvas, dx, dy, copper_base(copper), rows);
+    paint_glyph_column(font, sx, {canvas, nullptr, copper_row_colours(canvas, copper)}, dx, dy, rows);
 }
 
 // Cell d shows byte text_pos + d; the text restarts, for this cell and all later ones, as soon as
 // an index reaches its end. An absent text is never read.
-static void draw_cells(SDL_Surface* font, SDL_Surface* canvas, int cell_width)
+static void draw_cells(SDL_Surface* font, const PaintTarget& to, int cell_width)
 {
     SineScroll& s = sine_state;
     const std::int32_t length = scene.sine_text ? scene.sine_text_length : 0;
     prepare_wave_rows(controls);
-    const std::uint32_t copper_row_0 = copper_base(scene.copper_texture);   // the caller checked it
     for (int c = -cell_width, d = -1; c < cell_loop_end; c += cell_width, ++d) {
         std::int64_t i = std::int64_t(s.text_pos) + d;
         if (i >= length) {
@@ -144,8 +182,8 @@ static void draw_cells(SDL_Surface* font, SDL_Surface* canvas, int cell_width)
                 continue;   // the first frames, before the wave reaches cell -1
             const int x = c + k + cell_width - s.pixel_offset;
             ColumnSpan rows;
-            if (paint_glyph_column(font, Sint16(g * cell_width + k), canvas, Sint16(x), kept_wave_row(phase, controls),
-                                   copper_row_0, rows))
+            if (paint_glyph_column(font, Sint16(g * cell_width + k), to, Sint16(x), kept_wave_row(phase, controls),
+                                   rows))
                 record_column(rows);
         }
     }
@@ -178,17 +216,23 @@ void step_sine_scroller()
     if (!canvas || !font || !copper || copper->h <= 0 || cell_width <= 0)
         return;   // the scene was not made
     clear_canvas(canvas);
+    // The keyed blit of the canvas, done column by column as they are painted where it may be.
+    const bool on_screen = paint_screen_too(canvas, screen) && SDL_LockSurface(screen) == 0;
     const bool canvas_locked = SDL_LockSurface(canvas) == 0;
     const bool font_locked = SDL_LockSurface(font) == 0;
     const bool copper_locked = SDL_LockSurface(copper) == 0;
-    if (canvas_locked && font_locked && copper_locked)
-        draw_cells(font, canvas, cell_width);
+    const bool painted = canvas_locked && font_locked && copper_locked;
+    if (painted)
+        draw_cells(font, {canvas, on_screen ? screen : nullptr, copper_row_colours(canvas, copper)}, cell_width);
     if (copper_locked)
         SDL_UnlockSurface(copper);
     if (font_locked)
         SDL_UnlockSurface(font);
     if (canvas_locked)
         SDL_UnlockSurface(canvas);   // SDL refuses to blit a locked surface
+    if (on_screen)
+        SDL_UnlockSurface(screen);
     advance(sine_state, cell_width, std::uint32_t(copper->h));
-    show_canvas(canvas);
+    if (!(on_screen && painted))
+        show_canvas(canvas);
 }

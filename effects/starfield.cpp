@@ -79,12 +79,20 @@ static void respawn_if_near(Star& s)
     s.z[0] = far_depth;            // the old trail stays in slots 1.. and is erased point by point
 }
 
+// Slots 0..8 into 1..9. Through a copy of fixed size, which the compiler keeps in registers: a
+// memmove of the overlapping slots is a library call per array, three thousand a frame.
+static void shift_slots(double (&slots)[star_history])
+{
+    double kept[star_history - 1];
+    std::memcpy(kept, &slots[0], sizeof kept);
+    std::memcpy(&slots[1], kept, sizeof kept);
+}
+
 static void shift_history(Star& s)
 {
-    const std::size_t kept = (star_history - 1) * sizeof(double);
-    std::memmove(&s.x[1], &s.x[0], kept);
-    std::memmove(&s.y[1], &s.y[0], kept);
-    std::memmove(&s.z[1], &s.z[0], kept);
+    shift_slots(s.x);
+    shift_slots(s.y);
+    shift_slots(s.z);
 }
 
 template <typename Pixel>

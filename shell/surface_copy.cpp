@@ -70,6 +70,8 @@ static bool replaceable(const SDL_Surface* src, const SDL_Surface* dst, bool key
     return keyed ? has_key && src->format->colorkey == key_colour : !has_key;
 }
 
+bool copies_keyed(const SDL_Surface* src, const SDL_Surface* dst) { return replaceable(src, dst, true); }
+
 // Both or neither.
 static bool lock_both(SDL_Surface* a, SDL_Surface* b)
 {
@@ -118,11 +120,16 @@ void copy_opaque(SDL_Surface* src, SDL_Surface* dst)
 
 // SDL compares the whole pixel with the key. Its 4-byte keyed blitter rebuilds what it writes from
 // the red, green and blue channels, so the unused byte comes out 0; its 2-byte one copies the word.
+std::uint32_t keyed_written_bits()
+{
+    const DisplayFormat& d = display_format;
+    return d.bytes_per_pixel == 4 ? d.r_mask | d.g_mask | d.b_mask : 0xFFFFu;
+}
+
 template <typename Pixel>
 static Pixel written_bits()
 {
-    const DisplayFormat& d = display_format;
-    return sizeof(Pixel) == 4 ? Pixel(d.r_mask | d.g_mask | d.b_mask) : Pixel(~Pixel(0));
+    return Pixel(keyed_written_bits());
 }
 
 // A row in blocks of 16 bytes: -O2 does not vectorise the plain loop, and the logo alone is some

@@ -44,6 +44,14 @@ void copy_keyed(SDL_Surface* src, SDL_Surface* dst, int x, int y);
 // outside spans: only the spans are read, and their pixels are written as by copy_keyed.
 void copy_keyed_columns(SDL_Surface* src, SDL_Surface* dst, const ColumnSpan* spans, int count);
 
+// True when copy_keyed and copy_keyed_columns would copy src to dst themselves, as long as neither
+// surface is locked in between; callers that paint both surfaces at once ask this before locking.
+bool copies_keyed(const SDL_Surface* src, const SDL_Surface* dst);
+
+// The bits of a non-key pixel that the keyed copies write: red, green and blue at 32 bits (SDL's
+// 4-byte keyed blitter drops the unused byte), the whole word at 15 and 16.
+std::uint32_t keyed_written_bits();
+
 // Writes value into the spans of a locked surface in the display format; the parts of spans that
 // lie off the surface are left out.
 void fill_columns(SDL_Surface* s, const ColumnSpan* spans, int count, std::uint32_t value);
