@@ -74,8 +74,8 @@ static const std::uint32_t* copper_row_colours(const SDL_Surface* canvas, const 
     std::uint32_t row = copper_base(copper);
     for (int y = 0; y < canvas->h; ++y) {
         const std::uint8_t* at = top + std::ptrdiff_t(row) * copper->pitch;
-        colours[std::size_t(y)] = display_format.bytes_per_pixel == 2 ? *reinterpret_cast<const std::uint16_t*>(at)
-                                                                      : *reinterpret_cast<const std::uint32_t*>(at);
+        colours[std::size_t(y)] = wide_pixels() ? *reinterpret_cast<const std::uint32_t*>(at)
+                                                : *reinterpret_cast<const std::uint16_t*>(at);
         row = row + 1 == std::uint32_t(copper->h) ? 0 : row + 1;
     }
     return colours.data();

@@ -123,7 +123,7 @@ void copy_opaque(SDL_Surface* src, SDL_Surface* dst)
 std::uint32_t keyed_written_bits()
 {
     const DisplayFormat& d = display_format;
-    return d.bytes_per_pixel == 4 ? d.r_mask | d.g_mask | d.b_mask : 0xFFFFu;
+    return wide_pixels() ? d.r_mask | d.g_mask | d.b_mask : 0xFFFFu;
 }
 
 template <typename Pixel>
