@@ -14,31 +14,13 @@ constexpr int strip_width = bar_strip_width;
 constexpr int font_cells = 63;
 constexpr std::uint32_t screen_colour = 0x0055;
 
-static int take_depth(FuzzInput& in)
-{
-    static const int depths[] = {15, 16, 32};
-    return depths[take_u8(in) % 3];
-}
-
-// Glyph columns in a colour of their own, each cell's last one transparent, as in the real font.
-static SDL_Surface* make_font()
-{
-    SDL_Surface* font = make_surface(font_cells * mini_cell_width, mini_cell_height, 0x0101);
-    for (int x = mini_cell_width - 1; x < font->w; x += mini_cell_width) {
-        SDL_Rect gap = {Sint16(x), 0, 1, mini_cell_height};
-        SDL_FillRect(font, &gap, key_colour);
-    }
-    SDL_SetColorKey(font, SDL_SRCCOLORKEY, key_colour);
-    return font;
-}
-
 static void make_scene(int height)
 {
     scene = {};
     scene.clean_bar = make_surface(strip_width, height, 0x0202);
     scene.bar_strips[0] = make_surface(strip_width, height, 0x0202);
     scene.bar_strips[1] = make_surface(strip_width, height, 0x0202);
-    scene.mini_font = make_font();
+    scene.mini_font = make_gapped_font(font_cells, mini_cell_width, mini_cell_height, 0x0101);
     screen = make_surface(screen_width, screen_height, screen_colour);
     if (!scene.clean_bar || !scene.bar_strips[0] || !scene.bar_strips[1] || !scene.mini_font || !screen)
         fuzz_fail("cannot make the scene's surfaces");
@@ -58,8 +40,8 @@ static void check_after_frame(std::int32_t length)
     const BarScroll& s = bar_scroll();
     if (s.current_strip != 0 && s.current_strip != 1)
         fuzz_fail("current_strip left 0..1");
-    if (s.pixel_count < 0 || s.pixel_count > 9)
-        fuzz_fail("pixel_count left 0..9");
+    if (s.pixel_count < 0 || s.pixel_count >= mini_cell_width)
+        fuzz_fail("pixel_count left the cell");
     if (s.text_pos < 0 || (length > 0 ? s.text_pos >= length : s.text_pos != 0))
         fuzz_fail("text_pos outside the text");
     SDL_LockSurface(screen);
@@ -76,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     make_scene(take_range(in, 1, 64));
     BarScroll& s = bar_scroll();
     s.current_strip = take_u8(in) % 2;
-    s.pixel_count = take_range(in, 0, 9);
+    s.pixel_count = take_range(in, 0, mini_cell_width - 1);
     const std::uint16_t start = take_u16(in);
     const int frames = take_range(in, 1, 64);
     const bool absent = take_u8(in) % 8 == 0;

@@ -34,6 +34,12 @@ double take_double(FuzzInput& in)
 
 int take_range(FuzzInput& in, int lo, int hi) { return lo + take_u8(in) % (hi - lo + 1); }
 
+int take_depth(FuzzInput& in)
+{
+    static const int depths[] = {15, 16, 32};
+    return depths[take_u8(in) % 3];
+}
+
 std::size_t take_bytes(FuzzInput& in, std::size_t count, const std::uint8_t** out)
 {
     const std::size_t n = count < bytes_left(in) ? count : bytes_left(in);

@@ -20,6 +20,9 @@ double take_double(FuzzInput& in);       // the raw 8 bytes: NaN, infinities and
 // A value in lo..hi (inclusive) from one byte.
 int take_range(FuzzInput& in, int lo, int hi);
 
+// A display depth the pixel code writes, 15, 16 or 32, from one byte.
+int take_depth(FuzzInput& in);
+
 // Up to count of the next bytes (fewer at the end); returns how many were taken, *out points at them.
 std::size_t take_bytes(FuzzInput& in, std::size_t count, const std::uint8_t** out);
 

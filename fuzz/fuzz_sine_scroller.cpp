@@ -17,24 +17,6 @@ constexpr int glyph_width = big_cell_width;
 constexpr int glyph_height = big_cell_height;
 constexpr int font_cells = 68;
 
-static int take_depth(FuzzInput& in)
-{
-    static const int depths[] = {15, 16, 32};
-    return depths[take_u8(in) % 3];
-}
-
-// Every glyph opaque but for a transparent last column, so most columns paint copper.
-static SDL_Surface* make_font()
-{
-    SDL_Surface* font = make_surface(font_cells * glyph_width, glyph_height, 0x0101);
-    for (int x = glyph_width - 1; x < font->w; x += glyph_width) {
-        SDL_Rect gap = {Sint16(x), 0, 1, glyph_height};
-        SDL_FillRect(font, &gap, key_colour);
-    }
-    SDL_SetColorKey(font, SDL_SRCCOLORKEY, key_colour);
-    return font;
-}
-
 static SDL_Surface* make_copper(int height)
 {
     SDL_Surface* copper = make_surface(1, height);
@@ -48,7 +30,7 @@ static SDL_Surface* make_copper(int height)
 static void make_scene(int copper_height)
 {
     scene = {};
-    scene.big_font = make_font();
+    scene.big_font = make_gapped_font(font_cells, glyph_width, glyph_height, 0x0101);   // most columns paint
     scene.big_glyph_width = glyph_width;
     scene.big_glyph_height = glyph_height;
     scene.copper_texture = make_copper(copper_height);
@@ -90,7 +72,7 @@ static void check_after_frame(std::int32_t length, int copper_height)
 {
     const SineScroll& s = sine_scroll();
     if (s.pixel_offset < 0 || s.pixel_offset >= glyph_width)
-        fuzz_fail("pixel_offset left 0..24");
+        fuzz_fail("pixel_offset left the cell");
     // One past the end at most (one for an empty text): the next frame's first cell restarts it.
     if (s.text_pos < 0 || s.text_pos > (length > 0 ? length : 1))
         fuzz_fail("text_pos outside the text");

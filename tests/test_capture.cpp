@@ -12,6 +12,7 @@
 #include "shell/startup.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/pixels.h"
+#include "tests/support/viewer_events.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -149,16 +150,7 @@ constexpr int compared_frames = 45;   // 0.75 s: a dozen frames past the last in
 
 SDL_Event event_of(const ViewerInput& in)
 {
-    SDL_Event e{};
-    if (in.key == SDLK_UNKNOWN) {
-        e.type = SDL_MOUSEMOTION;
-        e.motion.xrel = Sint16(in.mouse_dx);
-    } else {
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = in.key;
-        e.key.keysym.mod = in.shift ? KMOD_LSHIFT : KMOD_NONE;
-    }
-    return e;
+    return key_or_motion(in.key, in.shift ? KMOD_LSHIFT : KMOD_NONE, in.mouse_dx);
 }
 
 // The screen as rgb24, each pixel through SDL's own conversion.

@@ -1,25 +1,8 @@
 // The viewer's keys and mouse acting on Controls.
 #include "shell/controls.h"
+#include "tests/support/viewer_events.h"
 #include <gtest/gtest.h>
 #include <ostream>
-
-static SDL_Event key_down(SDLKey sym, SDLMod mod = KMOD_NONE)
-{
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    return e;
-}
-
-static SDL_Event motion(Sint16 xrel, Sint16 yrel = 0)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.xrel = xrel;
-    e.motion.yrel = yrel;
-    return e;
-}
 
 static Controls after(const SDL_Event& e, int times = 1, Controls c = Controls())
 {
@@ -77,7 +60,7 @@ TEST_P(KeyTable, OnePressFromTheStart)
     const KeyCase& k = GetParam();
     bool quit = false;
     Controls c;
-    apply_event(c, key_down(k.sym, k.mod), quit);
+    apply_event(c, key_press(k.sym, k.mod), quit);
     EXPECT_FALSE(quit);
     EXPECT_EQ(c.scroll_speed, k.scroll_speed);
     EXPECT_EQ(c.wave_amplitude, k.amplitude);
@@ -121,9 +104,9 @@ class BoundTable : public ::testing::TestWithParam<BoundCase> {};
 TEST_P(BoundTable, ReachesItsBoundExactlyAndStays)
 {
     const BoundCase& b = GetParam();
-    EXPECT_EQ(after(key_down(b.sym, b.mod), b.presses).*b.field, b.value);
-    EXPECT_NE(after(key_down(b.sym, b.mod), b.presses - 1).*b.field, b.value);
-    EXPECT_EQ(after(key_down(b.sym, b.mod), b.presses + 7).*b.field, b.value);
+    EXPECT_EQ(after(key_press(b.sym, b.mod), b.presses).*b.field, b.value);
+    EXPECT_NE(after(key_press(b.sym, b.mod), b.presses - 1).*b.field, b.value);
+    EXPECT_EQ(after(key_press(b.sym, b.mod), b.presses + 7).*b.field, b.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, BoundTable, ::testing::Values(
@@ -134,30 +117,30 @@ INSTANTIATE_TEST_SUITE_P(Bounds, BoundTable, ::testing::Values(
 
 TEST(Controls, PeriodPassesThroughZero)
 {
-    EXPECT_EQ(after(key_down(SDLK_UP, KMOD_LSHIFT), 20).wave_period, 0.0);
-    EXPECT_EQ(after(key_down(SDLK_UP, KMOD_LSHIFT), 21).wave_period, -5.0);
+    EXPECT_EQ(after(key_press(SDLK_UP, KMOD_LSHIFT), 20).wave_period, 0.0);
+    EXPECT_EQ(after(key_press(SDLK_UP, KMOD_LSHIFT), 21).wave_period, -5.0);
 }
 
 TEST(Controls, ScrollSpeedStaysWithinZeroAndTheFastest)
 {
     const int presses = fastest_scroll - Controls().scroll_speed;
-    EXPECT_EQ(after(key_down(SDLK_LEFT), presses).scroll_speed, fastest_scroll);
-    EXPECT_EQ(after(key_down(SDLK_LEFT), presses - 1).scroll_speed, fastest_scroll - 1);
-    EXPECT_EQ(after(key_down(SDLK_LEFT), 40).scroll_speed, fastest_scroll);
-    EXPECT_EQ(after(key_down(SDLK_RIGHT), 2).scroll_speed, 0);
-    EXPECT_EQ(after(key_down(SDLK_RIGHT), 9).scroll_speed, 0);
+    EXPECT_EQ(after(key_press(SDLK_LEFT), presses).scroll_speed, fastest_scroll);
+    EXPECT_EQ(after(key_press(SDLK_LEFT), presses - 1).scroll_speed, fastest_scroll - 1);
+    EXPECT_EQ(after(key_press(SDLK_LEFT), 40).scroll_speed, fastest_scroll);
+    EXPECT_EQ(after(key_press(SDLK_RIGHT), 2).scroll_speed, 0);
+    EXPECT_EQ(after(key_press(SDLK_RIGHT), 9).scroll_speed, 0);
 }
 
 TEST(Controls, SpaceTwiceTurnsTheTangentOffAgain)
 {
-    EXPECT_EQ(after(key_down(SDLK_SPACE), 2).tan_wave, 0);
+    EXPECT_EQ(after(key_press(SDLK_SPACE), 2).tan_wave, 0);
 }
 
 TEST(Controls, EscapeSetsQuitAndChangesNothingElse)
 {
     bool quit = false;
     Controls c;
-    apply_event(c, key_down(SDLK_ESCAPE, KMOD_LSHIFT), quit);
+    apply_event(c, key_press(SDLK_ESCAPE, KMOD_LSHIFT), quit);
     EXPECT_TRUE(quit);
     EXPECT_EQ(c.scroll_speed, 2);
 }
@@ -179,7 +162,7 @@ TEST_P(MotionTable, DividesEachEventByEightTowardZeroAndClamps)
     const MotionCase& m = GetParam();
     Controls c;
     c.star_speed = m.start;
-    EXPECT_EQ(after(motion(m.xrel, 90), 1, c).star_speed, m.speed);
+    EXPECT_EQ(after(mouse_motion(m.xrel, 90), 1, c).star_speed, m.speed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motion, MotionTable, ::testing::Values(
@@ -190,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Motion, MotionTable, ::testing::Values(
 TEST(Controls, OtherEventTypesChangeNothing)
 {
     for (Uint8 type : {SDL_KEYUP, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_ACTIVEEVENT, SDL_VIDEOEXPOSE, SDL_QUIT}) {
-        SDL_Event e = key_down(SDLK_ESCAPE);
+        SDL_Event e = key_press(SDLK_ESCAPE);
         e.type = type;
         bool quit = false;
         Controls c;
@@ -198,13 +181,6 @@ TEST(Controls, OtherEventTypesChangeNothing)
         EXPECT_FALSE(quit) << int(type);
         EXPECT_EQ(c.scroll_speed, 2);
     }
-}
-
-static SDL_Event key_up(SDLKey sym, SDLMod mod = KMOD_NONE)
-{
-    SDL_Event e = key_down(sym, mod);
-    e.type = SDL_KEYUP;
-    return e;
 }
 
 // Alt+Enter switches window and full screen once per press: key repeats while it is held do not
@@ -216,19 +192,19 @@ TEST(FullScreenToggle, OncePerPressOfAltEnter)
         bool toggles;
     };
     const Step steps[] = {
-        {key_down(SDLK_RETURN), false},
-        {key_up(SDLK_RETURN), false},
-        {key_down(SDLK_RETURN, KMOD_LALT), true},
-        {key_down(SDLK_RETURN, KMOD_LALT), false},   // the held key's repeats
-        {key_down(SDLK_RETURN, KMOD_LALT), false},
-        {motion(40), false},
-        {key_up(SDLK_RETURN, KMOD_LALT), false},
-        {key_down(SDLK_RETURN, KMOD_RALT), true},
-        {key_up(SDLK_RETURN, KMOD_RALT), false},
-        {key_down(SDLK_KP_ENTER, KMOD_LALT), true},
-        {key_up(SDLK_KP_ENTER), false},
-        {key_down(SDLK_SPACE, KMOD_LALT), false},
-        {key_down(SDLK_RETURN, SDLMod(KMOD_LALT | KMOD_LSHIFT)), true},
+        {key_press(SDLK_RETURN), false},
+        {key_release(SDLK_RETURN), false},
+        {key_press(SDLK_RETURN, KMOD_LALT), true},
+        {key_press(SDLK_RETURN, KMOD_LALT), false},   // the held key's repeats
+        {key_press(SDLK_RETURN, KMOD_LALT), false},
+        {mouse_motion(40), false},
+        {key_release(SDLK_RETURN, KMOD_LALT), false},
+        {key_press(SDLK_RETURN, KMOD_RALT), true},
+        {key_release(SDLK_RETURN, KMOD_RALT), false},
+        {key_press(SDLK_KP_ENTER, KMOD_LALT), true},
+        {key_release(SDLK_KP_ENTER), false},
+        {key_press(SDLK_SPACE, KMOD_LALT), false},
+        {key_press(SDLK_RETURN, SDLMod(KMOD_LALT | KMOD_LSHIFT)), true},
     };
     bool enter_held = false;
     for (std::size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i)
@@ -237,7 +213,7 @@ TEST(FullScreenToggle, OncePerPressOfAltEnter)
 
 TEST(FullScreenToggle, LeavesControlsAlone)
 {
-    const Controls c = after(key_down(SDLK_RETURN, KMOD_LALT));
+    const Controls c = after(key_press(SDLK_RETURN, KMOD_LALT));
     const Controls start;
     EXPECT_EQ(c.scroll_speed, start.scroll_speed);
     EXPECT_EQ(c.wave_amplitude, start.wave_amplitude);

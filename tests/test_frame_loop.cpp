@@ -8,6 +8,7 @@
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
 #include "tests/support/pixels.h"
+#include "tests/support/viewer_events.h"
 #include <gtest/gtest.h>
 
 class FrameLoop : public ::testing::TestWithParam<int> {
@@ -26,9 +27,7 @@ protected:
 
 static void push_key(SDLKey sym)
 {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = sym;
+    SDL_Event e = key_press(sym);
     SDL_PushEvent(&e);
 }
 

@@ -37,6 +37,20 @@ Bytes committed_module()
     return read_bytes(std::string(COPPERLINE_SOURCE_DIR) + "/assets/data/chip-huora.xm");
 }
 
+// Renders stereo frames at `rate` into all of samples, or until the song ends; frames rendered.
+std::size_t render_into(openmpt_module* module, std::vector<std::int16_t>& samples)
+{
+    std::size_t frames = 0;
+    while (frames < samples.size() / 2) {
+        const std::size_t got = openmpt_module_read_interleaved_stereo(
+            module, rate, samples.size() / 2 - frames, samples.data() + frames * 2);
+        if (got == 0)
+            break;
+        frames += got;
+    }
+    return frames;
+}
+
 openmpt_module* load_module(const Bytes& bytes)
 {
     return openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
@@ -282,14 +296,7 @@ TEST(MusicModule, CommittedModuleLoopsWithoutAGap)
     openmpt_module_set_repeat_count(module, 1);
     openmpt_module_set_position_seconds(module, seconds - 2.0);
     std::vector<std::int16_t> samples(static_cast<std::size_t>(4.0 * rate) * 2);
-    std::size_t frames = 0;
-    while (frames < samples.size() / 2) {
-        const std::size_t got = openmpt_module_read_interleaved_stereo(
-            module, rate, samples.size() / 2 - frames, samples.data() + frames * 2);
-        if (got == 0)
-            break;
-        frames += got;
-    }
+    const std::size_t frames = render_into(module, samples);
     openmpt_module_destroy(module);
     ASSERT_EQ(frames, samples.size() / 2) << "the song ended instead of looping";
     for (double at = 0.0; at < 4.0; at += 0.5)
@@ -308,14 +315,7 @@ std::vector<std::int16_t> render_song(const Bytes& bytes, double extra, double* 
     *song_seconds = openmpt_module_get_duration_seconds(module);
     openmpt_module_set_repeat_count(module, 1);
     std::vector<std::int16_t> samples(static_cast<std::size_t>((*song_seconds + extra) * rate) * 2);
-    std::size_t frames = 0;
-    while (frames < samples.size() / 2) {
-        const std::size_t got = openmpt_module_read_interleaved_stereo(
-            module, rate, samples.size() / 2 - frames, samples.data() + frames * 2);
-        if (got == 0)
-            break;
-        frames += got;
-    }
+    const std::size_t frames = render_into(module, samples);
     openmpt_module_destroy(module);
     samples.resize(frames * 2);
     return samples;

@@ -7,13 +7,14 @@
 #include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
+#include "tests/support/viewer_events.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -44,15 +45,7 @@ void push_viewer_inputs(int frame)
     for (const Press& p : viewer) {
         if (frame < p.first || frame > p.last)
             continue;
-        SDL_Event e{};
-        if (p.sym == SDLK_UNKNOWN) {
-            e.type = SDL_MOUSEMOTION;
-            e.motion.xrel = Sint16(p.dx);
-        } else {
-            e.type = SDL_KEYDOWN;
-            e.key.keysym.sym = p.sym;
-            e.key.keysym.mod = p.mod;
-        }
+        SDL_Event e = key_or_motion(p.sym, p.mod, p.dx);
         SDL_PushEvent(&e);
     }
 }

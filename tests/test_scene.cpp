@@ -8,8 +8,8 @@
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>
-#include <ostream>
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>

@@ -6,10 +6,10 @@
 #include "shell/display.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>
-#include <ostream>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>

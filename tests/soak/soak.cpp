@@ -9,6 +9,7 @@
 #include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
+#include "tests/support/viewer_events.h"
 #include <SDL.h>
 #include <chrono>
 #include <csignal>
@@ -52,21 +53,13 @@ static long resident_kb()
 
 static void push_key(SDLKey key, SDLMod mod)
 {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    event.key.keysym.mod = mod;
+    SDL_Event event = key_press(key, mod);
     SDL_PushEvent(&event);
 }
 
 static void push_mouse_motion(Sint16 xrel)
 {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_MOUSEMOTION;
-    event.motion.xrel = xrel;
+    SDL_Event event = mouse_motion(xrel);
     SDL_PushEvent(&event);
 }
 

@@ -33,6 +33,19 @@ SDL_Surface* make_surface(int width, int height, std::uint32_t value)
     return s;
 }
 
+SDL_Surface* make_gapped_font(int cells, int cell_width, int cell_height, std::uint32_t ink)
+{
+    SDL_Surface* font = make_surface(cells * cell_width, cell_height, ink);
+    if (!font)
+        return nullptr;
+    for (int x = cell_width - 1; x < font->w; x += cell_width) {
+        SDL_Rect gap = {Sint16(x), 0, 1, Uint16(cell_height)};
+        SDL_FillRect(font, &gap, key_colour);
+    }
+    SDL_SetColorKey(font, SDL_SRCCOLORKEY, key_colour);
+    return font;
+}
+
 std::uint32_t pixel_at(SDL_Surface* s, int x, int y)
 {
     const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
