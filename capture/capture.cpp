@@ -1,33 +1,37 @@
-// capture.cpp -- the capture as one straight sequence, like the intro's own start-up.
+// capture.cpp -- the capture as one straight sequence, like the intro's own start-up: choose the
+// output, start the engine, draw the frames ahead of the writers, finish or give up.
 #include "capture/capture.h"
-#include "capture/encoder.h"
-#include "capture/frame_files.h"
 #include "capture/frames.h"
+#include "capture/output.h"
 #include "capture/progress.h"
 #include "capture/soundtrack.h"
-#include "shell/frame_loop.h"
 #include "shell/pacing.h"
 #include <SDL.h>
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
-static const char* const default_mp4 = "copperline.mp4";
+static const char* const default_video = "copperline.mp4";
 static const char* const default_folder = "copperline-frames";
+constexpr std::int64_t default_stall_ms = 10000;   // ffmpeg reading nothing this long has hung
 
-// Where the frames go, and the open file or child process while they do.
-struct Sink {
-    bool mp4 = false;
-    std::string path;   // the MP4 file or the frame folder
-    Encoder encoder;    // MP4 only
-    WavFile wav;        // frame folder only
-};
+static volatile std::sig_atomic_t stop_signal = 0;   // the first SIGINT or SIGTERM
+
+// The first signal asks for a clean stop; a second one of the same kind ends the program at once.
+static void on_stop_signal(int signal_number)
+{
+    if (stop_signal != 0) {
+        std::signal(signal_number, SIG_DFL);
+        std::raise(signal_number);
+    }
+    stop_signal = signal_number;
+}
+
+static const char* signal_name(int signal_number) { return signal_number == SIGINT ? "SIGINT" : "SIGTERM"; }
 
 static int fail(const std::string& what)
 {
@@ -35,80 +39,23 @@ static int fail(const std::string& what)
     return 0;
 }
 
-static int fail_errno(const std::string& what) { return fail(what + ": " + std::strerror(errno)); }
-
-// MP4 when asked for by name or when ffmpeg is there to make it; frames otherwise.
-static int choose_output(const CaptureOptions& o, Sink& sink)
+// A video when asked for by name or when ffmpeg is there to make it; frames otherwise.
+static int choose_output(CaptureOptions& o, std::string& path)
 {
     const bool have_ffmpeg = program_on_path("ffmpeg");
-    if (o.frames_only) {
-        sink.path = o.output.empty() ? default_folder : o.output;
+    if (o.kind == OutputKind::frames) {
+        path = o.output.empty() ? default_folder : o.output;
         return 1;
     }
     if (!o.output.empty() && !have_ffmpeg)
         return fail("ffmpeg is not on PATH, and " + o.output + " needs it (install it, or add --frames-only)");
-    sink.mp4 = have_ffmpeg;
-    sink.path = !o.output.empty() ? o.output : have_ffmpeg ? default_mp4 : default_folder;
-    if (!have_ffmpeg)
+    path = !o.output.empty() ? o.output : have_ffmpeg ? default_video : default_folder;
+    if (!have_ffmpeg) {
+        o.kind = OutputKind::frames;
         std::fprintf(stderr, "copperline-capture: ffmpeg is not on PATH; writing PNG frames and a WAV file to %s/\n",
-                     sink.path.c_str());
+                     path.c_str());
+    }
     return 1;
-}
-
-// Tries the path before any frame is drawn, so a typo fails at once and not after the whole run.
-static int check_mp4_path(const std::string& path)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0)
-        return fail_errno("cannot write " + path);
-    close(fd);
-    return 1;
-}
-
-static int open_frame_folder(Sink& sink)
-{
-    struct stat info;
-    if (mkdir(sink.path.c_str(), 0777) != 0 && !(errno == EEXIST && stat(sink.path.c_str(), &info) == 0 &&
-                                                S_ISDIR(info.st_mode)))
-        return fail_errno("cannot make the folder " + sink.path);
-    const std::string wav = wav_file_name(sink.path);
-    if (!open_wav(sink.wav, wav.c_str(), soundtrack_rate, soundtrack_channels))
-        return fail_errno("cannot write " + wav);
-    return 1;
-}
-
-static int open_sink(Sink& sink)
-{
-    if (!sink.mp4)
-        return open_frame_folder(sink);
-    if (!check_mp4_path(sink.path))
-        return 0;
-    if (!start_encoder(sink.encoder, sink.path.c_str(), screen_width, screen_height, soundtrack_rate))
-        return fail_errno("cannot start ffmpeg");
-    return 1;
-}
-
-// Empty on success, else the reason, so the progress bar's line can be ended before it is shown.
-static std::string write_sink(Sink& sink, std::int64_t frame, const unsigned char* rgb,
-                              const std::int16_t* samples)
-{
-    if (sink.mp4)
-        return encode_frame(sink.encoder, rgb, rgb_frame_bytes, samples, soundtrack_frame_values)
-                   ? std::string()
-                   : "ffmpeg stopped reading the frames";
-    const std::string png = frame_file_name(sink.path, frame);
-    if (!write_png(png.c_str(), rgb, screen_width, screen_height))
-        return "cannot write " + png + ": " + std::strerror(errno);
-    if (!append_wav(sink.wav, samples, soundtrack_frame_values))
-        return "cannot write " + wav_file_name(sink.path) + ": " + std::strerror(errno);
-    return std::string();
-}
-
-static int close_sink(Sink& sink)
-{
-    if (sink.mp4)
-        return finish_encoder(sink.encoder) || fail("ffmpeg could not finish " + sink.path);
-    return finish_wav(sink.wav) || fail_errno("cannot finish " + wav_file_name(sink.path));
 }
 
 static std::int64_t frames_for(double seconds)
@@ -117,41 +64,76 @@ static std::int64_t frames_for(double seconds)
     return frames > 0 ? frames : 1;
 }
 
-static void on_stop_signal(int) { request_stop(); }
-
-// Runs the frames; returns how many reached the sink, or -1 when the sink failed.
-static std::int64_t run_frames(const CaptureOptions& o, Sink& sink, std::int64_t total)
+// How long ffmpeg may read nothing; COPPERLINE_CAPTURE_STALL_MS shortens it for the tests.
+static std::int64_t stall_ns()
 {
-    std::vector<unsigned char> rgb(rgb_frame_bytes);
-    std::vector<std::int16_t> samples(soundtrack_frame_values);
+    const char* text = std::getenv("COPPERLINE_CAPTURE_STALL_MS");
+    const long long ms = text ? std::atoll(text) : 0;
+    return (ms > 0 ? ms : default_stall_ms) * 1000000;
+}
+
+// An input range that runs past the last frame ends there; one that begins after it goes.
+static void clip_inputs(std::vector<ScriptedInput>& inputs, std::int64_t last_frame)
+{
+    inputs.erase(std::remove_if(inputs.begin(), inputs.end(),
+                                [&](const ScriptedInput& in) { return in.first > last_frame; }),
+                 inputs.end());
+    for (ScriptedInput& in : inputs)
+        in.last = std::min(in.last, last_frame);
+}
+
+struct Span {
+    std::int64_t first;   // the show's frame at which the output begins
+    std::int64_t count;   // frames in the output
+};
+
+// Draws the show from frame 0 and queues the frames of the span; returns how many it queued.
+// Stops early at Escape, a stop signal or a writer's failure.
+static std::int64_t run_frames(const CaptureOptions& o, Output& out, Span span, Progress& progress)
+{
+    std::vector<std::int16_t> unheard(soundtrack_frame_values);
     InputCursor cursor;
-    Progress progress = start_progress(total);
-    std::int64_t done = 0;
-    for (std::int64_t frame = 0; frame < total; ++frame) {
+    std::int64_t queued = 0;
+    for (std::int64_t frame = 0; frame < span.first + span.count && !stop_signal; ++frame) {
         const bool quit = run_capture_frame(o.inputs, cursor, frame);   // the frame still counts
-        read_screen_rgb(rgb.data());
-        render_soundtrack_frame(samples.data());
-        const std::string error = write_sink(sink, frame, rgb.data(), samples.data());
-        if (!error.empty()) {
-            end_progress(progress, done);
-            fail(error);
-            return -1;
+        if (frame < span.first) {
+            render_soundtrack_frame(unheard.data());   // the song moves on with the frames
+            if (quit)
+                break;
+            continue;
         }
-        show_progress(progress, ++done);
+        QueuedFrame* f = next_frame_buffer(out);
+        if (!f)
+            break;
+        f->number = frame - span.first;
+        read_screen_raw(f->raw.data());
+        render_soundtrack_frame(f->samples.data());
+        if (!queue_frame(out, f))
+            break;
+        ++queued;
+        show_progress(progress, out.written);
         if (quit)
             break;
     }
-    end_progress(progress, done);
-    return done;
+    return queued;
 }
 
-static void report_done(const Sink& sink, std::int64_t frames, int depth, std::int64_t start_ns)
+static void report_done(const CaptureOptions& o, const Output& out, std::int64_t start_ns)
 {
+    const std::int64_t frames = out.written;
     const double seconds = double(frames) / capture_fps;
+    if (stop_signal) {
+        std::fprintf(stderr, "copperline-capture: stopped by %s: %lld frames (%.2f s) written to %s%s\n",
+                     signal_name(stop_signal), (long long)frames, seconds, out.path.c_str(),
+                     out.kind == OutputKind::frames ? "/" : "");
+        return;
+    }
+    if (o.quiet)
+        return;
     const double took = double(steady_now_ns() - start_ns) / 1e9;
     std::printf("copperline-capture: %lld frames (%.2f s) at %d bits to %s%s in %.1f s: %.0f fps, %.1fx real time\n",
-                (long long)frames, seconds, depth, sink.path.c_str(), sink.mp4 ? "" : "/", took,
-                took > 0 ? double(frames) / took : 0.0, took > 0 ? seconds / took : 0.0);
+                (long long)frames, seconds, o.depth, out.path.c_str(), out.kind == OutputKind::frames ? "/" : "",
+                took, took > 0 ? double(frames) / took : 0.0, took > 0 ? seconds / took : 0.0);
 }
 
 static int start_engine(int depth)
@@ -166,25 +148,69 @@ static int start_engine(int depth)
     return 1;
 }
 
-int run_capture(const CaptureOptions& options)
+// The output's span of the show: from --start, --seconds long or to the end of the song's pass.
+static int choose_span(const CaptureOptions& o, Span& span)
 {
+    span.first = std::llround(o.start_seconds * capture_fps);
+    const std::int64_t song = frames_for(soundtrack_seconds());
+    span.count = o.seconds > 0 ? frames_for(o.seconds) : song - span.first;
+    if (span.count <= 0) {
+        char why[128];
+        std::snprintf(why, sizeof why, "--start %g is past the end of the song (%.2f s); add --seconds",
+                      o.start_seconds, soundtrack_seconds());
+        return fail(why);
+    }
+    return 1;
+}
+
+// Draws and writes; 1 when the output is complete (or cleanly cut short by a stop signal).
+static int capture_to(CaptureOptions& o, Output& out, const std::string& path, Span span)
+{
+    const std::int64_t stall = stall_ns();
+    std::string error;
+    if (!open_output(out, o, path, OutputWatch{stall, &stop_signal}, error))
+        return fail(error);
+    Progress progress = start_progress(span.count, o.quiet);
+    const std::int64_t queued = run_frames(o, out, span, progress);
+    if (!stop_signal && queued == 0 && output_failure(out).empty()) {
+        abandon_output(out);
+        break_progress(progress);
+        return fail("the inputs end the show (escape) before --start");
+    }
+    if (stop_signal && out.written == 0) {
+        abandon_output(out);
+        break_progress(progress);
+        return fail(std::string("stopped by ") + signal_name(stop_signal) + " before the first frame; nothing written");
+    }
+    if (!finish_output(out, stall, error)) {
+        break_progress(progress);
+        return fail(error);
+    }
+    end_progress(progress, out.written);
+    return 1;
+}
+
+int run_capture(const CaptureOptions& given)
+{
+    CaptureOptions options = given;
     std::signal(SIGPIPE, SIG_IGN);   // a vanished ffmpeg shows as a failed write instead
+    std::signal(SIGXFSZ, SIG_IGN);   // the file size limit shows as EFBIG, "File too large"
     std::signal(SIGINT, on_stop_signal);
     std::signal(SIGTERM, on_stop_signal);
     const std::int64_t start_ns = steady_now_ns();
-    Sink sink;
-    int ok = choose_output(options, sink) && start_engine(options.depth);
-    const std::int64_t total = frames_for(options.seconds > 0 ? options.seconds : soundtrack_seconds());
-    std::int64_t done = -1;
-    if (ok && open_sink(sink)) {
-        done = run_frames(options, sink, total);
-        ok = close_sink(sink) && done >= 0;
-    } else {
-        ok = 0;
+    std::string path;
+    Span span{0, 0};
+    int ok = choose_output(options, path) && start_engine(options.depth) && choose_span(options, span);
+    Output out;
+    if (ok) {
+        clip_inputs(options.inputs, span.first + span.count - 1);
+        ok = capture_to(options, out, path, span);
     }
     close_soundtrack();
     stop_capture_frames();
     if (ok)
-        report_done(sink, done, options.depth, start_ns);
+        report_done(options, out, start_ns);
+    if (stop_signal)
+        return 128 + stop_signal;
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "capture/options.h"
 
-// Runs the capture the options describe; returns the exit status (0, or 1 when the output cannot be
-// written, ffmpeg is missing for an MP4, or the display, scene or song cannot be made).
+// Runs the capture the options describe; returns the exit status: 0; 1 when the output cannot be
+// written, ffmpeg is missing, fails or hangs, or the display, scene or song cannot be made; 130 or
+// 143 after SIGINT or SIGTERM, with the frames drawn so far finished into the output.
 int run_capture(const CaptureOptions& options);

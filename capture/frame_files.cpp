@@ -1,8 +1,16 @@
 // frame_files.cpp -- a small PNG encoder (zlib's deflate, no row filters) and a WAV writer.
 #include "capture/frame_files.h"
 #include <zlib.h>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
+
+static const char* const part_suffix = ".part";
 
 static void put_be32(std::vector<unsigned char>& out, std::uint32_t v)
 {
@@ -57,11 +65,37 @@ int write_png(const char* path, const unsigned char* rgb, int width, int height)
     put_chunk(out, "IDAT", packed.data(), packed.size());
     put_chunk(out, "IEND", nullptr, 0);
 
-    std::FILE* file = std::fopen(path, "wb");
+    // Written whole under a temporary name first, so the folder never shows half a frame.
+    const std::string part = std::string(path) + part_suffix;
+    std::FILE* file = std::fopen(part.c_str(), "wb");
     if (!file)
         return 0;
     const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    return (std::fclose(file) == 0) && written;
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed && std::rename(part.c_str(), path) == 0)
+        return 1;
+    const int saved = errno;
+    std::remove(part.c_str());
+    errno = saved;
+    return 0;
+}
+
+void scale_rgb24(const unsigned char* rgb, int width, int height, int factor, std::vector<unsigned char>& out)
+{
+    const std::size_t out_row = std::size_t(width) * factor * 3;
+    out.resize(out_row * height * factor);
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = &out[std::size_t(y) * factor * out_row];
+        const unsigned char* in = rgb + std::size_t(y) * width * 3;
+        for (int x = 0; x < width; ++x, in += 3)
+            for (int i = 0; i < factor; ++i, row += 3) {
+                row[0] = in[0];
+                row[1] = in[1];
+                row[2] = in[2];
+            }
+        for (int i = 1; i < factor; ++i)
+            std::memcpy(&out[(std::size_t(y) * factor + i) * out_row], &out[std::size_t(y) * factor * out_row], out_row);
+    }
 }
 
 static void put_le(unsigned char* at, std::uint32_t v, int bytes)
@@ -91,7 +125,8 @@ static void wav_header(unsigned char* h, int rate, int channels, std::uint32_t d
 int open_wav(WavFile& wav, const char* path, int rate, int channels)
 {
     wav = WavFile{};
-    wav.file = std::fopen(path, "wb");
+    wav.path = path;
+    wav.file = std::fopen((wav.path + part_suffix).c_str(), "wb");
     if (!wav.file)
         return 0;
     wav.rate = rate;
@@ -118,7 +153,17 @@ int finish_wav(WavFile& wav)
                          std::fwrite(header, 1, sizeof header, wav.file) == sizeof header;
     const bool closed = std::fclose(wav.file) == 0;
     wav.file = nullptr;
-    return written && closed;
+    const std::string part = wav.path + part_suffix;
+    return written && closed && std::rename(part.c_str(), wav.path.c_str()) == 0;
+}
+
+void abandon_wav(WavFile& wav)
+{
+    if (wav.file)
+        std::fclose(wav.file);
+    wav.file = nullptr;
+    if (!wav.path.empty())
+        std::remove((wav.path + part_suffix).c_str());
 }
 
 std::string frame_file_name(const std::string& folder, std::int64_t frame)
@@ -129,3 +174,62 @@ std::string frame_file_name(const std::string& folder, std::int64_t frame)
 }
 
 std::string wav_file_name(const std::string& folder) { return folder + "/soundtrack.wav"; }
+
+// frame-NNNNNN.png (six digits or more), soundtrack.wav, and either with the temporary suffix.
+bool is_own_frame_file(const std::string& name)
+{
+    std::string base = name;
+    const std::size_t suffix = std::strlen(part_suffix);
+    if (base.size() > suffix && base.compare(base.size() - suffix, suffix, part_suffix) == 0)
+        base.resize(base.size() - suffix);
+    if (base == "soundtrack.wav")
+        return true;
+    if (base.size() < 16 || base.compare(0, 6, "frame-") != 0 || base.compare(base.size() - 4, 4, ".png") != 0)
+        return false;
+    return std::all_of(base.begin() + 6, base.end() - 4, [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Lists the folder; with remove_own, deletes this tool's files first and lists what is left.
+static int folder_entries(const std::string& folder, bool remove_own, std::vector<std::string>& left,
+                          std::string& error)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        error = "cannot read the folder " + folder + ": " + std::strerror(errno);
+        return 0;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = folder + "/" + name;
+        if (remove_own && is_own_frame_file(name) && unlink(path.c_str()) == 0)
+            continue;
+        if (remove_own && is_own_frame_file(name))
+            error = "cannot remove " + path + ": " + std::strerror(errno);
+        left.push_back(name);
+    }
+    closedir(dir);
+    return error.empty();
+}
+
+int prepare_frame_folder(const std::string& folder, bool force, std::string& error)
+{
+    struct stat info;
+    if (mkdir(folder.c_str(), 0777) == 0)
+        return 1;
+    if (!(errno == EEXIST && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
+        error = "cannot make the folder " + folder + ": " + std::strerror(errno);
+        return 0;
+    }
+    std::vector<std::string> left;
+    if (!folder_entries(folder, force, left, error))
+        return 0;
+    if (!force && !left.empty()) {
+        error = "the folder " + folder + " already holds " + std::to_string(left.size()) +
+                " files (such as " + left.front() +
+                "); add --force to remove this tool's earlier frames and soundtrack from it";
+        return 0;
+    }
+    return 1;
+}

@@ -4,7 +4,9 @@
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 int start_capture_frames(int depth, const char*& what_failed)
 {
@@ -20,11 +22,25 @@ int start_capture_frames(int depth, const char*& what_failed)
 
 bool run_capture_frame(const std::vector<ScriptedInput>& inputs, InputCursor& cursor, std::int64_t frame)
 {
-    while (cursor.next < inputs.size() && inputs[cursor.next].frame <= frame) {
-        SDL_Event event = inputs[cursor.next].event;
-        SDL_PushEvent(&event);   // the options keep a frame's inputs below the queue's size
-        ++cursor.next;
+    if (cursor.by_start.size() != inputs.size()) {
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            cursor.by_start.push_back(i);
+        std::stable_sort(cursor.by_start.begin(), cursor.by_start.end(),
+                         [&](std::size_t a, std::size_t b) { return inputs[a].first < inputs[b].first; });
     }
+    while (cursor.next < cursor.by_start.size() && inputs[cursor.by_start[cursor.next]].first <= frame)
+        cursor.active.push_back(cursor.by_start[cursor.next++]);
+    // The order given on the command line holds among a frame's inputs.
+    std::sort(cursor.active.begin(), cursor.active.end());
+    std::size_t kept = 0;
+    for (std::size_t index : cursor.active) {
+        if (inputs[index].last < frame)
+            continue;
+        SDL_Event event = inputs[index].event;
+        SDL_PushEvent(&event);   // the options keep a frame's inputs below the queue's size
+        cursor.active[kept++] = index;
+    }
+    cursor.active.resize(kept);
     return run_frame();
 }
 
@@ -46,21 +62,58 @@ static void read_row(const Pixel* row, unsigned char* out)
     }
 }
 
-void read_screen_rgb(unsigned char* out)
+std::size_t raw_frame_bytes() { return std::size_t(screen_width) * screen_height * display_format.bytes_per_pixel; }
+
+const char* raw_pixel_format()
+{
+    const DisplayFormat& f = display_format;
+    if (f.bytes_per_pixel == 4 && f.r_mask == 0xFF0000 && f.g_mask == 0xFF00 && f.b_mask == 0xFF)
+        return "bgr0";   // little-endian words: blue, green, red, unused
+    if (f.bytes_per_pixel == 2 && f.r_mask == 0xF800 && f.g_mask == 0x07E0 && f.b_mask == 0x1F)
+        return "rgb565le";
+    if (f.bytes_per_pixel == 2 && f.r_mask == 0x7C00 && f.g_mask == 0x03E0 && f.b_mask == 0x1F)
+        return "rgb555le";
+    return nullptr;
+}
+
+void read_screen_raw(unsigned char* out)
 {
     if (SDL_LockSurface(screen) != 0)
         return;
     const auto* pixels = static_cast<const std::uint8_t*>(screen->pixels);
-    const bool wide = wide_pixels();
-    for (int y = 0; y < screen_height; ++y) {
-        const std::uint8_t* row = pixels + std::size_t(y) * screen->pitch;
-        unsigned char* target = out + std::size_t(y) * screen_width * 3;
-        if (wide)
-            read_row(reinterpret_cast<const std::uint32_t*>(row), target);
-        else
-            read_row(reinterpret_cast<const std::uint16_t*>(row), target);
-    }
+    const std::size_t row_bytes = std::size_t(screen_width) * display_format.bytes_per_pixel;
+    for (int y = 0; y < screen_height; ++y)
+        std::memcpy(out + y * row_bytes, pixels + std::size_t(y) * screen->pitch, row_bytes);
     SDL_UnlockSurface(screen);
+}
+
+// The common 8-8-8 layout by constant shifts, which the compiler turns into vector code.
+static void read_bgr0_row(const std::uint32_t* row, unsigned char* out)
+{
+    for (int x = 0; x < screen_width; ++x, out += 3) {
+        const std::uint32_t p = row[x];
+        out[0] = (unsigned char)(p >> 16);
+        out[1] = (unsigned char)(p >> 8);
+        out[2] = (unsigned char)p;
+    }
+}
+
+void raw_row_to_rgb24(const unsigned char* raw, int y, unsigned char* out)
+{
+    const std::size_t row_bytes = std::size_t(screen_width) * display_format.bytes_per_pixel;
+    const unsigned char* row = raw + y * row_bytes;
+    if (!wide_pixels())
+        read_row(reinterpret_cast<const std::uint16_t*>(row), out);
+    else if (display_format.r_mask == 0xFF0000 && display_format.g_mask == 0xFF00 && display_format.b_mask == 0xFF)
+        read_bgr0_row(reinterpret_cast<const std::uint32_t*>(row), out);
+    else
+        read_row(reinterpret_cast<const std::uint32_t*>(row), out);
+}
+
+void raw_to_rgb24(const unsigned char* raw, unsigned char* out)
+{
+    for (int y = 0; y < screen_height; ++y)
+        raw_row_to_rgb24(raw, y, out + std::size_t(y) * screen_width * 3);
 }
 
 void stop_capture_frames() { stop_intro(); }

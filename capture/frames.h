@@ -13,17 +13,27 @@ constexpr std::size_t rgb_frame_bytes = std::size_t(screen_width) * screen_heigh
 // 1 on success; 0 with SDL_GetError() saying why, what in what_failed.
 int start_capture_frames(int depth, const char*& what_failed);
 
-// Where the next scripted input waits; advanced by run_capture_frame only.
+// Which scripted inputs act now; advanced by run_capture_frame only.
 struct InputCursor {
-    std::size_t next = 0;   // index into the sorted input list
+    std::vector<std::size_t> by_start;   // input indices ordered by first frame
+    std::size_t next = 0;                // the next of by_start to begin
+    std::vector<std::size_t> active;     // inputs begun and not yet over, at most a frame's worth
 };
 
-// Pushes the inputs of this frame (inputs of earlier frames not yet pushed go first, in order),
-// runs the intro's frame and returns true when it asked to quit. Frames must come in order from 0.
+// Pushes the inputs whose ranges hold this frame, in the order given, runs the intro's frame and
+// returns true when it asked to quit. Frames must come in order from 0.
 bool run_capture_frame(const std::vector<ScriptedInput>& inputs, InputCursor& cursor, std::int64_t frame);
 
-// Converts the screen, in the captured display format, to rgb24 in out (rgb_frame_bytes). Channels
-// widen as SDL_GetRGB widens them, so a full 5- or 6-bit channel reads 255.
-void read_screen_rgb(unsigned char* out);
+// The screen's pixels as they lie in the display format, rows packed top down: raw_frame_bytes().
+std::size_t raw_frame_bytes();
+void read_screen_raw(unsigned char* out);
+
+// ffmpeg's name for that layout ("bgr0", "rgb565le", "rgb555le"), or null for one it has no name for.
+const char* raw_pixel_format();
+
+// A raw frame to rgb24 in out (rgb_frame_bytes). Channels widen as SDL_GetRGB widens them, so a full
+// 5- or 6-bit channel reads 255. Only reads display_format, so any thread may call it.
+void raw_to_rgb24(const unsigned char* raw, unsigned char* out);
+void raw_row_to_rgb24(const unsigned char* raw, int y, unsigned char* out);   // one row, screen_width pixels
 
 void stop_capture_frames();   // stop_intro

@@ -8,32 +8,45 @@
 #include <vector>
 
 constexpr int capture_fps = frames_per_second;   // one video frame per intro frame
-constexpr int max_inputs_per_frame = 100;   // SDL's event queue holds 128; leave it room
+constexpr int max_inputs_per_frame = 100;            // SDL's event queue holds 128; leave it room
+constexpr long max_script_bytes = 1024 * 1024;       // an input script larger than this is a mistake
 
-// One event the viewer would have caused, pushed before run_frame of its frame.
+// What the capture writes, chosen by the output's extension (or --frames-only).
+enum class OutputKind { mp4, mkv, webm, gif, frames };
+
+// One event the viewer would have caused, pushed before run_frame of each frame in first..last
+// (a held key repeats once a frame). A range costs one entry, however many frames it spans.
 struct ScriptedInput {
-    std::int64_t frame;   // 0-based video frame; frame n is shown at n / capture_fps seconds
+    std::int64_t first;   // 0-based video frames; frame n is shown at n / capture_fps seconds
+    std::int64_t last;
     SDL_Event event;      // a key press or a mouse motion, as the intro's controls read them
 };
 
 struct CaptureOptions {
-    std::string output;                 // MP4 file or frame folder; empty: the default for the kind
+    std::string output;                 // video file or frame folder; empty: the default for the kind
+    OutputKind kind = OutputKind::mp4;  // from the output's extension; frames for --frames-only
     bool frames_only = false;           // --frames-only: PNG frames and a WAV file
     double seconds = 0.0;               // 0: one pass of the song
+    double start_seconds = 0.0;         // --start: frames before it are drawn but not written
     std::int32_t depth = 32;            // 16 or 32, the display depth the frames are drawn at
-    std::vector<ScriptedInput> inputs;  // sorted by frame; the order given is kept within a frame
+    std::int32_t scale = 1;             // 1..4, nearest-neighbour enlargement of every frame
+    std::int32_t crf = -1;              // -1: the kind's default quality
+    bool lossless = false;              // frames that decode to exactly the drawn pixels
+    bool quiet = false;                 // nothing on standard error but errors
+    bool force = false;                 // --frames-only: clear this tool's earlier frames first
+    std::vector<ScriptedInput> inputs;  // in the order given
     bool help = false;                  // --help: print the usage and do nothing else
     bool version = false;               // --version: print the version and do nothing else
 };
 
-// True when the output names an MP4 file (ends in .mp4, any case): MP4 was asked for explicitly.
-bool names_mp4(const std::string& output);
+// The kind an output path names by its extension (any case); false when it names none we write.
+bool output_kind_of(const std::string& output, OutputKind& kind);
 
 // Parses argv[1..]; 1 on success, 0 with a one-line reason in error (no program name, no newline).
 int parse_capture_options(int argc, const char* const* argv, CaptureOptions& options, std::string& error);
 
-// Parses one input entry, FRAME[-LAST]:key:NAME or FRAME[-LAST]:mouse:DX, appending one event per
-// frame of the range; 1 on success, 0 with a reason in error.
+// Parses one input entry, FRAME[-LAST]:key:NAME or FRAME[-LAST]:mouse:DX, appending one range;
+// 1 on success, 0 with a reason in error.
 int parse_input_entry(const std::string& entry, std::vector<ScriptedInput>& inputs, std::string& error);
 
 // The usage text, several lines, for --help and after a bad option.

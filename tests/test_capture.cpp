@@ -12,6 +12,7 @@
 #include "shell/startup.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/pixels.h"
+#include "tests/support/programs.h"
 #include "tests/support/viewer_events.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -36,53 +37,11 @@ constexpr std::size_t rgb_bytes = 640 * 480 * 3;
 
 using Bytes = std::vector<unsigned char>;
 
-struct ProgramRun {
-    int status = -1;   // exit status; -1 when it did not exit normally
-    std::string out;
-    std::string err;
-};
-
-std::string text_of(const std::string& path)
-{
-    const Bytes bytes = read_file(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-bool exists(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
-
-// Runs a program from an argument vector in the working directory; path replaces PATH when given.
-ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
-                       const char* path = nullptr)
-{
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(open("run.out", O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        dup2(open("run.err", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        if (path)
-            setenv("PATH", path, 1);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ProgramRun run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = text_of("run.out");
-    run.err = text_of("run.err");
-    return run;
-}
-
 ProgramRun run_capture(const std::vector<std::string>& args, const char* path = nullptr)
 {
-    return run_program(CAPTURE_EXECUTABLE, args, path);
+    ProgramSettings settings;
+    settings.path = path;
+    return run_program(CAPTURE_EXECUTABLE, args, settings);
 }
 
 std::uint32_t be32(const unsigned char* p)

@@ -1,0 +1,228 @@
+// output.cpp -- the writer threads and the temporary names. A writer that fails records why and
+// aborts the queue, which wakes the main thread; the main thread alone opens and finishes.
+#include "capture/output.h"
+#include "capture/frames.h"
+#include "capture/soundtrack.h"
+#include "capture/video_formats.h"
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+constexpr int video_queue_frames = 8;                  // drawn ahead while ffmpeg encodes
+constexpr std::int64_t stop_grace_ns = 500000000;      // a begun frame may finish this long after a stop
+
+static void record_failure(Output& o, const std::string& why)
+{
+    {
+        std::lock_guard<std::mutex> hold(o.failure_lock);
+        if (o.failure.empty())
+            o.failure = why;
+    }
+    abort_queue(o.queue);
+}
+
+std::string output_failure(Output& o)
+{
+    std::lock_guard<std::mutex> hold(o.failure_lock);
+    return o.failure;
+}
+
+// ffmpeg's own last line says what went wrong; its exit status when it said nothing.
+static std::string ffmpeg_said(const Encoder& e)
+{
+    if (!e.last_error.empty())
+        return e.last_error;
+    if (e.exit_status > 128)
+        return "killed by signal " + std::to_string(e.exit_status - 128);
+    return "exit status " + std::to_string(e.exit_status);
+}
+
+static void fail_feed(Output& o, FeedResult result)
+{
+    char stall[32];
+    std::snprintf(stall, sizeof stall, "%g s", double(o.watch.stall_ns) / 1e9);
+    if (result == FeedResult::gone) {
+        finish_encoder(o.encoder, 1000000000);   // let it exit and say why
+        record_failure(o, "ffmpeg stopped before the end: " + ffmpeg_said(o.encoder));
+    } else if (result == FeedResult::stalled) {
+        kill_encoder(o.encoder);
+        record_failure(o, "ffmpeg read nothing for " + std::string(stall) + ", so it was ended: " + ffmpeg_said(o.encoder));
+    } else {
+        kill_encoder(o.encoder);
+        record_failure(o, "ffmpeg had stopped reading the frames, so nothing could be finished");
+    }
+}
+
+static void video_writer(Output& o)
+{
+    std::vector<unsigned char> rgb(o.convert ? rgb_frame_bytes : 0), planes;
+    std::vector<unsigned char> yuv(o.yuv ? yuv_frame_bytes(o.layout) : 0);
+    const EncoderWatch watch{o.watch.stall_ns, o.watch.stop, stop_grace_ns};
+    while (QueuedFrame* f = take_ready(o.queue)) {
+        if (*o.watch.stop) {   // frames not yet handed over are dropped; the file ends before them
+            give_back(o.queue, f);
+            break;
+        }
+        const unsigned char* data = f->raw.data();
+        std::size_t bytes = f->raw.size();
+        if (o.convert) {
+            raw_to_rgb24(f->raw.data(), rgb.data());
+            data = rgb.data();
+            bytes = rgb.size();
+        } else if (o.yuv) {
+            raw_to_yuv(f->raw.data(), o.layout, planes, yuv.data());
+            data = yuv.data();
+            bytes = yuv.size();
+        }
+        const FeedResult result = feed_encoder(o.encoder, data, bytes, f->samples.data(), f->samples.size(), watch);
+        give_back(o.queue, f);
+        if (result != FeedResult::written) {
+            fail_feed(o, result);
+            return;
+        }
+        ++o.written;
+    }
+}
+
+static std::string why(const std::string& path)
+{
+    const char* limit = errno == EFBIG ? " (the file size limit, see ulimit -f)" : "";
+    return "cannot write " + path + ": " + std::strerror(errno) + limit;
+}
+
+static void png_writer(Output& o)
+{
+    std::vector<unsigned char> rgb(rgb_frame_bytes), scaled;
+    while (QueuedFrame* f = take_ready(o.queue)) {
+        raw_to_rgb24(f->raw.data(), rgb.data());
+        const unsigned char* pixels = rgb.data();
+        if (o.scale > 1) {
+            scale_rgb24(rgb.data(), screen_width, screen_height, o.scale, scaled);
+            pixels = scaled.data();
+        }
+        const std::string name = frame_file_name(o.path, f->number);
+        const bool saved = write_png(name.c_str(), pixels, screen_width * o.scale, screen_height * o.scale);
+        give_back(o.queue, f);
+        if (!saved) {
+            record_failure(o, why(name));
+            return;
+        }
+        ++o.written;
+    }
+}
+
+// ".NAME.PID.part" beside NAME: same folder, so the final rename cannot cross file systems.
+static std::string temporary_name(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + "." + base + "." + std::to_string(getpid()) + ".part";
+}
+
+static int open_video(Output& o, const CaptureOptions& options, std::string& error)
+{
+    o.temp_path = temporary_name(o.path);
+    // Made here, so a folder that cannot be written fails before any frame is drawn.
+    const int fd = open(o.temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = why(o.path);
+        return 0;
+    }
+    close(fd);
+    const char* raw = raw_pixel_format();
+    o.yuv = encoder_takes_yuv(options);
+    o.layout = yuv_layout(options);
+    // ffmpeg widens 5- and 6-bit channels its own way on some paths; lossless frames must widen as
+    // the screen's own pixels read, so 16-bit ones are widened here.
+    o.convert = !o.yuv && (raw == nullptr || (options.lossless && !wide_pixels()));
+    o.pixel_format = o.yuv ? yuv_pixel_format(o.layout) : o.convert ? "rgb24" : raw;
+    const EncoderInput input{o.pixel_format, o.yuv ? yuv_width(o.layout) : screen_width,
+                             o.yuv ? yuv_height(o.layout) : screen_height, kind_has_sound(o.kind) ? soundtrack_rate : 0};
+    if (!start_encoder(o.encoder, input, video_output_arguments(options, o.temp_path))) {
+        error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
+        unlink(o.temp_path.c_str());
+        return 0;
+    }
+    open_queue(o.queue, video_queue_frames, raw_frame_bytes(), soundtrack_frame_values);
+    o.writers.emplace_back(video_writer, std::ref(o));
+    return 1;
+}
+
+static int open_frames(Output& o, std::string& error)
+{
+    if (!prepare_frame_folder(o.path, o.force_clear, error))
+        return 0;
+    const std::string wav = wav_file_name(o.path);
+    if (!open_wav(o.wav, wav.c_str(), soundtrack_rate, soundtrack_channels)) {
+        error = why(wav);
+        abandon_wav(o.wav);
+        return 0;
+    }
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 16);
+    open_queue(o.queue, threads * 2 + 2, raw_frame_bytes(), soundtrack_frame_values);
+    for (int i = 0; i < threads; ++i)
+        o.writers.emplace_back(png_writer, std::ref(o));
+    return 1;
+}
+
+int open_output(Output& o, const CaptureOptions& options, const std::string& path, const OutputWatch& watch,
+                std::string& error)
+{
+    o.kind = options.kind;
+    o.path = path;
+    o.scale = options.scale;
+    o.force_clear = options.force;
+    o.watch = watch;
+    return o.kind == OutputKind::frames ? open_frames(o, error) : open_video(o, options, error);
+}
+
+QueuedFrame* next_frame_buffer(Output& o) { return take_free(o.queue); }
+
+int queue_frame(Output& o, QueuedFrame* f)
+{
+    if (o.kind == OutputKind::frames && !append_wav(o.wav, f->samples.data(), f->samples.size())) {
+        record_failure(o, why(wav_file_name(o.path)));
+        give_back(o.queue, f);
+        return 0;
+    }
+    put_ready(o.queue, f);
+    return 1;
+}
+
+static void join_writers(Output& o)
+{
+    for (std::thread& t : o.writers)
+        t.join();
+    o.writers.clear();
+}
+
+void abandon_output(Output& o)
+{
+    abort_queue(o.queue);
+    join_writers(o);
+    kill_encoder(o.encoder);
+    if (!o.temp_path.empty())
+        unlink(o.temp_path.c_str());
+    abandon_wav(o.wav);
+}
+
+int finish_output(Output& o, std::int64_t finish_wait_ns, std::string& error)
+{
+    close_queue(o.queue);
+    join_writers(o);
+    error = output_failure(o);
+    if (error.empty() && o.kind == OutputKind::frames && !finish_wav(o.wav))
+        error = why(wav_file_name(o.path));
+    if (error.empty() && o.kind != OutputKind::frames && !finish_encoder(o.encoder, finish_wait_ns))
+        error = "ffmpeg could not finish " + o.path + ": " + ffmpeg_said(o.encoder);
+    if (error.empty() && o.kind != OutputKind::frames && std::rename(o.temp_path.c_str(), o.path.c_str()) != 0)
+        error = "cannot rename the finished video to " + o.path + ": " + std::strerror(errno);
+    if (error.empty())
+        return 1;
+    abandon_output(o);
+    return 0;
+}

@@ -1,0 +1,102 @@
+// video_formats.cpp -- the encoder settings, chosen by measurement on the 20-second show (see the
+// README's Capture section for the figures).
+#include "capture/video_formats.h"
+
+// x264's preset: the fastest at which the default quality still keeps the small font clean.
+static const char* const x264_preset = "veryfast";
+
+int default_crf(OutputKind kind) { return kind == OutputKind::webm ? 24 : 18; }
+
+bool kind_has_sound(OutputKind kind) { return kind != OutputKind::gif && kind != OutputKind::frames; }
+
+bool encoder_takes_yuv(const CaptureOptions& o)
+{
+    return !o.lossless && (o.kind == OutputKind::mp4 || o.kind == OutputKind::mkv || o.kind == OutputKind::webm);
+}
+
+// 4:2:0 chroma halves colour resolution, which fringes one-pixel letters; after an enlargement by 2
+// or more each chroma sample covers one screen pixel.
+YuvLayout yuv_layout(const CaptureOptions& o) { return YuvLayout{o.scale, o.scale > 1}; }
+
+// The enlargement, then a pixel format for the encoder, for frames handed over as they lie.
+static std::string video_filter(const CaptureOptions& o, const char* pix_fmt)
+{
+    std::string filter;
+    if (o.scale > 1)
+        filter = "scale=iw*" + std::to_string(o.scale) + ":ih*" + std::to_string(o.scale) + ":flags=neighbor,";
+    return filter + "format=" + pix_fmt;
+}
+
+// The frames come as Y'CbCr already; the file says which kind.
+static void add_yuv_tags(std::vector<std::string>& a)
+{
+    a.insert(a.end(), {"-colorspace", "smpte170m", "-color_primaries", "smpte170m", "-color_trc", "smpte170m",
+                       "-color_range", "tv"});
+}
+
+static void add_h264(const CaptureOptions& o, std::vector<std::string>& a)
+{
+    if (o.lossless) {
+        a.insert(a.end(), {"-vf", video_filter(o, "bgr0"), "-c:v", "libx264rgb", "-preset", x264_preset, "-qp", "0"});
+        return;
+    }
+    const int crf = o.crf >= 0 ? o.crf : default_crf(o.kind);
+    a.insert(a.end(), {"-c:v", "libx264", "-preset", x264_preset, "-crf", std::to_string(crf)});
+    add_yuv_tags(a);
+}
+
+static void add_vp9(const CaptureOptions& o, std::vector<std::string>& a)
+{
+    a.insert(a.end(), {"-c:v", "libvpx-vp9", "-row-mt", "1", "-deadline", "realtime", "-cpu-used", "8", "-b:v", "0"});
+    if (o.lossless)
+        a.insert(a.end(), {"-vf", video_filter(o, "gbrp"), "-lossless", "1"});
+    else {
+        a.insert(a.end(), {"-crf", std::to_string(o.crf >= 0 ? o.crf : default_crf(o.kind))});
+        add_yuv_tags(a);
+    }
+}
+
+// GIF frames take whole hundredths of a second, so the GIF shows every second frame (30 a second);
+// each frame gets its own palette, made as it comes, so nothing waits for the end of the show.
+static void add_gif(const CaptureOptions& o, std::vector<std::string>& a)
+{
+    std::string scale;
+    if (o.scale > 1)
+        scale = "scale=iw*" + std::to_string(o.scale) + ":ih*" + std::to_string(o.scale) + ":flags=neighbor,";
+    a.insert(a.end(), {"-vf", "fps=30," + scale +
+                                  "split[a][b];[a]palettegen=stats_mode=single:reserve_transparent=0[p];"
+                                  "[b][p]paletteuse=new=1:dither=none",
+                       "-f", "gif"});
+}
+
+std::vector<std::string> video_output_arguments(const CaptureOptions& o, const std::string& path)
+{
+    std::vector<std::string> a;
+    if (kind_has_sound(o.kind))
+        a.insert(a.end(), {"-map", "0:v", "-map", "1:a"});
+    switch (o.kind) {
+    case OutputKind::mp4:
+        add_h264(o, a);
+        a.insert(a.end(), {"-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4"});
+        break;
+    case OutputKind::mkv:
+        if (o.lossless)
+            a.insert(a.end(), {"-vf", video_filter(o, "bgr0"), "-c:v", "ffv1", "-level", "3", "-slices", "16",
+                               "-threads", "8"});
+        else
+            add_h264(o, a);
+        a.insert(a.end(), {"-c:a", "flac", "-f", "matroska"});
+        break;
+    case OutputKind::webm:
+        add_vp9(o, a);
+        a.insert(a.end(), {"-c:a", "libopus", "-b:a", "160k", "-f", "webm"});
+        break;
+    case OutputKind::gif:
+        add_gif(o, a);
+        break;
+    case OutputKind::frames:
+        break;
+    }
+    a.push_back("file:" + path);
+    return a;
+}

@@ -1,0 +1,107 @@
+// yuv.cpp -- one pass to full-size planes, then the enlargement. With an even scale each 2x2 chroma
+// block lies inside one screen pixel, so 4:2:0 keeps every pixel's own colour; an odd scale
+// averages the screen pixels a block straddles.
+#include "capture/yuv.h"
+#include "capture/frames.h"
+#include "shell/display.h"
+#include <cstdint>
+#include <cstring>
+
+int yuv_width(const YuvLayout& l) { return screen_width * l.scale; }
+int yuv_height(const YuvLayout& l) { return screen_height * l.scale; }
+
+static std::size_t chroma_plane_bytes(const YuvLayout& l)
+{
+    const std::size_t full = std::size_t(yuv_width(l)) * yuv_height(l);
+    return l.halved_chroma ? full / 4 : full;
+}
+
+std::size_t yuv_frame_bytes(const YuvLayout& l)
+{
+    return std::size_t(yuv_width(l)) * yuv_height(l) + 2 * chroma_plane_bytes(l);
+}
+
+const char* yuv_pixel_format(const YuvLayout& l) { return l.halved_chroma ? "yuv420p" : "yuv444p"; }
+
+// BT.601 limited range in 8.8 fixed point, as ffmpeg's own tables.
+static void rgb_row_to_yuv(const unsigned char* rgb, unsigned char* y, unsigned char* u, unsigned char* v)
+{
+    for (int x = 0; x < screen_width; ++x, rgb += 3) {
+        const int r = rgb[0], g = rgb[1], b = rgb[2];
+        y[x] = (unsigned char)(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
+        u[x] = (unsigned char)(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
+        v[x] = (unsigned char)(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
+    }
+}
+
+// The same from the 8-8-8 layout, straight from the screen's words.
+static void bgr0_row_to_yuv(const std::uint32_t* row, unsigned char* y, unsigned char* u, unsigned char* v)
+{
+    for (int x = 0; x < screen_width; ++x) {
+        const int r = int((row[x] >> 16) & 0xFF), g = int((row[x] >> 8) & 0xFF), b = int(row[x] & 0xFF);
+        y[x] = (unsigned char)(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
+        u[x] = (unsigned char)(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
+        v[x] = (unsigned char)(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
+    }
+}
+
+// A screen-sized plane enlarged by scale in each direction.
+static void enlarge(const unsigned char* plane, int scale, unsigned char* out)
+{
+    const std::size_t out_row = std::size_t(screen_width) * scale;
+    for (int y = 0; y < screen_height; ++y) {
+        unsigned char* row = out + std::size_t(y) * scale * out_row;
+        const unsigned char* in = plane + std::size_t(y) * screen_width;
+        for (int x = 0; x < screen_width; ++x)
+            std::memset(row + std::size_t(x) * scale, in[x], std::size_t(scale));
+        for (int i = 1; i < scale; ++i)
+            std::memcpy(row + i * out_row, row, out_row);
+    }
+}
+
+// A screen-sized plane enlarged by scale, then halved: each sample the mean of its 2x2 block.
+static void enlarge_halved(const unsigned char* plane, int scale, unsigned char* out)
+{
+    const int width = screen_width * scale / 2, height = screen_height * scale / 2;
+    for (int cy = 0; cy < height; ++cy) {
+        const unsigned char* top = plane + std::size_t(2 * cy / scale) * screen_width;
+        const unsigned char* bottom = plane + std::size_t((2 * cy + 1) / scale) * screen_width;
+        for (int cx = 0; cx < width; ++cx) {
+            const int left = 2 * cx / scale, right = (2 * cx + 1) / scale;
+            out[std::size_t(cy) * width + cx] =
+                (unsigned char)((top[left] + top[right] + bottom[left] + bottom[right] + 2) / 4);
+        }
+    }
+}
+
+void raw_to_yuv(const unsigned char* raw, const YuvLayout& l, std::vector<unsigned char>& planes,
+                unsigned char* out)
+{
+    const std::size_t plane = std::size_t(screen_width) * screen_height;
+    const bool direct = l.scale == 1 && !l.halved_chroma;
+    planes.resize(screen_width * 3 + (direct ? 0 : plane * 3));
+    unsigned char* rgb = planes.data();
+    unsigned char* full = direct ? out : planes.data() + screen_width * 3;
+    const bool bgr0 = raw_pixel_format() && std::strcmp(raw_pixel_format(), "bgr0") == 0;
+    for (int y = 0; y < screen_height; ++y) {
+        const std::size_t at = std::size_t(y) * screen_width;
+        if (bgr0) {
+            bgr0_row_to_yuv(reinterpret_cast<const std::uint32_t*>(raw) + at, full + at, full + plane + at,
+                            full + 2 * plane + at);
+            continue;
+        }
+        raw_row_to_rgb24(raw, y, rgb);
+        rgb_row_to_yuv(rgb, full + at, full + plane + at, full + 2 * plane + at);
+    }
+    if (direct)
+        return;
+    const std::size_t luma = std::size_t(yuv_width(l)) * yuv_height(l);
+    enlarge(full, l.scale, out);
+    for (int c = 1; c <= 2; ++c) {
+        unsigned char* target = out + luma + (c - 1) * chroma_plane_bytes(l);
+        if (l.halved_chroma)
+            enlarge_halved(full + c * plane, l.scale, target);
+        else
+            enlarge(full + c * plane, l.scale, target);
+    }
+}

@@ -1,0 +1,185 @@
+// test_capture_faults.cpp -- copperline-capture when things go wrong around it: stand-in ffmpeg
+// programs on PATH that never read, stop in the middle or fail at the end; a file size limit; stop
+// signals. Each run must end promptly with the right status and one line saying why, and must
+// leave an earlier file of the output's name byte for byte as it was.
+#include "tests/support/bmp_fixture.h"
+#include "tests/support/programs.h"
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// The start of every stand-in: the descriptors the capture hands ffmpeg as pipe:N, video first.
+const char* const stand_in_head =
+    "#!/bin/sh\n"
+    "fds=\n"
+    "for a in \"$@\"; do case $a in pipe:*) fds=\"$fds ${a#pipe:}\";; esac; done\n"
+    "set -- $fds\n";
+
+// Writes bin/ffmpeg with the body after the head; returns a PATH that finds it first.
+std::string install_stand_in(const std::string& body)
+{
+    mkdir("bin", 0777);
+    const std::string script = std::string(stand_in_head) + body;
+    write_file("bin/ffmpeg", Bytes(script.begin(), script.end()));
+    chmod("bin/ffmpeg", 0755);
+    return "bin:/usr/bin:/bin";
+}
+
+// Files whose names end in ".part": what the capture writes before a file is complete.
+std::vector<std::string> unfinished_files(const std::string& folder)
+{
+    std::vector<std::string> found;
+    DIR* dir = opendir(folder.c_str());
+    while (const dirent* e = dir ? readdir(dir) : nullptr) {
+        const std::string name = e->d_name;
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".part") == 0)
+            found.push_back(name);
+    }
+    if (dir)
+        closedir(dir);
+    return found;
+}
+
+const Bytes earlier_video = {'a', 'n', ' ', 'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'v', 'i', 'd', 'e', 'o'};
+
+// A stand-in ffmpeg and what the capture must say about it.
+struct StandInCase {
+    const char* name;
+    const char* body;        // shell after the head; $1 is the video pipe, $2 the sound pipe
+    const char* seconds;     // the capture's length
+    const char* message;     // part of the capture's one line
+    double within;           // seconds the whole run may take (the watchdog is 0.5 s here)
+};
+
+void PrintTo(const StandInCase& c, std::ostream* os) { *os << c.name; }
+
+class CaptureStandIn : public ::testing::TestWithParam<StandInCase> {
+protected:
+    ScratchFolder scratch;
+};
+
+TEST_P(CaptureStandIn, EndsPromptlyWithFfmpegsOwnLineAndKeepsTheEarlierFile)
+{
+    const StandInCase& c = GetParam();
+    const std::string path = install_stand_in(c.body);
+    write_file("out.mp4", earlier_video);
+    ProgramSettings settings;
+    settings.path = path.c_str();
+    settings.environment = {"COPPERLINE_CAPTURE_STALL_MS=500"};
+    settings.deadline_seconds = 30;
+    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, {"--seconds", c.seconds, "out.mp4"}, settings);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_LT(run.seconds, c.within);
+    const std::size_t line = run.err.rfind("copperline-capture: ");
+    ASSERT_NE(line, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.message, line), std::string::npos) << run.err;
+    EXPECT_EQ(read_file("out.mp4"), earlier_video);
+    EXPECT_TRUE(unfinished_files(".").empty());
+}
+
+const StandInCase stand_in_cases[] = {
+    {"NeverReads", "echo 'stand-in: stuck on a full disk' >&2\nexec sleep 60\n", "5",
+     "ffmpeg read nothing for 0.5 s, so it was ended: stand-in: stuck on a full disk", 5.0},
+    {"ExitsMidStream",
+     "head -c 3000000 /dev/fd/$1 >/dev/null\necho 'stand-in: No space left on device' >&2\nexit 1\n", "5",
+     "ffmpeg stopped before the end: stand-in: No space left on device", 5.0},
+    {"FailsAtTheEnd",
+     "cat /dev/fd/$2 >/dev/null & cat /dev/fd/$1 >/dev/null\nwait\n"
+     "echo 'stand-in: cannot write the trailer' >&2\nexit 1\n", "0.5",
+     "ffmpeg could not finish out.mp4: stand-in: cannot write the trailer", 10.0},
+    {"KilledBySignal", "head -c 2000000 /dev/fd/$1 >/dev/null\nkill -KILL $$\n", "5",
+     "ffmpeg stopped before the end: killed by signal 9", 5.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CaptureStandIn, ::testing::ValuesIn(stand_in_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A stop signal while ffmpeg reads nothing: the full 10-second watchdog is left as it is, and the
+// signal alone must end the run, with the exit status of the signal.
+struct StopCase {
+    const char* name;
+    int signal;
+    int status;
+};
+
+class CaptureStopWhileStuck : public ::testing::TestWithParam<StopCase> {
+protected:
+    ScratchFolder scratch;
+};
+
+TEST_P(CaptureStopWhileStuck, EndsWithinASecond)
+{
+    const StopCase& c = GetParam();
+    const std::string path = install_stand_in("exec sleep 60\n");
+    write_file("out.mp4", earlier_video);
+    ProgramSettings settings;
+    settings.path = path.c_str();
+    settings.signal = c.signal;
+    // Once the capture has filled its pipes and queue, it waits on ffmpeg.
+    const auto start = std::chrono::steady_clock::now();
+    settings.send_when = [start] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(700); };
+    settings.deadline_seconds = 30;
+    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, {"--seconds", "30", "out.mp4"}, settings);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_LT(run.after_signal, 1.0);
+    EXPECT_NE(run.err.find("nothing"), std::string::npos) << run.err;
+    EXPECT_EQ(read_file("out.mp4"), earlier_video);
+    EXPECT_TRUE(unfinished_files(".").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CaptureStopWhileStuck,
+                         ::testing::Values(StopCase{"Interrupt", SIGINT, 130}, StopCase{"Terminate", SIGTERM, 143}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ulimit -f: the write that crosses the limit fails with EFBIG instead of the process being killed.
+struct LimitCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class CaptureFileSizeLimit : public ::testing::TestWithParam<LimitCase> {
+protected:
+    ScratchFolder scratch;
+};
+
+TEST_P(CaptureFileSizeLimit, IsAClearErrorNotAKill)
+{
+    const LimitCase& c = GetParam();
+    write_file("out.mp4", earlier_video);
+    ProgramSettings settings;
+    settings.file_size_limit = 200 * 1024;
+    settings.deadline_seconds = 30;
+    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, c.args, settings);
+    EXPECT_EQ(run.signal, 0) << "killed by signal " << run.signal;
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(read_file("out.mp4"), earlier_video);
+    EXPECT_TRUE(unfinished_files(".").empty());
+    EXPECT_TRUE(unfinished_files("frames").empty());
+    EXPECT_FALSE(exists("frames/soundtrack.wav"));
+}
+
+const LimitCase limit_cases[] = {
+    {"FramesOnly", {"--frames-only", "--seconds", "5", "frames"},
+     "cannot write frames/soundtrack.wav: File too large (the file size limit, see ulimit -f)"},
+    {"Video", {"--seconds", "5", "out.mp4"}, "File too large"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, CaptureFileSizeLimit, ::testing::ValuesIn(limit_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
