@@ -381,6 +381,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, CaptureShape, ::testing::ValuesIn(shape_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Runs that must fail at once: one line on standard error, a non-zero status, no MP4 left behind.
+// A script that is not a regular file or is too large is refused before anything is read from it.
 struct ErrorCase {
     const char* name;
     std::vector<std::string> args;
@@ -404,6 +405,10 @@ TEST_P(CaptureErrors, OneLineAndAFailingStatus)
     for (int i = 0; i <= 100; ++i)
         crowded += "5:key:left\n";
     write_file("crowded.txt", Bytes(crowded.begin(), crowded.end()));
+    std::string big(1024 * 1024 + 1, '#');
+    big[0] = '\n';
+    write_file("big.txt", Bytes(big.begin(), big.end()));
+    mkfifo("fifo.txt", 0644);   // nobody writes it: opening it to read would wait for ever
     const ProgramRun run = run_capture(c.args, c.path);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err.rfind("copperline-capture: ", 0), 0u) << run.err;
@@ -433,7 +438,25 @@ const ErrorCase error_cases[] = {
     {"UnknownOption", {"--fast"}, nullptr, 2, "unknown option --fast"},
     {"TwoOutputs", {"a.mp4", "b.mp4"}, nullptr, 2, "more than one output"},
     {"FramesOnlyIntoAnMp4Name", {"--frames-only", "out.mp4"}, nullptr, 2, "writes a folder"},
-    {"OutputNeitherMp4NorFolder", {"out.avi"}, nullptr, 2, "must end in .mp4"},
+    {"OutputOfNoKnownKind", {"out.avi"}, nullptr, 2, "must end in .mp4, .mkv, .webm or .gif"},
+    {"OutputWithoutExtension", {"out"}, nullptr, 2, "must end in .mp4, .mkv, .webm or .gif"},
+    {"FramesOnlyIntoAGifName", {"--frames-only", "out.gif"}, nullptr, 2, "writes a folder"},
+    {"ScriptIsAFolder", {"--script", "."}, nullptr, 2, "the input script . is not a regular file"},
+    {"ScriptIsADevice", {"--script", "/dev/zero"}, nullptr, 2, "is not a regular file"},
+    {"ScriptIsAFifo", {"--script", "fifo.txt"}, nullptr, 2, "is not a regular file"},
+    {"ScriptOverAMegabyte", {"--script", "big.txt"}, nullptr, 2, "the input script big.txt is larger than 1 MB"},
+    {"ScaleTooLarge", {"--scale", "5"}, nullptr, 2, "--scale wants 1, 2, 3 or 4"},
+    {"ScaleZero", {"--scale", "0"}, nullptr, 2, "--scale wants"},
+    {"CrfNotANumber", {"--crf", "good"}, nullptr, 2, "--crf wants"},
+    {"CrfPastH264sRange", {"--crf", "60", "out.mp4"}, nullptr, 2, "--crf wants 0 to 51 for H.264"},
+    {"CrfWithLossless", {"--crf", "10", "--lossless", "out.mkv"}, nullptr, 2, "does not go with --lossless"},
+    {"CrfForAGif", {"--crf", "10", "out.gif"}, nullptr, 2, "does not go with --lossless, .gif"},
+    {"LosslessGif", {"--lossless", "out.gif"}, nullptr, 2, "--lossless cannot be a GIF"},
+    {"ForceWithoutFrames", {"--force", "out.mp4"}, nullptr, 2, "--force is for --frames-only"},
+    {"StartNotANumber", {"--start", "soon"}, nullptr, 2, "--start wants"},
+    {"StartNegative", {"--start", "-1"}, nullptr, 2, "--start wants"},
+    {"StartPastTheSong", {"--start", "3000", "--frames-only", "late"}, nullptr, 1, "is past the end of the song"},
+    {"NameLikeAnOption", {"-y.mp4"}, nullptr, 2, "unknown option -y.mp4 (a file name that starts with '-' goes after --)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CaptureErrors, ::testing::ValuesIn(error_cases),

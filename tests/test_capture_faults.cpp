@@ -112,6 +112,8 @@ struct StopCase {
     int status;
 };
 
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
 class CaptureStopWhileStuck : public ::testing::TestWithParam<StopCase> {
 protected:
     ScratchFolder scratch;
@@ -141,6 +143,64 @@ TEST_P(CaptureStopWhileStuck, EndsWithinASecond)
 INSTANTIATE_TEST_SUITE_P(Signals, CaptureStopWhileStuck,
                          ::testing::Values(StopCase{"Interrupt", SIGINT, 130}, StopCase{"Terminate", SIGTERM, 143}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The newest "*.part" file in the folder reaching some size: ffmpeg has taken frames.
+bool temporary_output_holds(long long bytes)
+{
+    for (const std::string& name : unfinished_files("."))
+        if (file_size(name) >= bytes)
+            return true;
+    return false;
+}
+
+std::string after(const std::string& text, const std::string& marker)
+{
+    const std::size_t at = text.find(marker);
+    return at == std::string::npos ? std::string() : text.substr(at + marker.size());
+}
+
+// Ctrl+C in the middle of a real capture: the frames so far are a playable file under its name.
+TEST(CaptureInterrupted, FinishesThePlayableFileAndSaysHowMuch)
+{
+    ScratchFolder scratch;
+    write_file("out.mp4", earlier_video);
+    ProgramSettings settings;
+    settings.signal = SIGINT;
+    settings.send_when = [] { return temporary_output_holds(20000); };
+    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, {"--seconds", "120", "out.mp4"}, settings);
+    EXPECT_EQ(run.status, 130) << run.err;
+    EXPECT_LT(run.after_signal, 5.0);
+    const std::string said = after(run.err, "stopped by SIGINT: ");
+    const long frames = std::atol(said.c_str());
+    EXPECT_GT(frames, 0) << run.err;
+    EXPECT_NE(said.find("written to out.mp4"), std::string::npos) << run.err;
+    const ProgramRun probe = run_program("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0",
+                                                     "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
+                                                     "out.mp4"});
+    EXPECT_EQ(probe.status, 0) << probe.err;
+    EXPECT_EQ(std::atol(probe.out.c_str()), frames);
+    EXPECT_TRUE(unfinished_files(".").empty());
+}
+
+// SIGTERM to a frame folder: every frame so far is whole, and the soundtrack holds exactly their sound.
+TEST(CaptureInterrupted, LeavesWholeFramesAndTheirSound)
+{
+    ScratchFolder scratch;
+    ProgramSettings settings;
+    settings.signal = SIGTERM;
+    settings.send_when = [] { return exists("frames/frame-000040.png"); };
+    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, {"--frames-only", "--seconds", "120", "frames"}, settings);
+    EXPECT_EQ(run.status, 143) << run.err;
+    const long frames = std::atol(after(run.err, "stopped by SIGTERM: ").c_str());
+    ASSERT_GT(frames, 40) << run.err;
+    char name[64];
+    std::snprintf(name, sizeof name, "frames/frame-%06ld.png", frames - 1);
+    EXPECT_TRUE(exists(name)) << name;
+    std::snprintf(name, sizeof name, "frames/frame-%06ld.png", frames);
+    EXPECT_FALSE(exists(name)) << name;
+    EXPECT_EQ(file_size("frames/soundtrack.wav"), 44 + frames * 735 * 4);
+    EXPECT_TRUE(unfinished_files("frames").empty());
+}
 
 // ulimit -f: the write that crosses the limit fails with EFBIG instead of the process being killed.
 struct LimitCase {
