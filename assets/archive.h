@@ -16,8 +16,9 @@ extern unsigned char archive_data[];
 
 // An asset's bytes by file name: from the archive (descrambled in place, once) or read whole from
 // the working directory. out_size, when not null, receives the size whenever a result is returned.
-// Null when neither holds the name; out_size is then left as it was. Embedded bytes must never be
-// released and carry no terminator; a disk buffer belongs to the caller.
+// Null when neither holds the name, or the disk refuses it; out_size is then left as it was.
+// Embedded bytes must never be released and carry no terminator; a disk buffer belongs to the caller
+// (archive_holds tells which one a name gives).
 unsigned char* archive_fetch(const char* name, std::int32_t* out_size);
 
 // The same walk over any directory and data area; archive_fetch uses the built-in ones. The first
@@ -37,6 +38,23 @@ bool archive_holds(const char* name);
 // A count of 0 or less changes nothing.
 void descramble(unsigned char* bytes, std::int32_t count);
 
-// The disk fall-back: a new buffer of size + 1 bytes, the last one 0; null when the file cannot be
-// opened or sized, or the buffer cannot be allocated. out_size gets the bytes actually read.
+// The largest file the disk fall-back reads: far above any asset, far below what a start-up should
+// spend on one.
+constexpr std::int64_t largest_disk_asset = 64 * 1024 * 1024;
+
+// The disk fall-back: a new buffer of size + 1 bytes, the last one 0, that the caller frees;
+// out_size gets the bytes actually read. Only a regular file is read, and nothing is opened in a
+// way that could wait (a FIFO, a device). Null when there is no such file, when the name is refused
+// (see disk_refusal) or the buffer cannot be allocated; out_size is then left as it was.
 unsigned char* read_whole_file(const char* name, std::int32_t* out_size);
+
+// Why the last read_whole_file gave null although the name is there, as a phrase for a message: "a
+// directory, not a file", "a named pipe, not a regular file", "a device, not a regular file", "not a
+// regular file" (a socket), "larger than the 64 MiB an asset may be", or the system's reason it
+// cannot be opened or read. Null after a read that gave bytes or found no file at all.
+const char* disk_refusal();
+
+// archive_fetch for an asset the intro can do without (a text, the music): a file of that name that
+// is there but refused is reported in one line on standard error, naming it; the caller goes on as
+// when the file is absent, which stays silent.
+unsigned char* archive_fetch_optional(const char* name, std::int32_t* out_size);

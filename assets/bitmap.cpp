@@ -92,8 +92,10 @@ SDL_Surface* load_bitmap(const char* name, bool colour_keyed, bool in_video_memo
     const bool from_disk = !archive_holds(name);
     std::int32_t size = 0;
     unsigned char* bytes = archive_fetch(name, &size);
-    if (!bytes)
-        return refuse(name, "neither in the archive nor in the working directory");
+    if (!bytes) {
+        const char* refused = disk_refusal();
+        return refuse(name, refused ? refused : "neither in the archive nor in the working directory");
+    }
     SDL_Surface* surface = surface_from_bmp(name, bytes, size, colour_keyed, in_video_memory);
     if (from_disk)
         std::free(bytes);   // the pixels are converted; embedded bytes are never released

@@ -82,8 +82,9 @@ int setup_scene()
     set_colour_key(scene.logo);
     set_colour_key(scene.sine_canvas);
     SDL_FillRect(scene.sine_canvas, nullptr, key_colour);
-    // A missing text stays null with length 0: the fetch leaves the size alone.
-    scene.sine_text = archive_fetch("scrolltext.txt", &scene.sine_text_length);
-    scene.bar_text = archive_fetch("scrolltext2.txt", &scene.bar_text_length);
+    // A missing text stays null with length 0: the fetch leaves the size alone. A text read from disk
+    // is kept for the whole run.
+    scene.sine_text = archive_fetch_optional("scrolltext.txt", &scene.sine_text_length);
+    scene.bar_text = archive_fetch_optional("scrolltext2.txt", &scene.bar_text_length);
     return 1;
 }

@@ -30,6 +30,7 @@ extern Scene scene;   // zero until setup_scene; surfaces live until SDL_Quit
 void setup_bar_strips();
 
 // 1 when every bitmap loaded and every surface was made, whether or not the texts were found (a
-// missing text stays null with length 0); 0 at the first failure, later fields untouched and
+// missing text stays null with length 0, and so does one on disk that is refused, which is reported
+// on standard error); 0 at the first failure, later fields untouched and
 // SDL_GetError() saying why. Called once, after open_display; fetches each asset exactly once.
 int setup_scene();

@@ -33,7 +33,7 @@ static std::string take_name(FuzzInput& in)
     return name;
 }
 
-// Only dots: the folder itself or its parent, which fopen opens as directories.
+// Only dots: no file can be written under such a name ("." and ".." are folders).
 static bool is_folder_name(const std::string& name)
 {
     return !name.empty() && name.find_first_not_of('.') == std::string::npos;
@@ -194,9 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     take_entries(in, c);
     take_files(in, c);
     for (int n = 0; n < most_fetches && bytes_left(in) > 0; ++n) {
-        const std::string name = take_name(in);
-        if (!is_folder_name(name) || first_entry(c, name) >= 0)   // a folder's "bytes" are the system's
-            fetch_and_check(c, name);
+        fetch_and_check(c, take_name(in));   // a folder's name ("." or "..") must give null too
     }
     for (const File& f : c.files)
         if (!f.name.empty())

@@ -25,10 +25,14 @@ static void start_music()
 {
     if (!open_audio())
         return;   // no device: the intro runs silently
+    const char* name = "chip-huora.xm";
+    const bool from_disk = !archive_holds(name);
     std::int32_t size = 0;
-    const unsigned char* module = archive_fetch("chip-huora.xm", &size);
+    unsigned char* module = archive_fetch_optional(name, &size);
     if (module)
         play_music(module, size);
+    if (from_disk)
+        std::free(module);   // libopenmpt keeps its own copy; embedded bytes are never released
 }
 
 int start_intro(const IntroSetup& setup, const char*& what_failed)

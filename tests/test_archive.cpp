@@ -5,9 +5,11 @@
 #include "tests/support/scoped_archive.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -268,6 +270,78 @@ TEST(ArchiveDisk, FileTooLongForA32BitSizeGivesNull)
     std::int32_t size = 5;
     EXPECT_EQ(read_whole_file("huge.bin", &size), nullptr);
     EXPECT_EQ(size, 5);
+}
+
+TEST(ArchiveDisk, RefusesWhatIsNotARegularFileOrTooLargeSayingWhy)
+{
+    ScratchFolder folder;
+    std::filesystem::create_directory("folder.bmp");
+    write_file("huge.bmp", {});
+    std::filesystem::resize_file("huge.bmp", std::uintmax_t(largest_disk_asset) + 1);   // sparse
+    struct Case {
+        const char* name;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"folder.bmp", "a directory, not a file"},
+        {"/dev/null", "a device, not a regular file"},
+        {"huge.bmp", "larger than the 64 MiB an asset may be"},
+        {".", "a directory, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int32_t size = 41;
+        EXPECT_EQ(read_whole_file(c.name, &size), nullptr);
+        EXPECT_EQ(size, 41);
+        ASSERT_NE(disk_refusal(), nullptr);
+        EXPECT_STREQ(disk_refusal(), c.refusal);
+    }
+}
+
+TEST(ArchiveDisk, NamedPipeIsRefusedWithoutWaitingForAWriter)
+{
+    ScratchFolder folder;
+    ASSERT_EQ(mkfifo("song.xm", 0600), 0);
+    alarm(10);   // a reader that waits for a writer would wait for ever: SIGALRM ends the test instead
+    std::int32_t size = 8;
+    EXPECT_EQ(read_whole_file("song.xm", &size), nullptr);
+    alarm(0);
+    EXPECT_EQ(size, 8);
+    ASSERT_NE(disk_refusal(), nullptr);
+    EXPECT_STREQ(disk_refusal(), "a named pipe, not a regular file");
+}
+
+TEST(ArchiveDisk, FileOfTheLargestSizeIsReadAndAMissingOneIsNoRefusal)
+{
+    ScratchFolder folder;
+    write_file("big.bmp", {});
+    std::filesystem::resize_file("big.bmp", std::uintmax_t(largest_disk_asset));
+    std::filesystem::create_directory("folder");
+    read_whole_file("folder", nullptr);   // leaves a refusal behind, which the reads below clear
+    std::int32_t size = 0;
+    unsigned char* bytes = read_whole_file("big.bmp", &size);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(size, largest_disk_asset);
+    EXPECT_EQ(disk_refusal(), nullptr);
+    std::free(bytes);
+    read_whole_file("folder", nullptr);
+    EXPECT_EQ(read_whole_file("nowhere.bmp", &size), nullptr);
+    EXPECT_EQ(disk_refusal(), nullptr);
+}
+
+TEST(ArchiveFetchOptional, ReportsARefusedFileInOneLineAndAMissingOneNot)
+{
+    ScratchFolder folder;
+    std::filesystem::create_directory("scrolltext.txt");
+    ArchiveEntry nothing[] = {{0, nullptr, false}};   // every name goes to disk
+    const ScopedArchive scoped(nothing, nullptr);
+    testing::internal::CaptureStderr();
+    std::int32_t size = 6;
+    EXPECT_EQ(archive_fetch_optional("scrolltext.txt", &size), nullptr);
+    EXPECT_EQ(archive_fetch_optional("scrolltext2.txt", &size), nullptr);
+    EXPECT_EQ(size, 6);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "copperline: cannot load \"scrolltext.txt\": a directory, not a file; going on without it\n");
 }
 
 // The archive the build packs from assets/data/.

@@ -8,6 +8,7 @@
 #include "tests/support/scoped_archive.h"
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -244,4 +245,13 @@ TEST(BitmapCheck, MissingAssetGivesNullNamingIt)
     use_display_format(32);
     EXPECT_EQ(load_bitmap("nowhere.bmp", false, false), nullptr);
     EXPECT_NE(std::string(SDL_GetError()).find("cannot load \"nowhere.bmp\""), std::string::npos) << SDL_GetError();
+}
+
+TEST(BitmapCheck, RefusedFileGivesNullSayingWhyNotThatItIsMissing)
+{
+    ScratchFolder folder;
+    use_display_format(32);
+    mkdir("folder.bmp", 0700);
+    EXPECT_EQ(load_bitmap("folder.bmp", false, false), nullptr);
+    EXPECT_STREQ(SDL_GetError(), "cannot load \"folder.bmp\": a directory, not a file");
 }
