@@ -1,6 +1,7 @@
 // test_archive.cpp -- the archive walk, descrambling once per entry, and the disk fall-back.
 #include "assets/archive.h"
 #include "assets/scramble_key.h"
+#include "asset_names.h"   // generated from the build's list
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/scoped_archive.h"
 #include <gtest/gtest.h>
@@ -348,8 +349,6 @@ TEST(ArchiveFetchOptional, ReportsARefusedFileInOneLineAndAMissingOneNot)
 
 namespace {
 
-const char* const asset_names[] = {"chip-huora.xm", "copper1.bmp",    "fontti_perus.bmp", "logo.bmp",
-                                   "minifontti.bmp", "palkki.bmp", "scrolltext.txt", "scrolltext2.txt"};
 
 std::string asset_path(const char* name) { return std::string(COPPERLINE_SOURCE_DIR) + "/assets/data/" + name; }
 
@@ -360,7 +359,10 @@ TEST(BuiltInArchive, HoldsTheEightAssetsInByteOrderOfTheirNames)
     std::vector<std::string> names;
     for (const ArchiveEntry* entry = archive_directory; entry->name; ++entry)
         names.push_back(entry->name);
-    EXPECT_EQ(names, std::vector<std::string>(std::begin(asset_names), std::end(asset_names)));
+    const std::vector<std::string> listed(std::begin(asset_names), std::end(asset_names));
+    EXPECT_EQ(names, listed);
+    EXPECT_EQ(listed.size(), 8u);
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end())) << "the build's list is not in byte order";
 }
 
 TEST(BuiltInArchive, EveryEntryIsItsFilePlainAtTheRunningOffset)
