@@ -8,10 +8,11 @@
 #include <cstring>
 #include <iterator>
 
-// A sine (and a tangent) for each of 675 columns costs about as much as painting them, and from one
+// A sine (and a tangent) for each of the frame_columns columns costs about as much as painting them, and from one
 // frame to the next all but scroll_speed + 2 of the phases recur: so rows are kept by phase for as
 // long as the controls that shape the wave stay as they are.
-constexpr int wave_memo_size = 1024;   // a power of two above the 27 * 25 phases of one frame
+constexpr int wave_memo_size = 1024;   // a power of two above the frame_columns phases of one frame
+static_assert(wave_memo_size >= frame_columns, "one frame's phases never share a slot");
 
 struct WaveMemo {
     bool ready;                           // false until the first frame: nothing kept yet
@@ -49,7 +50,7 @@ Sint16 kept_wave_row(std::int64_t phase, const Controls& c)
     return m.row[slot];
 }
 
-constexpr int max_painted_columns = 27 * 25;   // 27 cells of 25 columns; no x is painted twice
+constexpr int max_painted_columns = frame_columns;   // no x is painted twice
 
 // SDL 1.2 has no fast 4-byte colour-key blitter, and the canvas is almost all key: so each frame
 // re-keys only the columns the frame before painted, in place of a fill of the whole canvas, and

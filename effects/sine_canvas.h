@@ -1,11 +1,18 @@
 // sine_canvas.h -- what the sine scroller keeps from one frame to the next: the wave's rows by phase,
 // and which columns of the canvas it painted. Only sine_scroller.cpp calls these.
 #pragma once
+#include "effects/glyph_map.h"
+#include "shell/display.h"
 #include "shell/surface_copy.h"
 #include <SDL.h>
 #include <cstdint>
 
 struct Controls;
+
+// Cells -1 to 25 of the real font, their starts left of the screen's right edge: the columns, and
+// so the phases, one frame paints at most.
+constexpr int frame_cells = (screen_width + big_cell_width - 1) / big_cell_width + 1;
+constexpr int frame_columns = frame_cells * big_cell_width;
 
 // Forgets every kept row once the controls that shape the wave differ from those the rows were
 // computed with; call once per frame before kept_wave_row.

@@ -13,7 +13,7 @@
 #include <vector>
 
 constexpr double tan_factor = 0.0025;  // the tangent term ignores wave_period
-constexpr int cell_loop_end = 640;     // cell starts stop here: 27 cells of 25 columns
+constexpr int cell_loop_end = screen_width;   // cell starts stop here: frame_cells cells
 
 static SineScroll sine_state;
 

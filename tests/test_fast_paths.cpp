@@ -3,6 +3,7 @@
 // SDL_UpperBlit in their place), byte for byte.
 #include "assets/scene.h"
 #include "effects/bar_scroller.h"
+#include "effects/glyph_map.h"
 #include "effects/logo.h"
 #include "effects/sine_scroller.h"
 #include "effects/starfield.h"
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Places, KeyedPlacement, ::testing::Combine(::testing::V
     Placement{"at_the_highest_throw", 101, 200, 269, -106, {}},
     Placement{"wholly_above", 491, 83, 74, -106, {}},
     Placement{"through_the_bottom", 491, 83, 74, 424, {}},
-    Placement{"wider_than_the_screen", 643, 50, -1, 344, {}},
+    Placement{"wider_than_the_screen", 643, 50, -1, logo_floor_y, {}},
     Placement{"much_wider_than_the_screen", 700, 30, -30, 10, {}},
     Placement{"through_the_right_edge", 80, 20, 600, 0, {}},
     Placement{"far_above", 491, 83, 74, -23192, {}},
@@ -249,16 +250,19 @@ TEST_P(OpaqueArea, LeavesTheTargetAsSdlsCopyBlit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, OpaqueArea, ::testing::Combine(::testing::Values(15, 16, 32), ::testing::Values(
-    Area{"strip_shifted_left", 650, 17, {3, 0, 647, 17}, 650, 17, 0, 0, {}},
-    Area{"cell_cleared_at_the_right_end", 650, 17, {0, 0, 10, 17}, 650, 17, 640, 0, {}},
-    Area{"cell_past_the_right_end", 650, 17, {0, 0, 10, 17}, 650, 17, 645, 0, {}},
-    Area{"strip_onto_the_screen", 650, 17, {0, 0, 640, 17}, 640, 480, 0, 450, {}},
-    Area{"through_the_bottom", 650, 40, {0, 0, 640, 40}, 640, 480, 0, 450, {}},
+    Area{"strip_shifted_left", bar_strip_width, 17, {bar_shift, 0, bar_strip_width - bar_shift, 17},
+         bar_strip_width, 17, 0, 0, {}},
+    Area{"cell_cleared_at_the_right_end", bar_strip_width, 17, {0, 0, mini_cell_width, 17}, bar_strip_width, 17,
+         screen_width, 0, {}},
+    Area{"cell_past_the_right_end", bar_strip_width, 17, {0, 0, mini_cell_width, 17}, bar_strip_width, 17, 645, 0, {}},
+    Area{"strip_onto_the_screen", bar_strip_width, 17, {0, 0, 640, 17}, 640, 480, 0, bar_screen_y, {}},
+    Area{"through_the_bottom", bar_strip_width, 40, {0, 0, 640, 40}, 640, 480, 0, bar_screen_y, {}},
     Area{"source_rect_left_of_and_above_the_source", 100, 50, {-7, -3, 60, 30}, 640, 480, 20, 10, {}},
     Area{"source_rect_past_the_source", 100, 50, {80, 40, 60, 30}, 640, 480, 20, 10, {}},
     Area{"left_of_and_above_the_target", 100, 50, {0, 0, 100, 50}, 640, 480, -30, -20, {}},
-    Area{"cut_by_a_clip_rectangle", 650, 17, {0, 0, 640, 17}, 640, 480, 0, 450, {100, 455, 200, 5}},
-    Area{"outside_the_target", 650, 17, {0, 0, 640, 17}, 640, 480, 0, 480, {}})));
+    Area{"cut_by_a_clip_rectangle", bar_strip_width, 17, {0, 0, 640, 17}, 640, 480, 0, bar_screen_y,
+         {100, 455, 200, 5}},
+    Area{"outside_the_target", bar_strip_width, 17, {0, 0, 640, 17}, 640, 480, 0, 480, {}})));
 
 // ---- copy_keyed_columns and fill_columns: the sine canvas
 
@@ -451,7 +455,7 @@ static SDL_Rect logo_corner(const LogoBounce& b, const SDL_Surface* logo)
 {
     const double t = b.flight_time;
     const int height = int((t * b.launch_speed) - (((b.gravity * t) * t) * 0.5));
-    return {Sint16((screen_width - logo->w) / 2), Sint16(344 - height), Uint16(logo->w), Uint16(logo->h)};
+    return {Sint16((screen_width - logo->w) / 2), Sint16(logo_floor_y - height), Uint16(logo->w), Uint16(logo->h)};
 }
 
 struct LogoSize {
@@ -513,9 +517,9 @@ protected:
         sine_scroll() = {};
         controls = Controls();
         scene = {};
-        scene.big_glyph_width = 25;
-        scene.big_glyph_height = 32;
-        scene.big_font = pattern_surface(68 * 25, 32, 2, 40);
+        scene.big_glyph_width = big_cell_width;
+        scene.big_glyph_height = big_cell_height;
+        scene.big_font = pattern_surface(68 * big_cell_width, big_cell_height, 2, 40);
         SDL_SetColorKey(scene.big_font, SDL_SRCCOLORKEY, key_colour);
         scene.copper_texture = make_surface(1, 50);
         for (int y = 0; y < 50; ++y)
@@ -613,12 +617,12 @@ TEST_P(SineCanvas, EveryColumnTopsAtTheRowOfTheControlsOfItsFrame)
             const SineScroll before = sine_scroll();
             step_sine_scroller();
             for (int x = 0; x < screen_width; ++x) {
-                const std::int64_t phase = std::int64_t(std::uint32_t(before.phase_base)) + before.pixel_offset + x - 25;
+                const std::int64_t phase = std::int64_t(std::uint32_t(before.phase_base)) + before.pixel_offset + x - big_cell_width;
                 const int row = wave_row(phase, controls);
                 int top = -1;
                 for (int y = 0; y < screen_height && top < 0; ++y)
                     top = pixel_at(scene.sine_canvas, x, y) != key_colour ? y : -1;
-                ASSERT_EQ(top, row > -32 && row < screen_height ? std::max(row, 0) : -1)
+                ASSERT_EQ(top, row > -big_cell_height && row < screen_height ? std::max(row, 0) : -1)
                     << "x " << x << ", amplitude " << w.amplitude << ", period " << w.period << ", tangent "
                     << w.tan_wave << ", frame " << frame;
             }
