@@ -8,7 +8,6 @@
 #include "fuzz/fuzz_input.h"
 #include "shell/display.h"
 #include "tests/support/pixels.h"
-#include <initializer_list>
 
 constexpr int strip_width = bar_strip_width;
 constexpr int font_cells = 63;
@@ -24,14 +23,6 @@ static void make_scene(int height)
     screen = make_surface(screen_width, screen_height, screen_colour);
     if (!scene.clean_bar || !scene.bar_strips[0] || !scene.bar_strips[1] || !scene.mini_font || !screen)
         fuzz_fail("cannot make the scene's surfaces");
-}
-
-static void free_scene()
-{
-    for (SDL_Surface* s : {scene.clean_bar, scene.bar_strips[0], scene.bar_strips[1], scene.mini_font, screen})
-        SDL_FreeSurface(s);
-    scene = {};
-    screen = nullptr;
 }
 
 // The documented ranges of the state, and the screen above the bar left alone.
@@ -74,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         step_bar_scroller();
         check_after_frame(readable);
     }
-    free_scene();
+    free_test_scene();
     return 0;
 }

@@ -11,7 +11,6 @@
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "tests/support/pixels.h"
-#include <initializer_list>
 
 constexpr int glyph_width = big_cell_width;
 constexpr int glyph_height = big_cell_height;
@@ -39,14 +38,6 @@ static void make_scene(int copper_height)
     if (!scene.big_font || !scene.copper_texture || !scene.sine_canvas || !screen)
         fuzz_fail("cannot make the scene's surfaces");
     SDL_SetColorKey(scene.sine_canvas, SDL_SRCCOLORKEY, key_colour);
-}
-
-static void free_scene()
-{
-    for (SDL_Surface* s : {scene.big_font, scene.copper_texture, scene.sine_canvas, screen})
-        SDL_FreeSurface(s);
-    scene = {};
-    screen = nullptr;
 }
 
 static void take_controls(FuzzInput& in)
@@ -102,6 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         step_sine_scroller();
         check_after_frame(readable, copper_height);
     }
-    free_scene();
+    free_test_scene();
     return 0;
 }

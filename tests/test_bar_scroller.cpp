@@ -38,13 +38,7 @@ protected:
         screen = make_surface(screen_width, screen_height, screen_colour);
     }
 
-    void stop()
-    {
-        for (SDL_Surface* s : {scene.clean_bar, scene.bar_strips[0], scene.bar_strips[1], scene.mini_font, screen})
-            SDL_FreeSurface(s);
-        scene = {};
-        screen = nullptr;
-    }
+    void stop() { free_test_scene(); }
 
     void set_text(const std::string& bytes)
     {

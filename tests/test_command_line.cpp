@@ -5,6 +5,14 @@
 #include <ostream>
 #include <vector>
 
+// The program's name, then args.
+static std::vector<const char*> command_line(const std::vector<const char*>& args)
+{
+    std::vector<const char*> argv{"copperline"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
 struct CommandLineCase {
     std::vector<const char*> args;   // after the program name
     bool full_screen;
@@ -24,8 +32,7 @@ class CommandLineTable : public ::testing::TestWithParam<CommandLineCase> {};
 TEST_P(CommandLineTable, GivesModeAndDepth)
 {
     const CommandLineCase& c = GetParam();
-    std::vector<const char*> argv{"copperline"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const std::vector<const char*> argv = command_line(c.args);
     const IntroSetup line = parse_command_line(int(argv.size()), argv.data());
     EXPECT_EQ(line.full_screen, c.full_screen);
     EXPECT_EQ(line.requested_depth, c.requested_depth);
@@ -62,8 +69,7 @@ class InfoOptionTable : public ::testing::TestWithParam<InfoCase> {};
 TEST_P(InfoOptionTable, OnlyTheExactWords)
 {
     const InfoCase& c = GetParam();
-    std::vector<const char*> argv{"copperline"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const std::vector<const char*> argv = command_line(c.args);
     EXPECT_EQ(info_option(int(argv.size()), argv.data()), c.option);
 }
 

@@ -25,13 +25,7 @@ protected:
         screen = make_surface(screen_width, screen_height, background);
         use_logo(101, 8);
     }
-    void TearDown() override
-    {
-        SDL_FreeSurface(scene.logo);
-        SDL_FreeSurface(screen);
-        scene.logo = nullptr;
-        screen = nullptr;
-    }
+    void TearDown() override { free_test_scene(); }
 
     void use_logo(int width, int height, int mark_row = -1)
     {

@@ -132,13 +132,7 @@ protected:
         screen = make_surface(screen_width, screen_height, screen_colour);
     }
 
-    void stop()
-    {
-        for (SDL_Surface* s : {scene.big_font, scene.copper_texture, scene.sine_canvas, screen})
-            SDL_FreeSurface(s);
-        scene = {};
-        screen = nullptr;
-    }
+    void stop() { free_test_scene(); }
 
     void set_text(const std::string& bytes)
     {

@@ -1,7 +1,9 @@
 // pixels.cpp -- test helpers for formats, surfaces and pixels.
 #include "tests/support/pixels.h"
+#include "assets/scene.h"
 #include "shell/display.h"
 #include <cstring>
+#include <initializer_list>
 
 static SDL_PixelFormat format_of(int depth)
 {
@@ -31,6 +33,16 @@ SDL_Surface* make_surface(int width, int height, std::uint32_t value)
     if (s)
         SDL_FillRect(s, nullptr, value);
     return s;
+}
+
+void free_test_scene()
+{
+    Scene& s = scene;
+    for (SDL_Surface* surface : {s.bar_strips[0], s.bar_strips[1], s.clean_bar, s.mini_font, s.logo,
+                                 s.copper_texture, s.big_font, s.star_layer, s.sine_canvas, screen})
+        SDL_FreeSurface(surface);   // null is allowed
+    scene = {};
+    screen = nullptr;
 }
 
 SDL_Surface* make_gapped_font(int cells, int cell_width, int cell_height, std::uint32_t ink)

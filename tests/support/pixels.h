@@ -13,6 +13,9 @@ SDL_Surface* make_surface(int width, int height, std::uint32_t value = 0);
 // key_colour as the real fonts' gaps do; colour-keyed. Null when the surface cannot be made.
 SDL_Surface* make_gapped_font(int cells, int cell_width, int cell_height, std::uint32_t ink);
 
+// Frees every surface of scene and screen, which a test or fuzzer made itself, and zeroes both.
+void free_test_scene();
+
 // Reads or writes a pixel by the program's width rule (16-bit word up to depth 16, else 32-bit).
 std::uint32_t pixel_at(SDL_Surface* s, int x, int y);
 void set_pixel(SDL_Surface* s, int x, int y, std::uint32_t value);
