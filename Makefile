@@ -64,17 +64,18 @@ assets: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target assets
 
-# The intro rendered off-screen: docs/copperline.mp4 (20 s, the controls at work as in
-# capture/demo.inputs) and docs/screenshot.png, a contact sheet of four of its frames.
+# The intro rendered off-screen: docs/copperline.mp4 (20 s at scale 2, 1280x960, the controls at
+# work as docs/showcase.script has them) and docs/screenshot.png, a contact sheet of four of its frames.
+SHOWCASE := docs/showcase.script
 SHEET_FRAMES := 000100 000340 000700 001150
 .PHONY: capture
 capture: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target copperline-capture
 	@mkdir -p docs
-	@$(BUILD)/copperline-capture --seconds 20 --script capture/demo.inputs docs/copperline.mp4
+	@$(BUILD)/copperline-capture --seconds 20 --scale 2 --script $(SHOWCASE) docs/copperline.mp4
 	@rm -rf $(BUILD)/sheet-frames
-	@$(BUILD)/copperline-capture --frames-only --seconds 19.2 --script capture/demo.inputs $(BUILD)/sheet-frames
+	@$(BUILD)/copperline-capture --quiet --frames-only --seconds 19.2 --script $(SHOWCASE) $(BUILD)/sheet-frames
 	@montage $(SHEET_FRAMES:%=$(BUILD)/sheet-frames/frame-%.png) -tile 4x1 -geometry 320x240+2+2 \
 		-background gray30 docs/screenshot.png
 	@rm -rf $(BUILD)/sheet-frames
@@ -84,3 +85,10 @@ bench: build
 	@$(BUILD)/bench/frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	@echo
 	@bench/startup_memory.sh $(BUILD)
+
+# The capture tool's speed for each kind of output, on all cores and on two; a benchmark, not a test.
+.PHONY: bench-capture
+bench-capture: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target copperline-capture
+	@bench/capture_speed.sh $(BUILD)

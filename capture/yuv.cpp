@@ -45,33 +45,64 @@ static void bgr0_row_to_yuv(const std::uint32_t* row, unsigned char* y, unsigned
     }
 }
 
-// A screen-sized plane enlarged by scale in each direction.
-static void enlarge(const unsigned char* plane, int scale, unsigned char* out)
+// One row repeated factor times across: a fixed factor, so the loop vectorises.
+template <int factor>
+static void widen_row(const unsigned char* in, int width, unsigned char* out)
 {
-    const std::size_t out_row = std::size_t(screen_width) * scale;
-    for (int y = 0; y < screen_height; ++y) {
-        unsigned char* row = out + std::size_t(y) * scale * out_row;
-        const unsigned char* in = plane + std::size_t(y) * screen_width;
-        for (int x = 0; x < screen_width; ++x)
-            std::memset(row + std::size_t(x) * scale, in[x], std::size_t(scale));
-        for (int i = 1; i < scale; ++i)
+    for (int x = 0; x < width; ++x)
+        for (int i = 0; i < factor; ++i)
+            out[x * factor + i] = in[x];
+}
+
+static void widen_any(const unsigned char* in, int width, int factor, unsigned char* out)
+{
+    switch (factor) {
+    case 1: std::memcpy(out, in, std::size_t(width)); break;
+    case 2: widen_row<2>(in, width, out); break;
+    case 3: widen_row<3>(in, width, out); break;
+    default: widen_row<4>(in, width, out); break;
+    }
+}
+
+// A width x height plane enlarged by factor in each direction.
+static void enlarge(const unsigned char* plane, int width, int height, int factor, unsigned char* out)
+{
+    const std::size_t out_row = std::size_t(width) * factor;
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = out + std::size_t(y) * factor * out_row;
+        widen_any(plane + std::size_t(y) * width, width, factor, row);
+        for (int i = 1; i < factor; ++i)
             std::memcpy(row + i * out_row, row, out_row);
     }
 }
 
-// A screen-sized plane enlarged by scale, then halved: each sample the mean of its 2x2 block.
-static void enlarge_halved(const unsigned char* plane, int scale, unsigned char* out)
+// A screen-sized plane enlarged by an odd scale, then halved: each sample the mean of its 2x2 block,
+// which may straddle two screen pixels each way.
+static void enlarge_halved_odd(const unsigned char* plane, int scale, unsigned char* out)
 {
     const int width = screen_width * scale / 2, height = screen_height * scale / 2;
+    std::vector<int> left(static_cast<std::size_t>(width)), right(static_cast<std::size_t>(width));
+    for (int cx = 0; cx < width; ++cx) {
+        left[cx] = 2 * cx / scale;
+        right[cx] = (2 * cx + 1) / scale;
+    }
     for (int cy = 0; cy < height; ++cy) {
         const unsigned char* top = plane + std::size_t(2 * cy / scale) * screen_width;
         const unsigned char* bottom = plane + std::size_t((2 * cy + 1) / scale) * screen_width;
-        for (int cx = 0; cx < width; ++cx) {
-            const int left = 2 * cx / scale, right = (2 * cx + 1) / scale;
-            out[std::size_t(cy) * width + cx] =
-                (unsigned char)((top[left] + top[right] + bottom[left] + bottom[right] + 2) / 4);
-        }
+        unsigned char* row = out + std::size_t(cy) * width;
+        for (int cx = 0; cx < width; ++cx)
+            row[cx] = (unsigned char)((top[left[cx]] + top[right[cx]] + bottom[left[cx]] + bottom[right[cx]] + 2) / 4);
     }
+}
+
+// The chroma of an enlarged frame at half its size. An even scale halves to an enlargement by
+// scale / 2, every sample one screen pixel's own.
+static void enlarge_halved(const unsigned char* plane, int scale, unsigned char* out)
+{
+    if (scale % 2 == 0)
+        enlarge(plane, screen_width, screen_height, scale / 2, out);
+    else
+        enlarge_halved_odd(plane, scale, out);
 }
 
 void raw_to_yuv(const unsigned char* raw, const YuvLayout& l, std::vector<unsigned char>& planes,
@@ -96,12 +127,12 @@ void raw_to_yuv(const unsigned char* raw, const YuvLayout& l, std::vector<unsign
     if (direct)
         return;
     const std::size_t luma = std::size_t(yuv_width(l)) * yuv_height(l);
-    enlarge(full, l.scale, out);
+    enlarge(full, screen_width, screen_height, l.scale, out);
     for (int c = 1; c <= 2; ++c) {
         unsigned char* target = out + luma + (c - 1) * chroma_plane_bytes(l);
         if (l.halved_chroma)
             enlarge_halved(full + c * plane, l.scale, target);
         else
-            enlarge(full + c * plane, l.scale, target);
+            enlarge(full + c * plane, screen_width, screen_height, l.scale, target);
     }
 }

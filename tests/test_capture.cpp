@@ -374,6 +374,9 @@ const ShapeCase shape_cases[] = {
      nullptr, "out", 9},
     {"SixteenBits", {"--frames-only", "--depth", "16", "--seconds", "0.05", "out"}, nullptr, "out", 3},
     {"DefaultFolder", {"--frames-only", "--seconds", "0.05"}, nullptr, "copperline-frames", 3},
+    {"TheShowcaseScript",
+     {"--frames-only", "--seconds", "0.1", "--script", COPPERLINE_SOURCE_DIR "/docs/showcase.script", "out"}, nullptr,
+     "out", 6},
     {"NoOutputAndNoFfmpegFallsBackToFrames", {"--seconds", "0.05"}, "/nonexistent", "copperline-frames", 3},
 };
 

@@ -140,10 +140,11 @@ TEST(CaptureScale, EnlargesByNearestNeighbour)
 }
 
 // ffmpeg's PSNR of a video against the drawn frames, over all frames and channels.
-double psnr_against_frames(const std::string& video, const std::string& frames)
+double psnr_against_frames(const std::string& video, const std::string& frames, int scale = 1)
 {
+    const std::string enlarge = "scale=iw*" + std::to_string(scale) + ":ih*" + std::to_string(scale) + ":flags=neighbor,";
     const ProgramRun run = run_program("ffmpeg", {"-v", "info", "-i", video, "-framerate", "60", "-i", frames,
-                                                  "-lavfi", "[0:v]format=rgb24[a];[1:v]format=rgb24[b];[a][b]psnr",
+                                                  "-lavfi", "[0:v]format=rgb24[a];[1:v]" + enlarge + "format=rgb24[b];[a][b]psnr",
                                                   "-f", "null", "-"});
     const std::size_t at = run.err.find("average:");
     return at == std::string::npos ? 0.0 : std::atof(run.err.c_str() + at + 8);
@@ -164,6 +165,11 @@ TEST(CaptureQuality, DefaultIsCleanAndCrfSetsIt)
     EXPECT_LT(rough, clean - 5.0);
     EXPECT_NE(text_of("default.mp4").find("crf=18.0"), std::string::npos);
     EXPECT_NE(text_of("rough.mp4").find("crf=40.0"), std::string::npos);
+    // Enlarged, 4:2:0 after the enlargement: as clean against the enlarged frames.
+    for (int scale : {2, 3}) {
+        ASSERT_EQ(capture({"--quiet", "--scale", std::to_string(scale), "--seconds", "0.5", "large.mp4"}).status, 0);
+        EXPECT_GT(psnr_against_frames("large.mp4", "frames/frame-%06d.png", scale), 34.0) << "scale " << scale;
+    }
 }
 
 // --start 0.5: the frames and the sound from the show's frame 30 on, as a run from 0 has them there.
