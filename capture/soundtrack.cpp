@@ -1,6 +1,7 @@
 // soundtrack.cpp -- the song for the capture, rendered on demand instead of on an audio device.
 #include "capture/soundtrack.h"
 #include "assets/archive.h"
+#include "music/music.h"
 #include <libopenmpt/libopenmpt.h>
 #include <cstring>
 
@@ -10,14 +11,10 @@ int open_soundtrack()
 {
     std::int32_t size = 0;
     const unsigned char* bytes = archive_fetch("chip-huora.xm", &size);
-    if (!bytes || size <= 0)
-        return 0;
-    song = openmpt_module_create_from_memory2(bytes, std::size_t(size), openmpt_log_func_silent, nullptr,
-                                              openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    // Loaded and looping as in the intro, so a capture longer than the song goes on into its repeat.
+    song = load_looping_module(bytes, size);
     if (!song)
         return 0;
-    // Looping as in the intro, so a capture longer than the song goes on into its repeat.
-    openmpt_module_set_repeat_count(song, -1);
     // The player's default dither draws from a random source of its own, which would make two
     // captures of the same run differ in their lowest bit; off, the sound is the same every time.
     openmpt_module_ctl_set_integer(song, "dither", 0);

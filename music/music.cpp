@@ -75,17 +75,24 @@ int open_audio()
     return 1;
 }
 
-int play_music(const void* data, std::int32_t size)
+openmpt_module* load_looping_module(const void* data, std::int32_t size)
 {
     if (!data || size <= 0)
-        return 0;
+        return nullptr;
     // libopenmpt copies what it needs, so the caller's bytes are neither kept nor changed.
     openmpt_module* module = openmpt_module_create_from_memory2(
         data, static_cast<std::size_t>(size), openmpt_log_func_silent, nullptr,
         openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    if (module)
+        openmpt_module_set_repeat_count(module, -1);
+    return module;
+}
+
+int play_music(const void* data, std::int32_t size)
+{
+    openmpt_module* module = load_looping_module(data, size);
     if (!module)
         return 0;
-    openmpt_module_set_repeat_count(module, -1);
     free_module(exchange_playing(module));   // a module already playing is replaced
     music_playing = true;
     SDL_PauseAudio(0);

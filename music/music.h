@@ -7,6 +7,13 @@ extern bool music_playing;   // true from a successful play_music until close_mu
 // 1 when the output device is open (44,100 Hz, 16-bit stereo), 0 otherwise.
 int open_audio();
 
+struct openmpt_module;   // libopenmpt's
+
+// The module in data, quiet on bad bytes and set to loop for ever, as the intro plays it; null when
+// libopenmpt cannot read it. The bytes stay the caller's; the module is freed with
+// openmpt_module_destroy. The capture renders its soundtrack from one of these.
+openmpt_module* load_looping_module(const void* data, std::int32_t size);
+
 // Loads the module from memory (the bytes stay the caller's) and starts it looping; 1 on success.
 int play_music(const void* data, std::int32_t size);
 
