@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # e2e_signals.sh -- the stop signals on the real executable under Xvfb: SIGINT, SIGTERM and SIGHUP
-# each end it cleanly with status 0; with the X server stopped (SIGSTOP) the first one still ends it
-# within a second, with one line and status 1, and a second one ends it at once by default action.
+# each end it cleanly with status 0 (SIGHUP stays ignored under nohup); with the X server stopped
+# (SIGSTOP) the first one still ends it within a second, with one line and status 1, and a second
+# one ends it at once by default action.
 set -u
 exe=$1
 . "$(dirname "$0")/support/e2e.sh"
@@ -25,8 +26,21 @@ for signal in INT TERM HUP; do
     pass "SIG$signal ends it cleanly with status 0 (${took_ms} ms)"
 done
 
+# Started with SIGHUP ignored (nohup), the intro keeps ignoring it.
+trap '' HUP
+start_window
+trap - HUP
+kill -HUP "$pid"
+sleep 0.3
+kill -0 "$pid" 2>/dev/null || fail "SIGHUP ended an intro started with it ignored"
+sent=$(now_ms)
+kill -TERM "$pid"
+wait_exit 5000 "$sent"
+[ "$status" = 0 ] || fail "SIGTERM after an ignored SIGHUP gave status $status"
+pass "SIGHUP ignored at start stays ignored; SIGTERM then ends it with status 0"
+
 # A stalled X server: the frame never finishes, so the watchdog ends the intro.
-for signal in INT TERM; do
+for signal in INT TERM HUP; do
     start_window
     kill -STOP "$xvfb_pid"
     sleep 0.2   # the intro is now waiting on X
