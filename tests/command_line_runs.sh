@@ -10,12 +10,7 @@ exe=$1
 capture=$2
 version=$3
 compat=${4:-}
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-pass() { echo "ok: $*"; }
+. "$(dirname "$0")/support/e2e.sh"
 
 # Runs a program with no display at all and standard output a pipe; sets status, out, err, took.
 run_headless() {
@@ -60,14 +55,7 @@ for args in "" 0 "1 16" "0 16" --helpx -help --Version -; do
 done
 pass "no display: one line, status 1, in under a second"
 
-start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(cat "$work/display")"
-}
-start_xvfb
+start_xvfb 24 241
 
 # A display that does not answer is named in the line.
 gone=":$(( ${DISPLAY#:} + 50 ))"
@@ -76,17 +64,6 @@ status=${PIPESTATUS[0]}
 [ "$status" = 1 ] && [ "$(cat "$work/err")" = "copperline: cannot open a 640x480 display: no display answers at DISPLAY=$gone" ] \
     || fail "an unreachable display: status $status, '$(cat "$work/err")'"
 pass "an unreachable display is named"
-
-wait_window() {   # sets win
-    win=""
-    for _ in $(seq 100); do
-        win=$(xdotool search --class copperline 2>/dev/null | head -n 1)
-        [ -n "$win" ] && return 0
-        kill -0 "$pid" 2>/dev/null || fail "copperline exited before showing a window: $(cat "$work/err")"
-        sleep 0.1
-    done
-    fail "no window"
-}
 
 # Where the 640x480 picture lies on the root window: +0+0 in a window, centred in full screen.
 picture_at() { xwininfo -root -tree | awk '/ 640x480\+/ {print $NF}' | sort -t+ -k2 -n | tail -n 1; }
@@ -98,9 +75,7 @@ wait_picture_at() {   # $1: the position wanted
 
 # A sound device that cannot be opened: ALSA reports it through its error hook, which the
 # intro keeps quiet; the intro runs on, silent, and says nothing.
-SDL_AUDIODRIVER=alsa AUDIODEV=copperline-no-such-device "$exe" 0 >"$work/out" 2>"$work/err" &
-pid=$!
-wait_window
+intro_audio=alsa AUDIODEV=copperline-no-such-device start_intro 0
 xdotool windowfocus --sync "$win" 2>/dev/null
 if [ -z "$compat" ]; then
     wait_picture_at +0+0 || fail "the window's picture is not at +0+0 ($(picture_at))"
@@ -112,13 +87,10 @@ if [ -z "$compat" ]; then
 else
     xdotool key alt+Return; sleep 0.3; xdotool key alt+Return; sleep 0.3
 fi
-kill -0 "$pid" 2>/dev/null || fail "the intro died on Alt+Enter: $(cat "$work/err")"
+kill -0 "$pid" 2>/dev/null || fail "the intro died on Alt+Enter"
 xdotool key Escape
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "Escape did not end it"; }
-wait "$pid"
-status=$?
+wait_exit 10000
 [ "$status" = 0 ] || fail "status $status after Escape"
-[ -s "$work/err" ] && fail "the intro printed to stderr without a sound device: $(head -n 3 "$work/err")"
-[ -s "$work/out" ] && fail "the intro printed to stdout"
+[ -s "$work/stderr" ] && fail "the intro printed to stderr without a sound device"
+[ -s "$work/stdout" ] && fail "the intro printed to stdout"
 pass "no sound device: silent run, nothing printed, Escape exits 0"

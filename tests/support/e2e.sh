@@ -35,9 +35,10 @@ start_xvfb() {
 }
 
 # Starts the intro with these arguments and waits up to 10 s for its 640x480 window (in full screen
-# the child of the screen-sized one); sets pid and win.
+# the child of the screen-sized one); sets pid and win. Its sound goes to SDL's dummy driver unless
+# intro_audio names another.
 start_intro() {
-    SDL_AUDIODRIVER=dummy "$exe" "$@" >"$work/stdout" 2>"$work/stderr" &
+    SDL_AUDIODRIVER=${intro_audio:-dummy} "$exe" "$@" >"$work/stdout" 2>"$work/stderr" &
     pid=$!
     win=""
     local w
