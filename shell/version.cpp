@@ -1,4 +1,8 @@
 // version.cpp -- COPPERLINE_VERSION comes from the build (CMakeLists.txt, project VERSION).
 #include "shell/version.h"
 
+#ifndef COPPERLINE_VERSION
+#error "COPPERLINE_VERSION is set by the build from the CMake project version"
+#endif
+
 const char copperline_version[] = COPPERLINE_VERSION;

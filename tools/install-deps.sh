@@ -8,7 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool imagemagick x11-utils
-  ffmpeg zlib1g-dev
+  ffmpeg zlib1g-dev libasound2-dev
+  debhelper lintian
   libxmp-dev openmpt123 sox xmp
 )
 

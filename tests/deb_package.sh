@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# deb_package.sh -- builds the Debian package as make deb does, checks it with lintian (no errors),
+# unpacks it into a scratch root with dpkg -x and runs the programs installed there: --version, and
+# a one-second capture on the dummy drivers, to MP4 when ffmpeg is at hand and to frames always.
+# Usage: deb_package.sh OUT_DIR VERSION
+set -u
+out=$1
+version=$2
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+pass() { echo "ok: $*"; }
+
+deb=$("$root/tools/build-deb.sh" "$out") || fail "the package did not build"
+[ "$(basename "$deb")" = "copperline_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb" ] || fail "package named $deb"
+pass "built $(basename "$deb")"
+
+lintian --fail-on error "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian reports errors"; }
+grep -E '^[EW]: ' "$work/lintian"
+pass "lintian: no errors"
+
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
+dpkg-deb -f "$deb" Depends | grep -q libsdl || fail "Depends lacks SDL: $(dpkg-deb -f "$deb" Depends)"
+[ "$(dpkg-deb -f "$deb" Recommends)" = ffmpeg ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+
+dpkg -x "$deb" "$work/root"
+for f in usr/games/copperline usr/games/copperline-capture usr/share/man/man6/copperline.6.gz \
+         usr/share/man/man1/copperline-capture.1.gz usr/share/applications/copperline.desktop \
+         usr/share/icons/hicolor/48x48/apps/copperline.png usr/share/icons/hicolor/128x128/apps/copperline.png \
+         usr/share/icons/hicolor/256x256/apps/copperline.png usr/share/icons/hicolor/512x512/apps/copperline.png \
+         usr/share/doc/copperline/README.md.gz usr/share/doc/copperline/copyright; do
+    [ -e "$work/root/$f" ] || fail "the package lacks /$f"
+done
+zcat "$work/root/usr/share/man/man6/copperline.6.gz" | grep -q "copperline $version" || fail "the man page lacks the version"
+pass "the package holds the programs, man pages, desktop entry, icons and docs"
+
+bin=$work/root/usr/games
+[ "$("$bin/copperline" --version)" = "copperline $version" ] || fail "installed copperline --version"
+[ "$("$bin/copperline-capture" --version)" = "copperline-capture $version" ] || fail "installed capture --version"
+pass "the installed programs say $version"
+
+export SDL_AUDIODRIVER=dummy
+"$bin/copperline-capture" --frames-only --seconds 1 "$work/frames" 2>"$work/capture.log" || { cat "$work/capture.log"; fail "capture to frames"; }
+frames=$(ls "$work/frames" | grep -c '^frame-.*\.png$')
+[ "$frames" = 60 ] && [ -s "$work/frames/soundtrack.wav" ] || fail "one second gave $frames frames"
+pass "installed capture: one second, 60 frames and the sound"
+
+if command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null; then
+    "$bin/copperline-capture" --seconds 1 "$work/one.mp4" 2>"$work/capture.log" || { cat "$work/capture.log"; fail "capture to MP4"; }
+    length=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$work/one.mp4")
+    awk "BEGIN {exit !($length > 0.95 && $length < 1.1)}" || fail "the MP4 lasts $length s"
+    pass "installed capture: a one-second MP4 ($length s)"
+fi
