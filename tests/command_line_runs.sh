@@ -58,7 +58,9 @@ pass "no display: one line, status 1, in under a second"
 start_xvfb 24 241
 
 # A display that does not answer is named in the line.
-gone=":$(( ${DISPLAY#:} + 50 ))"
+n=900
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+gone=":$n"
 DISPLAY=$gone timeout 10 "$exe" 0 2>"$work/err" | cat >"$work/out"
 status=${PIPESTATUS[0]}
 [ "$status" = 1 ] && [ "$(cat "$work/err")" = "copperline: cannot open a 640x480 display: no display answers at DISPLAY=$gone" ] \
