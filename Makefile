@@ -2,8 +2,10 @@
 ARGS ?= 0
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# No "Entering directory" lines from the builds that CMake's makefiles run beneath this one.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test clean install deb
 
 all: build
 
@@ -14,50 +16,52 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Without a display the intro says so in one line itself.
+# Builds the intro alone; without a display it says so in one line itself.
 run: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target copperline -- --no-print-directory
+	@cmake --build $(BUILD) -j $(JOBS) --target copperline
 	@$(BUILD)/copperline $(ARGS)
-
-# make test: the plain build's tests, then the same tests built with the sanitizers (build-asan/),
-# then the fuzz targets (build-fuzz/). The million-frame soak takes longer than all of that together,
-# so it runs in the plain build alongside; the run fails when any part fails, and stops the soak early.
-test: build
-	@$(BUILD)/tests/soak/soak $(SOAK_FRAMES) >$(BUILD)/soak.log 2>&1 & soak=$$!; \
-	(cd $(BUILD) && ctest --output-on-failure -j $(JOBS)) && \
-	$(MAKE) --no-print-directory test-sanitized && $(MAKE) --no-print-directory test-fuzz; \
-	if [ $$? -ne 0 ]; then kill $$soak 2>/dev/null; wait $$soak; echo "make test: FAILED (soak stopped)"; exit 1; fi; \
-	echo "make test: waiting for the soak ($(SOAK_FRAMES) frames)"; \
-	wait $$soak; soaked=$$?; cat $(BUILD)/soak.log; \
-	[ $$soaked -eq 0 ] && echo "make test: all passed" || { echo "make test: FAILED (soak)"; exit 1; }
 
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 SOAK_FRAMES ?= 1000000
-# A sanitizer report ends its test with a failure. Leak checks are off for the ctest run: libX11 under
-# SDL reports allocations it never frees, and the scene's surfaces by design live until exit.
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+TEST_SETTINGS = BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) \
+	SOAK_FRAMES=$(SOAK_FRAMES) FUZZ_SECONDS=$(FUZZ_SECONDS)
 
+# make test: the plain build's tests, the same tests built with the sanitizers, the fuzz targets and
+# the million-frame soak alongside (tools/run-tests.sh says how). The terminal shows a line per
+# stage, the tests that fail and a closing count; everything else goes to $(BUILD)/test.log.
 .PHONY: test-sanitized test-fuzz soak
-test-sanitized: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOPPERLINE_SANITIZE=ON >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+test: deps
+	@$(TEST_SETTINGS) tools/run-tests.sh
 
-# Each target replays fuzz/corpus/<target>/, then fuzzes for FUZZ_SECONDS; all four at once.
+test-sanitized: deps
+	@$(TEST_SETTINGS) tools/run-tests.sh sanitized
+
 test-fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOPPERLINE_FUZZ=ON \
-		-DFUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
-	@cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
+	@$(TEST_SETTINGS) tools/run-tests.sh fuzz
 
 soak: build
 	@$(BUILD)/tests/soak/soak $(SOAK_FRAMES)
 
+# Every folder the targets here build into.
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-web $(DEB_BUILD)
+
+# make install PREFIX=/usr/local DESTDIR=/some/root: the two programs in bin/, man pages, desktop
+# entry, icons, README and LICENSE (see dist/).
+PREFIX ?= /usr/local
+install:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target copperline copperline-capture copperline_icons
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# make deb: $(DEB_BUILD)/copperline_VERSION_ARCH.deb through dpkg-buildpackage (debian/), checked
+# with lintian.
+DEB_BUILD ?= build-deb
+deb: deps
+	@JOBS=$(JOBS) tools/build-deb.sh $(DEB_BUILD)
 
 .PHONY: assets
 assets: deps

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# deb_package.sh -- builds the Debian package as make deb does, checks it with lintian (no errors),
+# deb_package.sh -- builds the Debian package as make deb does, with its lintian check (no errors),
 # unpacks it into a scratch root with dpkg -x and runs the programs installed there: --version, and
 # a one-second capture on the dummy drivers, to MP4 when ffmpeg is at hand and to frames always.
 # Usage: deb_package.sh OUT_DIR VERSION
@@ -12,12 +12,13 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 pass() { echo "ok: $*"; }
 
-deb=$("$root/tools/build-deb.sh" "$out") || fail "the package did not build"
+command -v lintian >/dev/null || fail "lintian is not installed"
+"$root/tools/build-deb.sh" "$out" >"$work/built" || { cat "$work/built"; fail "the package did not build or lintian found errors"; }
+deb=$(head -n 1 "$work/built")
 [ "$(basename "$deb")" = "copperline_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb" ] || fail "package named $deb"
 pass "built $(basename "$deb")"
 
-lintian --fail-on error "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian reports errors"; }
-grep -E '^[EW]: ' "$work/lintian"
+tail -n +2 "$work/built"
 pass "lintian: no errors"
 
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"

@@ -2,7 +2,8 @@
 # build-deb.sh OUT_DIR -- builds copperline_VERSION_ARCH.deb with dpkg-buildpackage from a copy of
 # the source tree in OUT_DIR, so the tree itself stays clean and the results land in OUT_DIR.
 # VERSION is the CMake project version; debian/changelog is written from it into the copy, so the
-# version stays in one place. Prints the package's path, or the end of the build log on failure.
+# version stays in one place. Prints the package's path and lintian's findings; fails on a build
+# failure (showing the end of its log) or on a lintian error.
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 OUT_DIR" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,4 +39,13 @@ if ! (cd "$source" && dpkg-buildpackage -us -uc -b -j"${JOBS:-$(nproc)}") >"$log
     exit 1
 fi
 rm -rf "$source"
-echo "$out/copperline_${version}_${arch}.deb"
+deb="$out/copperline_${version}_${arch}.deb"
+echo "$deb"
+if command -v lintian >/dev/null; then
+    # lintian warns on stderr when run as root; its findings go to stdout.
+    lintian --fail-on error "$deb" 2>/dev/null >"$out/lintian.log"
+    status=$?
+    if [ -s "$out/lintian.log" ]; then sed 's/^/lintian: /' "$out/lintian.log"; else echo "lintian: no errors, no warnings"; fi
+    exit $status
+fi
+echo "lintian: not installed, the package is not checked"

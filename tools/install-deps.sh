@@ -17,10 +17,22 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all ${#packages[@]} packages present"
+  exit 0
+fi
 
-echo "install-deps: installing ${missing[*]}"
+# apt's own output goes to a log; the terminal gets one line, or the log's end when apt fails.
+log=$(cd "$(dirname "$0")/.." && pwd)/build/install-deps.log
+mkdir -p "$(dirname "$log")"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if { $sudo apt-get update -qq &&
+     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"
+   } >"$log" 2>&1; then
+  echo "install-deps: installed ${missing[*]} (apt's output: $log)"
+else
+  tail -n 20 "$log" >&2
+  echo "install-deps: apt-get could not install ${missing[*]}; its whole output is in $log" >&2
+  exit 1
+fi

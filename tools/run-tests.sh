@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# run-tests.sh [STAGE...] -- make test. Stages, in this order: plain (build/ and its ctest run),
+# sanitized (the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, build-asan/),
+# fuzz (each libFuzzer target replays its corpus, then fuzzes for FUZZ_SECONDS, build-fuzz/, clang)
+# and soak (a million frames). Without stages: all four, the soak running alongside the others since
+# it takes longer than all of them together. The first stage that fails ends the run (and stops the
+# soak). Every build and test line goes to one log file; the terminal gets a line per stage, the
+# names of failing tests, and a closing "make test: N passed, N failed" line.
+# Settings from the environment (the Makefile passes its own): BUILD, ASAN_BUILD, FUZZ_BUILD, JOBS,
+# SOAK_FRAMES, FUZZ_SECONDS.
+set -u
+cd "$(dirname "$0")/.."
+build=${BUILD:-build}
+asan_build=${ASAN_BUILD:-build-asan}
+fuzz_build=${FUZZ_BUILD:-build-fuzz}
+jobs=${JOBS:-$(nproc)}
+soak_frames=${SOAK_FRAMES:-1000000}
+fuzz_seconds=${FUZZ_SECONDS:-60}
+stages=("$@")
+[ ${#stages[@]} -eq 0 ] && stages=(plain sanitized fuzz soak)
+
+mkdir -p "$build"
+log=$build/test.log
+: >"$log"
+passed=0
+failed=0
+soak_pid=""
+
+say() { echo "make test: $*"; }
+
+# Appends a command's output to the log under a heading; its status is the command's.
+logged() {
+    printf '\n==== %s\n' "$*" >>"$log"
+    "$@" >>"$log" 2>&1
+}
+
+finish() {
+    say "$passed passed, $failed failed (whole log: $log)"
+    [ "$failed" -eq 0 ] && [ "${1:-0}" -eq 0 ]
+    exit $?
+}
+
+stop_soak() {
+    [ -n "$soak_pid" ] || return 0
+    kill "$soak_pid" 2>/dev/null
+    wait "$soak_pid" 2>/dev/null
+    soak_pid=""
+    say "soak stopped"
+}
+
+# configure_and_build DIR TARGET CMAKE-ARGS...: configures DIR, then builds TARGET (all when empty).
+configure_and_build() {
+    local dir=$1 target=$2
+    shift 2
+    logged cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
+        logged cmake --build "$dir" -j "$jobs" ${target:+--target "$target"} -- --no-print-directory
+}
+
+# ctest_stage NAME DIR [CTEST-ARGS...]: runs ctest in DIR, adds its counts to the totals and names
+# the tests that failed; the status is ctest's.
+ctest_stage() {
+    local name=$1 dir=$2
+    shift 2
+    local out status total failures
+    out=$(mktemp)
+    (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@") >"$out" 2>&1
+    status=$?
+    { printf '\n==== ctest in %s\n' "$dir"; cat "$out"; } >>"$log"
+    total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$out" | tail -n 1)
+    failures=$(sed -n 's/.* \([0-9]*\) tests failed out of.*/\1/p' "$out" | tail -n 1)
+    [ -n "$total" ] || { total=1; failures=1; }   # no summary at all: ctest itself failed
+    passed=$((passed + total - failures))
+    failed=$((failed + failures))
+    say "$name ($dir): $((total - failures)) passed, $failures failed"
+    sed -n '/The following tests FAILED:/,$p' "$out" | grep -E '^\s+[0-9]+ - ' | sed 's/^\s*/  FAILED /'
+    rm -f "$out"
+    return $status
+}
+
+build_failed() {
+    failed=$((failed + 1))
+    say "$1: the build failed; its end:"
+    tail -n 15 "$log" | sed 's/^/  /'
+    stop_soak
+    finish 1
+}
+
+stage_plain() {
+    say "plain build and tests in $build/"
+    configure_and_build "$build" "" || build_failed plain
+    [ "$soak_wanted" = 1 ] && start_soak
+    ctest_stage plain "$build"
+}
+
+# A sanitizer report ends its test with a failure. Leak checks are off for the ctest run: libX11
+# under SDL reports allocations it never frees, and the scene's surfaces by design live until exit.
+stage_sanitized() {
+    say "sanitized build and tests in $asan_build/"
+    configure_and_build "$asan_build" "" -DCOPPERLINE_SANITIZE=ON || build_failed sanitized
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest_stage sanitized "$asan_build"
+}
+
+stage_fuzz() {
+    say "fuzz targets in $fuzz_build/, $fuzz_seconds s each"
+    CC=clang CXX=clang++ configure_and_build "$fuzz_build" fuzzers -DCOPPERLINE_FUZZ=ON \
+        -DFUZZ_SECONDS="$fuzz_seconds" || build_failed fuzz
+    ctest_stage fuzz "$fuzz_build" -L fuzz
+}
+
+start_soak() {
+    "$build/tests/soak/soak" "$soak_frames" >"$build/soak.log" 2>&1 &
+    soak_pid=$!
+}
+
+wait_soak() {
+    say "waiting for the soak ($soak_frames frames)"
+    wait "$soak_pid"
+    local status=$?
+    soak_pid=""
+    { printf '\n==== soak\n'; cat "$build/soak.log"; } >>"$log"
+    if [ "$status" -eq 0 ]; then
+        passed=$((passed + 1))
+        say "soak: passed ($(tail -n 1 "$build/soak.log"))"
+    else
+        failed=$((failed + 1))
+        say "soak: FAILED"
+        tail -n 5 "$build/soak.log" | sed 's/^/  /'
+    fi
+}
+
+soak_wanted=0
+for stage in "${stages[@]}"; do
+    case $stage in
+    plain | sanitized | fuzz) ;;
+    soak) soak_wanted=1 ;;
+    *) echo "usage: $0 [plain] [sanitized] [fuzz] [soak]" >&2; exit 2 ;;
+    esac
+done
+
+# The soak needs the plain build: it starts as soon as that is built (without the plain stage, it
+# builds just the soak).
+for stage in "${stages[@]}"; do
+    [ "$stage" = soak ] && continue
+    "stage_$stage" || { stop_soak; finish 1; }
+done
+if [ "$soak_wanted" = 1 ]; then
+    if [ -z "$soak_pid" ]; then
+        configure_and_build "$build" soak || build_failed soak
+        start_soak
+    fi
+    wait_soak
+fi
+finish 0
