@@ -1,5 +1,5 @@
 // surface_copy.h -- same-format copies that stand in for SDL_UpperBlit on the frame's big surfaces;
-// the frame loop, the logo and the sine scroller call them, and nothing here keeps state.
+// the frame loop and the effects call them, and nothing here keeps state.
 //
 // SDL 1.2 has no fast 4-byte colour-key blitter and its plain copy runs about 3x slower than memcpy.
 // Each function leaves every surface exactly as the SDL call it replaces would, and makes that very
