@@ -86,9 +86,7 @@ capture: deps
 
 .PHONY: bench
 bench: build
-	@$(BUILD)/bench/frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-	@echo
-	@bench/startup_memory.sh $(BUILD)
+	@bench/bench.sh $(BUILD)
 
 # The capture tool's speed for each kind of output, on all cores and on two; a benchmark, not a test.
 .PHONY: bench-capture

@@ -1,6 +1,8 @@
-// startup_bench.cpp -- time from exec to the first flip of `copperline 0`, on the dummy drivers.
-// Without arguments it is the timer: it starts itself again as the intro, once per run, and prints how
-// long each child took from exec to main and from exec to its first flip. With --first-flip it is the
+// startup_bench.cpp -- time from exec to the first flip of `copperline 0`, on the dummy drivers or on
+// the drivers the environment names (bench/startup_x11.sh: a live X server, audio to the disk driver).
+// Without arguments, or with a target in ms, it is the timer: it starts itself again as the intro,
+// once per run, and prints how long each child took from exec to main and from exec to its first
+// flip. With --first-flip it is the
 // intro up to its first flip, writing both times on stdout as steady-clock nanoseconds.
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
@@ -20,7 +22,7 @@
 extern char** environ;
 
 constexpr int runs = 20;
-constexpr double aim_ms = 50.0;
+constexpr double dummy_aim_ms = 50.0;   // the dummy drivers; startup_x11.sh passes its own aim
 
 // steady_clock is CLOCK_MONOTONIC, so the parent's and the child's readings share one origin.
 static std::int64_t now_ns()
@@ -102,7 +104,13 @@ static void print_row(const char* what, std::vector<double> v)
                 *std::min_element(v.begin(), v.end()), median(v), *std::max_element(v.begin(), v.end()));
 }
 
-static int time_launches()
+static const char* driver(const char* variable)
+{
+    const char* name = std::getenv(variable);
+    return name ? name : "?";
+}
+
+static int time_launches(double aim_ms)
 {
     std::vector<char> self(4096, '\0');
     if (readlink("/proc/self/exe", self.data(), self.size() - 1) <= 0)
@@ -117,20 +125,23 @@ static int time_launches()
         to_main.push_back(l.to_main_ms);
         to_flip.push_back(l.to_flip_ms);
     }
-    std::printf("start-up of `copperline 0` on the dummy drivers, %d runs\n", runs);
+    std::printf("start-up of `copperline 0`, video %s, audio %s, %d runs\n", driver("SDL_VIDEODRIVER"),
+                driver("SDL_AUDIODRIVER"), runs);
     print_row("exec to main", to_main);
     print_row("exec to first flip", to_flip);
-    std::printf("  median under %.0f ms to the first flip: %s\n", aim_ms, median(to_flip) < aim_ms ? "yes" : "NO");
+    std::printf("  exec to first flip, median %.2f ms, target at most %.0f ms: %s\n", median(to_flip), aim_ms,
+                median(to_flip) <= aim_ms ? "met" : "NOT met");
     return 0;
 }
 
 int main(int argc, char** argv)
 {
     const std::int64_t main_ns = now_ns();
-    // Headless: the benchmark chooses the drivers; the program itself never does.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Headless unless the caller chose the drivers (bench/startup_x11.sh does); the program itself
+    // never chooses them.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (argc > 1 && std::strcmp(argv[1], "--first-flip") == 0)
         return run_to_first_flip(main_ns);
-    return time_launches();
+    return time_launches(argc > 1 ? std::atof(argv[1]) : dummy_aim_ms);
 }

@@ -42,14 +42,14 @@ openmpt_module* exchange_playing(openmpt_module* module)
     return previous;
 }
 
-// libopenmpt reports a null module as an error, so only real ones are handed back.
-void free_module(openmpt_module* module)
-{
-    if (module)
-        openmpt_module_destroy(module);
-}
-
 }  // namespace
+
+// libopenmpt reports a null module as an error, so only real ones are handed back.
+void free_song(openmpt_module* song)
+{
+    if (song)
+        openmpt_module_destroy(song);
+}
 
 int open_audio()
 {
@@ -80,31 +80,32 @@ openmpt_module* load_looping_module(const void* data, std::int32_t size)
     if (!data || size <= 0)
         return nullptr;
     // libopenmpt copies what it needs, so the caller's bytes are neither kept nor changed.
-    openmpt_module* module = openmpt_module_create_from_memory2(
+    openmpt_module* song = openmpt_module_create_from_memory2(
         data, static_cast<std::size_t>(size), openmpt_log_func_silent, nullptr,
         openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
-    if (module)
-        openmpt_module_set_repeat_count(module, -1);
-    return module;
+    if (song)
+        openmpt_module_set_repeat_count(song, -1);
+    return song;
 }
 
-int play_music(const void* data, std::int32_t size)
+int play_song(openmpt_module* song)
 {
-    openmpt_module* module = load_looping_module(data, size);
-    if (!module)
+    if (!song)
         return 0;
-    free_module(exchange_playing(module));   // a module already playing is replaced
+    free_song(exchange_playing(song));   // a module already playing is replaced
     music_playing = true;
     SDL_PauseAudio(0);
     return 1;
 }
+
+int play_music(const void* data, std::int32_t size) { return play_song(load_looping_module(data, size)); }
 
 void close_music()
 {
     if (!music_playing)
         return;
     SDL_PauseAudio(1);
-    free_module(exchange_playing(nullptr));
+    free_song(exchange_playing(nullptr));
     music_playing = false;
     SDL_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

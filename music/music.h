@@ -11,8 +11,16 @@ struct openmpt_module;   // libopenmpt's
 
 // The module in data, quiet on bad bytes and set to loop for ever, as the intro plays it; null when
 // libopenmpt cannot read it. The bytes stay the caller's; the module is freed with
-// openmpt_module_destroy. The capture renders its soundtrack from one of these.
+// openmpt_module_destroy. The capture renders its soundtrack from one of these. Safe on any thread,
+// so start-up runs it while the display opens: a process's first load builds libopenmpt's tables,
+// some 12 to 23 ms.
 openmpt_module* load_looping_module(const void* data, std::int32_t size);
+
+// Starts a loaded module on the open device and takes it over; 1 on success, 0 for null.
+int play_song(openmpt_module* song);
+
+// A loaded module that will not play; null is fine.
+void free_song(openmpt_module* song);
 
 // Loads the module from memory (the bytes stay the caller's) and starts it looping; 1 on success.
 int play_music(const void* data, std::int32_t size);

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 IntroSetup parse_command_line(int argc, const char* const* argv)
 {
@@ -21,22 +22,53 @@ IntroSetup parse_command_line(int argc, const char* const* argv)
     return setup;
 }
 
-static void start_music()
+// The song is parsed on a thread of its own while SDL opens the display and the scene is built:
+// libopenmpt's first load takes about as long as both. It starts playing, as before, once the
+// device is open and before the first frame. The archive is read here, on the main thread.
+struct SongLoad {
+    std::thread thread;
+    openmpt_module* song = nullptr;   // written by the thread, read after the join
+};
+
+static void begin_song_load(SongLoad& load)
 {
-    if (!open_audio())
-        return;   // no device: the intro runs silently
     const char* name = "chip-huora.xm";
     const bool from_disk = !archive_holds(name);
     std::int32_t size = 0;
-    unsigned char* module = archive_fetch_optional(name, &size);
-    if (module)
-        play_music(module, size);
-    if (from_disk)
-        std::free(module);   // libopenmpt keeps its own copy; embedded bytes are never released
+    unsigned char* bytes = archive_fetch_optional(name, &size);
+    if (!bytes)
+        return;
+    load.thread = std::thread([&load, bytes, size, from_disk] {
+        load.song = load_looping_module(bytes, size);
+        if (from_disk)
+            std::free(bytes);   // libopenmpt keeps its own copy; embedded bytes are never released
+    });
 }
 
-int start_intro(const IntroSetup& setup, const char*& what_failed)
+static openmpt_module* end_song_load(SongLoad& load)
 {
+    if (load.thread.joinable())
+        load.thread.join();
+    return load.song;
+}
+
+static void start_music(openmpt_module* song)
+{
+    if (song && open_audio())
+        play_song(song);
+    else
+        free_song(song);   // no device or no song: the intro runs silently
+}
+
+// SDL's X11 driver opens an input method, for which Xlib parses the locale's whole table of Compose
+// sequences, twice: some 12 ms of start-up. SDL consults the method only when it translates keys to
+// text, which the intro never asks for, so an empty table changes nothing the viewer can see; a
+// table the viewer chose is kept.
+static void skip_compose_table() { setenv("XCOMPOSEFILE", "/dev/null", 0); }
+
+static int open_scene(const IntroSetup& setup, const char*& what_failed)
+{
+    skip_compose_table();
     if (!init_video()) {
         what_failed = "cannot open a 640x480 display";
         return 0;
@@ -50,8 +82,22 @@ int start_intro(const IntroSetup& setup, const char*& what_failed)
         what_failed = "cannot build the scene";
         return 0;
     }
+    return 1;
+}
+
+int start_intro(const IntroSetup& setup, const char*& what_failed)
+{
+    SongLoad load;
     if (setup.with_music)
-        start_music();
+        begin_song_load(load);
+    const int opened = open_scene(setup, what_failed);
+    openmpt_module* song = end_song_load(load);
+    if (!opened) {
+        free_song(song);
+        return 0;
+    }
+    if (setup.with_music)
+        start_music(song);
     seed_stars();   // the random source's first draws, before any frame
     return 1;
 }

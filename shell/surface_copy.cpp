@@ -104,8 +104,11 @@ void copy_opaque_area(SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, 
     const BlitArea a = clip_area(src, from, dst, x, y);
     if (a.w > 0 && a.h > 0) {
         const std::size_t bytes = std::size_t(a.w) * std::size_t(src->format->BytesPerPixel);
-        for (int j = 0; j < a.h; ++j)   // each surface by its own pitch
-            std::memcpy(address(dst, a.dst_x, a.dst_y + j), address(src, a.src_x, a.src_y + j), bytes);
+        if (bytes == std::size_t(src->pitch) && bytes == std::size_t(dst->pitch))   // rows without gaps
+            std::memcpy(address(dst, a.dst_x, a.dst_y), address(src, a.src_x, a.src_y), bytes * std::size_t(a.h));
+        else
+            for (int j = 0; j < a.h; ++j)   // each surface by its own pitch
+                std::memcpy(address(dst, a.dst_x, a.dst_y + j), address(src, a.src_x, a.src_y + j), bytes);
     }
     unlock_both(src, dst);
 }
