@@ -7,7 +7,7 @@
 #include "assets/archive.h"
 #include "assets/scramble_key.h"
 #include "fuzz/fuzz_input.h"
-#include "fuzz/scratch_folder.h"
+#include "tests/support/bmp_fixture.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -181,9 +181,11 @@ static void check_read_whole_file(const File& f)
     check_disk(&f, read_whole_file(f.name.c_str(), &size), size);
 }
 
+// The files an input writes go into a private folder, removed when the process exits; a folder that
+// cannot be made aborts the run rather than write into the tree.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    enter_scratch_folder();
+    static ScratchFolder folder;
     return 0;
 }
 

@@ -2,8 +2,8 @@
 // The input is the whole file, so the seeds are ordinary BMP files.
 #include "assets/bitmap.h"
 #include "fuzz/fuzz_input.h"
-#include "fuzz/scratch_folder.h"
 #include "shell/display.h"
+#include "tests/support/bmp_fixture.h"
 #include "tests/support/pixels.h"
 #include <cstdio>
 #include <cstring>
@@ -74,9 +74,11 @@ static void load_at(int depth, bool colour_keyed, bool in_video_memory, const st
     SDL_FreeSurface(s);
 }
 
+// The files an input writes go into a private folder, removed when the process exits; a folder that
+// cannot be made aborts the run rather than write into the tree.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    enter_scratch_folder();
+    static ScratchFolder folder;
     return 0;
 }
 
