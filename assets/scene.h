@@ -15,8 +15,8 @@ struct Scene {
     SDL_Surface* big_font;             // one row of cells, colour-keyed
     std::int32_t big_glyph_width;      // big_cell_width: the cell size the sine scroller steps by
     std::int32_t big_glyph_height;     // big_cell_height
-    SDL_Surface* star_layer;           // 640 x 480, opaque background
-    SDL_Surface* sine_canvas;          // 640 x 480, colour-keyed
+    SDL_Surface* star_layer;           // screen-sized, opaque background
+    SDL_Surface* sine_canvas;          // screen-sized, colour-keyed
     const unsigned char* sine_text;    // bytes of the big scroller's text, no terminator
     std::int32_t sine_text_length;     // bytes
     const unsigned char* bar_text;     // bytes of the bar's text, no terminator

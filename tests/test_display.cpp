@@ -58,10 +58,10 @@ TEST_P(ModeTable, OpensAWritableFormat)
 {
     const ModeCase& c = GetParam();
     ASSERT_TRUE(open_test_display(c.requested)) << SDL_GetError();
-    EXPECT_EQ(screen->w, 640);
-    EXPECT_EQ(screen->h, 480);
+    EXPECT_EQ(screen->w, screen_width);
+    EXPECT_EQ(screen->h, screen_height);
     EXPECT_EQ(display_format.depth, c.depth);
-    EXPECT_GE(screen->pitch, 640 * c.bytes);
+    EXPECT_GE(screen->pitch, screen_width * c.bytes);
     EXPECT_EQ(display_format.bytes_per_pixel, c.bytes);
     // Captured from the surface itself, whatever the video info's format says.
     EXPECT_EQ(display_format.depth, screen->format->BitsPerPixel);
@@ -77,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Depths, ModeTable, ::testing::Values(
 TEST(OpenDisplay, CursorHiddenInFullScreenOnly)
 {
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-    ASSERT_EQ(open_display(false, 640, 480, 0), 1);
+    ASSERT_EQ(open_display(false, screen_width, screen_height, 0), 1);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
-    ASSERT_EQ(open_display(true, 640, 480, 0), 1);
+    ASSERT_EQ(open_display(true, screen_width, screen_height, 0), 1);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
     EXPECT_TRUE(screen->flags & SDL_FULLSCREEN);
     SDL_Quit();
@@ -91,7 +91,7 @@ TEST(OpenDisplay, FailureLeavesTheFormatUnwritten)
     display_format.depth = -99;
     key_colour = 0x1234;
     SDL_Init(SDL_INIT_VIDEO);
-    EXPECT_EQ(open_display(false, 640, 480, 0), 0);
+    EXPECT_EQ(open_display(false, screen_width, screen_height, 0), 0);
     EXPECT_EQ(display_format.depth, -99);
     EXPECT_EQ(key_colour, 0x1234u);
     EXPECT_EQ(screen, nullptr);
