@@ -79,6 +79,23 @@ static void time_step(benchmark::State& state, void (*step)())
     count_frames(state);
 }
 
+// The frame as a window at 60 fps sees it on a busy machine: every frame starts with the caches full
+// of other work, here a pass over a buffer larger than the last-level cache, outside the timing.
+static void time_cold_frame(benchmark::State& state)
+{
+    if (!prepare(state))
+        return;
+    static std::vector<unsigned char> other_work(std::size_t(64) << 20, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memset(other_work.data(), int(state.iterations() & 0xFF), other_work.size());
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        run_frame();
+    }
+    count_frames(state);
+}
+
 // The bytes no frame can avoid moving: the canvas cleared, then the star layer and the canvas each
 // copied over the whole screen. Plain memset and memcpy, so no SDL and no pixel logic.
 static void time_floor(benchmark::State& state)
@@ -183,13 +200,19 @@ int main(int argc, char** argv)
     // Headless: the benchmark chooses the drivers; the program itself never does.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    for (int depth : depths)
+    for (int depth : depths) {
         for (const Timed& t : timed)
             (t.step ? benchmark::RegisterBenchmark(t.name, time_step, t.step)
                     : benchmark::RegisterBenchmark(t.name, time_floor))
                 ->Arg(depth)
                 ->UseRealTime()
                 ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("cold_frame", time_cold_frame)
+            ->Arg(depth)
+            ->UseRealTime()
+            ->MinTime(0.2)
+            ->Unit(benchmark::kMicrosecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -47,27 +47,41 @@ static int star_brightness(int depth)
 }
 
 // Pixel is the word of the pixel width rule, chosen once per public call rather than per write.
+// The surfaces a step writes: the layer, and a copy of it that takes the same writes, or null.
+struct StarTargets {
+    SDL_Surface* layer;
+    SDL_Surface* copy;
+};
+
 template <typename Pixel>
-static void write_pixel(SDL_Surface* layer, int sx, int sy, std::uint32_t value)
+static void write_into(SDL_Surface* s, int sx, int sy, std::uint32_t value)
 {
-    if (sx < 0 || sy < 0 || sx >= layer_width || sy >= layer_height)
-        return;
-    auto* row = static_cast<std::uint8_t*>(layer->pixels) + sy * layer->pitch;
+    auto* row = static_cast<std::uint8_t*>(s->pixels) + sy * s->pitch;
     *reinterpret_cast<Pixel*>(row + sx * display_format.bytes_per_pixel) = Pixel(value);
 }
 
 template <typename Pixel>
-static void plot_star_as(SDL_Surface* layer, int sx, int sy, int depth)
+static void write_pixel(const StarTargets& to, int sx, int sy, std::uint32_t value)
 {
-    write_pixel<Pixel>(layer, sx, sy, grey_ramp[star_brightness(depth)]);
+    if (sx < 0 || sy < 0 || sx >= layer_width || sy >= layer_height)
+        return;
+    write_into<Pixel>(to.layer, sx, sy, value);
+    if (to.copy)
+        write_into<Pixel>(to.copy, sx, sy, value);
+}
+
+template <typename Pixel>
+static void plot_star_as(const StarTargets& to, int sx, int sy, int depth)
+{
+    write_pixel<Pixel>(to, sx, sy, grey_ramp[star_brightness(depth)]);
 }
 
 void plot_star(SDL_Surface* layer, int sx, int sy, int depth)
 {
     if (wide_pixels())
-        plot_star_as<std::uint32_t>(layer, sx, sy, depth);
+        plot_star_as<std::uint32_t>({layer, nullptr}, sx, sy, depth);
     else
-        plot_star_as<std::uint16_t>(layer, sx, sy, depth);
+        plot_star_as<std::uint16_t>({layer, nullptr}, sx, sy, depth);
 }
 
 static void respawn_if_near(Star& s)
@@ -96,28 +110,30 @@ static void shift_history(Star& s)
 }
 
 template <typename Pixel>
-static void step_star_as(SDL_Surface* layer, Star& s)
+static void step_star_as(const StarTargets& to, Star& s)
 {
     respawn_if_near(s);
     constexpr int oldest = star_trail_length;
     if (s.z[oldest] != 0.0) {   // empty during the first frames: nothing was plotted from it
         const StarPixel old = project_star(s.x[oldest], s.y[oldest], s.z[oldest]);
-        write_pixel<Pixel>(layer, old.sx, old.sy, 0);
+        write_pixel<Pixel>(to, old.sx, old.sy, 0);
     }
     s.z[0] -= double(controls.star_speed);
     if (s.z[0] < nearest_depth)
         s.z[0] = nearest_depth;
     const StarPixel now = project_star(s.x[0], s.y[0], s.z[0]);
-    plot_star_as<Pixel>(layer, now.sx, now.sy, int(s.z[0]));
+    plot_star_as<Pixel>(to, now.sx, now.sy, int(s.z[0]));
     shift_history(s);
 }
 
-void step_star(SDL_Surface* layer, int index)
+void step_star_mirrored(SDL_Surface* layer, SDL_Surface* copy, int index)
 {
     if (index < 0 || index >= star_table_size)
         return;
     if (wide_pixels())
-        step_star_as<std::uint32_t>(layer, stars[index]);
+        step_star_as<std::uint32_t>({layer, copy}, stars[index]);
     else
-        step_star_as<std::uint16_t>(layer, stars[index]);
+        step_star_as<std::uint16_t>({layer, copy}, stars[index]);
 }
+
+void step_star(SDL_Surface* layer, int index) { step_star_mirrored(layer, nullptr, index); }

@@ -35,6 +35,11 @@ void seed_stars();
 // the table are ignored.
 void step_star(SDL_Surface* layer, int index);
 
+// step_star, with every pixel it writes into the layer written at the same place into copy too: a
+// locked surface of the layer's format that covers 640 x 480 (the screen the layer has just been
+// copied onto), or null for none.
+void step_star_mirrored(SDL_Surface* layer, SDL_Surface* copy, int index);
+
 // Writes grey_ramp of the depth's brightness at (sx, sy), or nothing when the point is off the layer.
 void plot_star(SDL_Surface* layer, int sx, int sy, int depth);
 

@@ -28,15 +28,32 @@ static bool drain_events()
     return quit || stop_requested;
 }
 
+// The stars stepped into the layer; copy, a locked surface or null, takes every write as well.
+static void step_stars(SDL_Surface* layer, SDL_Surface* copy)
+{
+    if (SDL_LockSurface(layer) != 0)
+        return;   // without the pixels there is nothing to step into
+    for (int i = 0; i < star_count; ++i)
+        step_star_mirrored(layer, copy, i);
+    SDL_UnlockSurface(layer);
+}
+
 void draw_star_layer()
 {
     SDL_Surface* layer = scene.star_layer;
-    if (SDL_LockSurface(layer) == 0) {   // without the pixels there is nothing to step into
-        for (int i = 0; i < star_count; ++i)
-            step_star(layer, i);
-        SDL_UnlockSurface(layer);
+    // The opaque background clears the screen. Copied before the steps, with the steps writing into
+    // both, it leaves the same pixels as the steps and then the copy; and the steps' scattered writes
+    // then find the lines the copy has just brought into the cache.
+    if (copies_opaque_whole(layer, screen)) {
+        copy_opaque(layer, screen);
+        if (SDL_LockSurface(screen) == 0) {
+            step_stars(layer, screen);
+            SDL_UnlockSurface(screen);
+            return;
+        }
     }
-    copy_opaque(layer, screen);   // the opaque background clears the screen
+    step_stars(layer, nullptr);
+    copy_opaque(layer, screen);
 }
 
 bool run_frame()

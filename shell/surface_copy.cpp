@@ -72,6 +72,14 @@ static bool replaceable(const SDL_Surface* src, const SDL_Surface* dst, bool key
 
 bool copies_keyed(const SDL_Surface* src, const SDL_Surface* dst) { return replaceable(src, dst, true); }
 
+bool copies_opaque_whole(const SDL_Surface* src, const SDL_Surface* dst)
+{
+    if (!replaceable(src, dst, false))
+        return false;
+    const SDL_Rect& clip = dst->clip_rect;
+    return clip.x == 0 && clip.y == 0 && clip.w >= src->w && clip.h >= src->h;
+}
+
 // Both or neither.
 static bool lock_both(SDL_Surface* a, SDL_Surface* b)
 {
@@ -104,11 +112,8 @@ void copy_opaque_area(SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, 
     const BlitArea a = clip_area(src, from, dst, x, y);
     if (a.w > 0 && a.h > 0) {
         const std::size_t bytes = std::size_t(a.w) * std::size_t(src->format->BytesPerPixel);
-        if (bytes == std::size_t(src->pitch) && bytes == std::size_t(dst->pitch))   // rows without gaps
-            std::memcpy(address(dst, a.dst_x, a.dst_y), address(src, a.src_x, a.src_y), bytes * std::size_t(a.h));
-        else
-            for (int j = 0; j < a.h; ++j)   // each surface by its own pitch
-                std::memcpy(address(dst, a.dst_x, a.dst_y + j), address(src, a.src_x, a.src_y + j), bytes);
+        for (int j = 0; j < a.h; ++j)   // each surface by its own pitch
+            std::memcpy(address(dst, a.dst_x, a.dst_y + j), address(src, a.src_x, a.src_y + j), bytes);
     }
     unlock_both(src, dst);
 }

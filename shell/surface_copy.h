@@ -44,6 +44,10 @@ void copy_keyed(SDL_Surface* src, SDL_Surface* dst, int x, int y);
 // outside spans: only the spans are read, and their pixels are written as by copy_keyed.
 void copy_keyed_columns(SDL_Surface* src, SDL_Surface* dst, const ColumnSpan* spans, int count);
 
+// True when copy_opaque(src, dst) copies src itself, pixel for pixel onto the same places of dst,
+// uncut by dst's clip rectangle, as long as neither surface is locked in between.
+bool copies_opaque_whole(const SDL_Surface* src, const SDL_Surface* dst);
+
 // True when copy_keyed and copy_keyed_columns would copy src to dst themselves, as long as neither
 // surface is locked in between; callers that paint both surfaces at once ask this before locking.
 bool copies_keyed(const SDL_Surface* src, const SDL_Surface* dst);
