@@ -33,7 +33,7 @@ TEST_SETTINGS = BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) FUZZ_BUILD=$(FUZZ_BUILD)
 # the million-frame soak alongside (tools/run-tests.sh says how). The terminal shows a line per
 # stage, the tests that fail and a closing count; everything else goes to $(BUILD)/test.log.
 .PHONY: test-sanitized test-fuzz soak
-test: deps
+test: deps web
 	@$(TEST_SETTINGS) tools/run-tests.sh
 
 test-sanitized: deps
@@ -83,6 +83,8 @@ capture: deps
 	@montage $(SHEET_FRAMES:%=$(BUILD)/sheet-frames/frame-%.png) -tile 4x1 -geometry 320x240+2+2 \
 		-background gray30 docs/screenshot.png
 	@rm -rf $(BUILD)/sheet-frames
+
+include web/web.mk
 
 .PHONY: bench
 bench: build

@@ -11,28 +11,38 @@ packages=(
   ffmpeg zlib1g-dev libasound2-dev
   debhelper lintian
   libxmp-dev openmpt123 sox xmp
+  emscripten chromium python3 nodejs
 )
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# A nodejs from elsewhere brings its own npm, which Debian's npm package would conflict with.
+command -v npm >/dev/null || missing+=(npm)
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all ${#packages[@]} packages present"
-  exit 0
+else
+  # apt's own output goes to a log; the terminal gets one line, or the log's end when apt fails.
+  log=$(cd "$(dirname "$0")/.." && pwd)/build/install-deps.log
+  mkdir -p "$(dirname "$log")"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if { $sudo apt-get update -qq &&
+       DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"
+     } >"$log" 2>&1; then
+    echo "install-deps: installed ${missing[*]} (apt's output: $log)"
+  else
+    tail -n 20 "$log" >&2
+    echo "install-deps: apt-get could not install ${missing[*]}; its whole output is in $log" >&2
+    exit 1
+  fi
 fi
 
-# apt's own output goes to a log; the terminal gets one line, or the log's end when apt fails.
-log=$(cd "$(dirname "$0")/.." && pwd)/build/install-deps.log
-mkdir -p "$(dirname "$log")"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-if { $sudo apt-get update -qq &&
-     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"
-   } >"$log" 2>&1; then
-  echo "install-deps: installed ${missing[*]} (apt's output: $log)"
-else
-  tail -n 20 "$log" >&2
-  echo "install-deps: apt-get could not install ${missing[*]}; its whole output is in $log" >&2
-  exit 1
+# The web page's music player and the browser tests' driver, as pinned in web/package-lock.json.
+web="$(dirname "$0")/../web"
+if [ ! -f "$web/node_modules/.package-lock.json" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+  (cd "$web" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  echo "install-deps: npm ci in web/ (web/package-lock.json)"
 fi

@@ -1,0 +1,113 @@
+// main.cpp -- the web page's front end: the page calls these to start a show, feed its keys and
+// mouse, and run the machine test mode; the show runs on the browser's animation frames.
+#include "capture/frames.h"
+#include "capture/options.h"
+#include "shell/frame_loop.h"
+#include "shell/pacing.h"
+#include "shell/startup.h"
+#include "web/sdl/sdl_web.h"
+#include <emscripten.h>
+#include <string>
+#include <vector>
+
+extern "C" void copperline_step_timed(double start_ms, double end_ms);
+extern "C" void copperline_show_ended();
+extern "C" void copperline_failed(const char* what, const char* why);
+
+// An animation frame this much before the next deadline already runs the step: frames at 120 or
+// 144 Hz jitter around the 60 Hz schedule, and waiting for the one after would drop to 40 steps.
+constexpr std::int64_t early_ns = frame_period_ns / 4;
+
+static FramePacer pacer;
+static std::int64_t next_step_ns = 0;
+static std::vector<std::string> test_inputs;   // &input= entries, in the page's order
+
+static void report_failure(const char* what)
+{
+    const char* why = SDL_GetError();
+    copperline_failed(what, why && *why ? why : "unknown error");
+}
+
+// One animation frame: a step when the pacer's deadline has come, none otherwise. A tab that was
+// hidden comes back late, and the pacer then starts counting from now instead of catching up.
+static void on_animation_frame()
+{
+    const std::int64_t now = steady_now_ns();
+    if (now < next_step_ns - early_ns)
+        return;
+    const double start_ms = sdl_web_ticks_ms();
+    const bool quit = run_frame();
+    const double end_ms = sdl_web_ticks_ms();
+    copperline_step_timed(start_ms, end_ms);
+    if (quit) {
+        emscripten_cancel_main_loop();
+        stop_intro();
+        copperline_show_ended();
+        return;
+    }
+    const std::int64_t after = steady_now_ns();
+    next_step_ns = after + pace_frame(pacer, after);
+}
+
+extern "C" {
+
+// The show with its music, in a window-sized display at the page's depth. 1 when it runs.
+EMSCRIPTEN_KEEPALIVE int web_start_show()
+{
+    IntroSetup setup;
+    setup.full_screen = false;
+    const char* what_failed = "";
+    if (!start_intro(setup, what_failed)) {
+        report_failure(what_failed);
+        stop_intro();
+        return 0;
+    }
+    pacer = {steady_now_ns()};
+    next_step_ns = 0;
+    emscripten_set_main_loop(on_animation_frame, 0, 0);
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE void web_key(int sym, int shift, int down)
+{
+    sdl_web_key(SDLKey(sym), shift ? KMOD_LSHIFT : KMOD_NONE, down != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_mouse_motion(int dx) { sdl_web_mouse_motion(dx); }
+
+EMSCRIPTEN_KEEPALIVE void web_add_input(const char* entry) { test_inputs.push_back(entry); }
+
+// The machine test: as `copperline-capture --frames-only` with the same --input entries, frames
+// 0..count-1 one after another, the last one left on the canvas. Returns the frames run (fewer when
+// an input quits), or -1 when the intro or an input is refused (reported through the page).
+EMSCRIPTEN_KEEPALIVE int web_run_frames(int count)
+{
+    std::vector<const char*> argv = {"copperline-capture", "--frames-only"};
+    for (const std::string& entry : test_inputs) {
+        argv.push_back("--input");
+        argv.push_back(entry.c_str());
+    }
+    CaptureOptions options;
+    std::string error;
+    if (!parse_capture_options(int(argv.size()), argv.data(), options, error)) {
+        copperline_failed("bad input", error.c_str());
+        return -1;
+    }
+    const char* what_failed = "";
+    if (!start_capture_frames(options.depth, what_failed)) {
+        report_failure(what_failed);
+        stop_capture_frames();
+        return -1;
+    }
+    InputCursor cursor;
+    int run = 0;
+    while (run < count)
+        if (run_capture_frame(options.inputs, cursor, run++))
+            break;
+    stop_capture_frames();
+    return run;
+}
+
+}  // extern "C"
+
+int main() { return 0; }   // the page starts everything

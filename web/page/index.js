@@ -1,0 +1,190 @@
+// index.js -- the page around the engine: the cover, the music player, keys, mouse and full screen,
+// and the machine test mode (index.html?frames=N&input=ENTRY...).
+import { ChiptuneJsPlayer } from './chiptune3.js';
+
+const stage = document.getElementById('stage');
+const canvas = document.getElementById('screen');
+const cover = document.getElementById('cover');
+const context2d = canvas.getContext('2d', { alpha: false });
+const params = new URLSearchParams(location.search);
+
+// The engine's keys by KeyboardEvent.code, as SDL 1.2 numbers them.
+const sdl_keys = {
+  Escape: 27, Space: 32, ArrowUp: 273, ArrowDown: 274, ArrowRight: 275, ArrowLeft: 276,
+  ShiftRight: 303, ShiftLeft: 304,
+};
+
+// The state the tests and the benchmark read.
+const page = window.copperline = { state: 'loading', steps: [], analyser: null, failure: null };
+
+// One compiled module; every show gets an instance of its own, so that a new show starts from the
+// intro's first frame as the program does.
+const compiled = fetch('copperline.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+
+// The screen arrives as RGBA bytes in the instance's memory; one ImageData over them is reused
+// until the memory grows or the buffer moves.
+function presenter() {
+  let image = null;
+  return (heap, at, width, height) => {
+    if (!image || image.data.buffer !== heap.buffer || image.data.byteOffset !== at)
+      image = new ImageData(new Uint8ClampedArray(heap.buffer, at, width * height * 4), width, height);
+    context2d.putImageData(image, 0, 0);
+  };
+}
+
+function new_instance(handlers) {
+  return createCopperline({
+    present: presenter(),
+    onFailed: (what, why) => {
+      page.failure = `${what}: ${why}`;
+      document.title = `failed: ${page.failure}`;
+    },
+    ...handlers,
+    instantiateWasm(imports, receive) {
+      compiled.then((m) => WebAssembly.instantiate(m, imports)).then((i) => receive(i));
+      return {};
+    },
+  });
+}
+
+// index.html?frames=N: N frames at once, unpaced and silent, as copperline-capture --frames-only.
+async function run_test_mode() {
+  document.body.classList.add('test');
+  const count = Number.parseInt(params.get('frames'), 10);
+  const engine = await new_instance({});
+  for (const entry of params.getAll('input'))
+    engine.ccall('web_add_input', null, ['string'], [entry]);
+  const run = engine._web_run_frames(Number.isFinite(count) && count > 0 ? count : 1);
+  if (run >= 0)
+    document.title = `frames ${run}`;
+  page.state = 'tested';
+}
+
+// The player is made and its worklet loaded before the first gesture; the gesture resumes the
+// audio context, so that picture and sound start in the same moment.
+function make_music() {
+  const audio = new AudioContext();
+  const player = new ChiptuneJsPlayer({ context: audio, repeatCount: -1 });
+  const analyser = audio.createAnalyser();
+  player.gain.connect(analyser);
+  analyser.connect(audio.destination);
+  page.analyser = analyser;
+  const ready = new Promise((resolve) => player.onInitialized(resolve));
+  return { audio, ready, music: { play: (bytes) => player.play(bytes), stop: () => player.stop() } };
+}
+
+let sound = null;
+let engine = null;
+let next_engine = null;
+
+function show_cover(text) {
+  cover.textContent = text;
+  cover.hidden = false;
+  page.state = text === 'play again' ? 'ended' : 'cover';
+}
+
+function prepare_show() {
+  next_engine = new_instance({
+    music: sound.music,
+    onStep: (start, end) => page.steps.push(start, end),
+    onEnded: () => {
+      engine = null;
+      prepare_show();
+      show_cover('play again');
+    },
+  });
+}
+
+async function start_show() {
+  if (page.state !== 'cover' && page.state !== 'ended')
+    return;
+  page.state = 'starting';
+  cover.hidden = true;
+  sound.audio.resume();
+  const [instance] = await Promise.all([next_engine, sound.ready]);
+  engine = instance;
+  page.state = 'running';
+  if (!engine._web_start_show())
+    show_cover('play again');
+}
+
+function toggle_full_screen() {
+  if (document.fullscreenElement)
+    document.exitFullscreen();
+  else if (stage.requestFullscreen)
+    stage.requestFullscreen().catch(() => {});
+}
+
+// In full screen: the largest whole multiple of 640x480 that fits, else the largest size that fits.
+function fit_canvas() {
+  if (document.fullscreenElement !== stage) {
+    canvas.style.width = canvas.style.height = '';
+    return;
+  }
+  const fit = Math.min(innerWidth / 640, innerHeight / 480);
+  const scale = fit >= 1 ? Math.floor(fit) : fit;
+  canvas.style.width = `${640 * scale}px`;
+  canvas.style.height = `${480 * scale}px`;
+}
+
+function on_key(event, down) {
+  if (event.ctrlKey || event.altKey || event.metaKey)
+    return;
+  if (down && (page.state === 'cover' || page.state === 'ended')) {
+    event.preventDefault();
+    start_show();
+    return;
+  }
+  if (down && event.code === 'KeyF') {
+    toggle_full_screen();
+    return;
+  }
+  const sym = sdl_keys[event.code];
+  if (sym === undefined)
+    return;
+  event.preventDefault();   // arrows and space never scroll the page
+  // The engine's SDL repeats a held key itself, with the program's delay and interval.
+  if (engine && !event.repeat)
+    engine._web_key(sym, event.shiftKey ? 1 : 0, down ? 1 : 0);
+}
+
+// Motion in canvas pixels, whatever the canvas is scaled to; the fractions are carried over.
+let last_x = null;
+let carried = 0;
+function on_pointer_move(event) {
+  const x = event.clientX;
+  if (last_x !== null && engine) {
+    carried += ((x - last_x) * canvas.width) / canvas.getBoundingClientRect().width;
+    const dx = Math.trunc(carried);
+    carried -= dx;
+    if (dx !== 0)
+      engine._web_mouse_motion(dx);
+  }
+  last_x = x;
+}
+
+function run_page() {
+  sound = make_music();
+  prepare_show();
+  show_cover('click or press a key');
+  cover.addEventListener('click', start_show);
+  addEventListener('keydown', (e) => on_key(e, true));
+  addEventListener('keyup', (e) => on_key(e, false));
+  stage.addEventListener('pointermove', on_pointer_move);
+  stage.addEventListener('pointerleave', () => { last_x = null; });
+  canvas.addEventListener('dblclick', toggle_full_screen);
+  document.addEventListener('fullscreenchange', fit_canvas);
+  addEventListener('resize', fit_canvas);
+  // A hidden tab gets no animation frames, so the picture stops; the music stops with it.
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden)
+      sound.audio.suspend();
+    else if (engine)
+      sound.audio.resume();
+  });
+}
+
+if (params.has('frames'))
+  run_test_mode();
+else
+  run_page();

@@ -1,0 +1,303 @@
+// sdl_video.cpp -- surfaces in memory, SDL 1.2's same-format blits and fills, and the flip to the canvas.
+#include "web/sdl/SDL.h"
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// The page's canvas takes RGBA bytes: copperline_present (library_copperline.js) puts them there.
+extern "C" void copperline_present(const Uint8* rgba, int width, int height);
+
+static char error_text[256];
+static SDL_Surface* screen_surface = nullptr;
+static Uint8* present_buffer = nullptr;   // the screen as RGBA, opaque
+
+// Every surface alive, so that SDL_Quit can free them as the page's instance ends.
+static SDL_Surface* live_surfaces[64];
+static int live_count = 0;
+
+// SDL 1.2's default 32-bit format, as its dummy driver gives it: 0x00RRGGBB.
+static SDL_PixelFormat display_pixel_format = {32, 4, 0, 0, 0, 8, 16, 8, 0, 0, 0xFF0000, 0xFF00, 0xFF, 0, 0, 255};
+static const SDL_VideoInfo video_info = {&display_pixel_format, 640, 480};
+
+char* SDL_GetError() { return error_text; }
+
+void SDL_SetError(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(error_text, sizeof error_text, format, args);
+    va_end(args);
+}
+
+int SDL_Init(Uint32) { return 0; }
+
+void SDL_Quit()
+{
+    while (live_count > 0)
+        SDL_FreeSurface(live_surfaces[live_count - 1]);
+    screen_surface = nullptr;
+    std::free(present_buffer);
+    present_buffer = nullptr;
+}
+
+const SDL_VideoInfo* SDL_GetVideoInfo() { return &video_info; }
+
+int SDL_VideoModeOK(int, int, int, Uint32) { return 32; }
+
+int SDL_ShowCursor(int) { return SDL_DISABLE; }   // the page owns the pointer
+
+// A mask's shift and loss: where its lowest bit is, and how many of a channel's 8 bits it drops.
+static void describe_mask(Uint32 mask, Uint8& shift, Uint8& loss)
+{
+    shift = 0;
+    loss = 8;
+    if (!mask)
+        return;
+    while (!(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    while (mask & 1) {
+        mask >>= 1;
+        --loss;
+    }
+}
+
+SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth, Uint32 r, Uint32 g, Uint32 b,
+                                  Uint32 a)
+{
+    if (depth != 32 || width < 0 || height < 0 || width > 16384 || height > 16384) {
+        SDL_SetError("only 32-bit surfaces up to 16384 pixels a side");
+        return nullptr;
+    }
+    if (live_count == int(sizeof live_surfaces / sizeof live_surfaces[0])) {
+        SDL_SetError("too many surfaces");
+        return nullptr;
+    }
+    auto* s = static_cast<SDL_Surface*>(std::calloc(1, sizeof(SDL_Surface)));
+    auto* f = static_cast<SDL_PixelFormat*>(std::calloc(1, sizeof(SDL_PixelFormat)));
+    const std::size_t pitch = std::size_t(width) * 4;
+    void* pixels = std::calloc(pitch * std::size_t(height) + 4, 1);   // SDL 1.2 clears new pixels too
+    if (!s || !f || !pixels) {
+        std::free(s);
+        std::free(f);
+        std::free(pixels);
+        SDL_SetError("out of memory");
+        return nullptr;
+    }
+    *f = {32, 4, 0, 0, 0, 0, 0, 0, 0, 0, r, g, b, a, 0, 255};
+    describe_mask(r, f->Rshift, f->Rloss);
+    describe_mask(g, f->Gshift, f->Gloss);
+    describe_mask(b, f->Bshift, f->Bloss);
+    describe_mask(a, f->Ashift, f->Aloss);
+    // No video memory here: SDL 1.2 drops SDL_HWSURFACE when it cannot place a surface there.
+    s->flags = (flags & ~SDL_HWSURFACE) | (a ? SDL_SRCALPHA : 0);
+    s->format = f;
+    s->w = width;
+    s->h = height;
+    s->pitch = Uint16(pitch);
+    s->pixels = pixels;
+    s->clip_rect = {0, 0, Uint16(width), Uint16(height)};
+    s->refcount = 1;
+    live_surfaces[live_count++] = s;
+    return s;
+}
+
+void SDL_FreeSurface(SDL_Surface* s)
+{
+    if (!s || --s->refcount > 0)
+        return;
+    for (int i = 0; i < live_count; ++i)
+        if (live_surfaces[i] == s) {
+            live_surfaces[i] = live_surfaces[--live_count];
+            break;
+        }
+    std::free(s->pixels);
+    std::free(s->format);
+    std::free(s);
+}
+
+SDL_Surface* SDL_SetVideoMode(int width, int height, int, Uint32 flags)
+{
+    if (screen_surface)
+        SDL_FreeSurface(screen_surface);
+    const SDL_PixelFormat& f = display_pixel_format;
+    screen_surface = SDL_CreateRGBSurface(0, width, height, 32, f.Rmask, f.Gmask, f.Bmask, 0);
+    std::free(present_buffer);
+    present_buffer = screen_surface ? static_cast<Uint8*>(std::malloc(std::size_t(width) * height * 4)) : nullptr;
+    if (!present_buffer) {
+        SDL_SetError("out of memory");
+        return nullptr;
+    }
+    screen_surface->flags = flags & (SDL_FULLSCREEN | SDL_DOUBLEBUF);
+    return screen_surface;
+}
+
+int SDL_LockSurface(SDL_Surface* s)
+{
+    ++s->locked;
+    return 0;
+}
+
+void SDL_UnlockSurface(SDL_Surface* s)
+{
+    if (s->locked > 0)
+        --s->locked;
+}
+
+int SDL_SetColorKey(SDL_Surface* s, Uint32 flag, Uint32 key)
+{
+    if (flag & SDL_SRCCOLORKEY) {
+        s->flags |= SDL_SRCCOLORKEY;
+        s->format->colorkey = key;
+    } else {
+        s->flags &= ~SDL_SRCCOLORKEY;
+        s->format->colorkey = 0;
+    }
+    return 0;
+}
+
+static Uint8* row_at(SDL_Surface* s, int x, int y) { return static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4; }
+
+// One channel of a pixel in src's format, moved to dst's; both lose nothing at 8 bits a channel.
+static Uint32 convert_pixel(Uint32 p, const SDL_PixelFormat& from, const SDL_PixelFormat& to)
+{
+    const Uint32 r = (p & from.Rmask) >> from.Rshift, g = (p & from.Gmask) >> from.Gshift,
+                 b = (p & from.Bmask) >> from.Bshift;
+    return (r << to.Rshift) | (g << to.Gshift) | (b << to.Bshift);
+}
+
+static bool same_format(const SDL_PixelFormat& a, const SDL_PixelFormat& b)
+{
+    return a.Rmask == b.Rmask && a.Gmask == b.Gmask && a.Bmask == b.Bmask && a.Amask == b.Amask;
+}
+
+// SDL 1.2's blitters for 32-bit surfaces without alpha: an unkeyed copy between equal formats moves
+// whole pixels; a keyed blit skips pixels equal to the key and, like every converting blit, writes
+// the red, green and blue channels only.
+static void lower_blit(SDL_Surface* src, const SDL_Rect& from, SDL_Surface* dst, const SDL_Rect& to)
+{
+    const bool keyed = (src->flags & SDL_SRCCOLORKEY) != 0;
+    const bool copy = !keyed && same_format(*src->format, *dst->format);
+    const Uint32 key = src->format->colorkey;
+    for (int j = 0; j < from.h; ++j) {
+        const auto* in = reinterpret_cast<const Uint32*>(row_at(src, from.x, from.y + j));
+        auto* out = reinterpret_cast<Uint32*>(row_at(dst, to.x, to.y + j));
+        if (copy) {
+            std::memmove(out, in, std::size_t(from.w) * 4);
+            continue;
+        }
+        for (int i = 0; i < from.w; ++i)
+            if (!keyed || in[i] != key)
+                out[i] = convert_pixel(in[i], *src->format, *dst->format);
+    }
+}
+
+// SDL 1.2's SDL_UpperBlit: the source rectangle cut to the source, then the destination cut to its
+// clip rectangle; the rectangle that was blitted is written back into dstrect.
+int SDL_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rect* dstrect)
+{
+    if (!src || !dst) {
+        SDL_SetError("SDL_UpperBlit: passed a NULL surface");
+        return -1;
+    }
+    if (src->locked || dst->locked) {
+        SDL_SetError("Surfaces must not be locked during blit");
+        return -1;
+    }
+    SDL_Rect whole = {0, 0, 0, 0};
+    if (!dstrect)
+        dstrect = &whole;
+    int sx = 0, sy = 0, w = src->w, h = src->h;
+    if (srcrect) {
+        sx = srcrect->x;
+        w = srcrect->w;
+        if (sx < 0) {
+            w += sx;
+            dstrect->x = Sint16(dstrect->x - sx);
+            sx = 0;
+        }
+        if (src->w - sx < w)
+            w = src->w - sx;
+        sy = srcrect->y;
+        h = srcrect->h;
+        if (sy < 0) {
+            h += sy;
+            dstrect->y = Sint16(dstrect->y - sy);
+            sy = 0;
+        }
+        if (src->h - sy < h)
+            h = src->h - sy;
+    }
+    const SDL_Rect& clip = dst->clip_rect;
+    int d = clip.x - dstrect->x;
+    if (d > 0) {
+        w -= d;
+        dstrect->x = Sint16(dstrect->x + d);
+        sx += d;
+    }
+    d = dstrect->x + w - clip.x - clip.w;
+    if (d > 0)
+        w -= d;
+    d = clip.y - dstrect->y;
+    if (d > 0) {
+        h -= d;
+        dstrect->y = Sint16(dstrect->y + d);
+        sy += d;
+    }
+    d = dstrect->y + h - clip.y - clip.h;
+    if (d > 0)
+        h -= d;
+    if (w <= 0 || h <= 0) {
+        dstrect->w = dstrect->h = 0;
+        return 0;
+    }
+    dstrect->w = Uint16(w);
+    dstrect->h = Uint16(h);
+    lower_blit(src, {Sint16(sx), Sint16(sy), Uint16(w), Uint16(h)}, dst, *dstrect);
+    return 0;
+}
+
+// SDL 1.2's SDL_FillRect: the rectangle (or the whole surface) cut to the clip rectangle and
+// written back.
+int SDL_FillRect(SDL_Surface* dst, SDL_Rect* dstrect, Uint32 color)
+{
+    SDL_Rect area = dst->clip_rect;
+    if (dstrect) {
+        const int x0 = dstrect->x > area.x ? dstrect->x : area.x;
+        const int y0 = dstrect->y > area.y ? dstrect->y : area.y;
+        const int x1 = dstrect->x + dstrect->w < area.x + area.w ? dstrect->x + dstrect->w : area.x + area.w;
+        const int y1 = dstrect->y + dstrect->h < area.y + area.h ? dstrect->y + dstrect->h : area.y + area.h;
+        if (x1 <= x0 || y1 <= y0) {
+            dstrect->w = dstrect->h = 0;
+            return 0;
+        }
+        area = {Sint16(x0), Sint16(y0), Uint16(x1 - x0), Uint16(y1 - y0)};
+        *dstrect = area;
+    }
+    for (int j = 0; j < area.h; ++j) {
+        auto* out = reinterpret_cast<Uint32*>(row_at(dst, area.x, area.y + j));
+        for (int i = 0; i < area.w; ++i)
+            out[i] = color;
+    }
+    return 0;
+}
+
+// 0x00RRGGBB words to RGBA bytes with full alpha: the canvas premultiplies, so a 0 alpha would
+// lose the colour.
+int SDL_Flip(SDL_Surface* s)
+{
+    if (s != screen_surface || !present_buffer)
+        return -1;
+    Uint32* out = reinterpret_cast<Uint32*>(present_buffer);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* in = reinterpret_cast<const Uint32*>(row_at(s, 0, y));
+        for (int x = 0; x < s->w; ++x, ++out) {
+            const Uint32 p = in[x];
+            *out = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+        }
+    }
+    copperline_present(present_buffer, s->w, s->h);
+    return 0;
+}

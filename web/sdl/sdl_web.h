@@ -1,0 +1,13 @@
+// sdl_web.h -- what the page adds to the web build's SDL: its key and mouse events, and the clock
+// the key repeat counts on.
+#pragma once
+#include "web/sdl/SDL.h"
+
+// A key went down or up in the page; a held key repeats from here on as SDL 1.2 repeats it.
+void sdl_web_key(SDLKey sym, SDLMod mod, bool down);
+
+// The pointer moved dx canvas pixels to the right (negative: to the left).
+void sdl_web_mouse_motion(int dx);
+
+// Milliseconds on the page's monotonic clock.
+double sdl_web_ticks_ms();

@@ -1,0 +1,171 @@
+// page.test.mjs -- the web page in headless chromium: the machine test mode's frames against the
+// native capture's, the cover, the music, Escape and play again, the keys and full screen.
+// Run by ctest as: node page.test.mjs WEB_BUILD CAPTURE_EXECUTABLE OUTPUT_FOLDER
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import fs from 'node:fs';
+import path from 'node:path';
+import { serve } from './serve.mjs';
+import { launch_chromium } from './browser.mjs';
+
+const [web_build, capture, output] = process.argv.slice(2).map((p) => path.resolve(p));
+// A key script that exercises every control kind, ranges and a mouse motion before frame 60.
+const key_script = ['10-40:key:down', '20:key:space', '25-35:key:left', '30:key:shift+up', '45-50:mouse:60',
+  '300:key:space', '400-430:key:up', '500-520:mouse:-40'];
+const checked_frames = [1, 60, 600];
+
+let server;
+let browser;
+
+async function native_frames(name, inputs) {
+  const folder = path.join(output, name);
+  fs.rmSync(folder, { recursive: true, force: true });
+  const args = ['--frames-only', '--seconds', '10', ...inputs.flatMap((i) => ['--input', i]), folder];
+  await promisify(execFile)(capture, args, { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
+  return folder;
+}
+
+before(async () => {
+  // No web build, no test: make test builds it, and a missing emscripten is a failure.
+  assert.ok(fs.existsSync(path.join(web_build, 'copperline.wasm')),
+    `${web_build}/copperline.wasm is missing: make web (it needs emscripten) has not built the page`);
+  fs.mkdirSync(output, { recursive: true });
+  const [plain, keyed] = await Promise.all([native_frames('native-plain', []), native_frames('native-keys', key_script)]);
+  server = await serve({ '/': web_build, '/native-plain/': plain, '/native-keys/': keyed });
+  browser = await launch_chromium();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function open_page(query = '') {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  await page.setViewport({ width: 800, height: 700 });
+  await page.goto(`${server.url}/index.html${query}`);
+  return page;
+}
+
+// Pixels of the canvas that differ from the PNG in red, green or blue; the first one's place.
+function compare_with_png(png) {
+  return new Promise(async (resolve) => {
+    const bytes = await (await fetch(png)).blob();
+    const bitmap = await createImageBitmap(bytes, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const expected = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    expected.drawImage(bitmap, 0, 0);
+    const want = expected.getImageData(0, 0, 640, 480).data;
+    const canvas = document.getElementById('screen');
+    const have = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+    let differing = 0;
+    let first = null;
+    for (let i = 0; i < want.length; i += 4)
+      if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) {
+        differing += 1;
+        first ??= { x: (i / 4) % 640, y: Math.floor(i / 4 / 640), want: [...want.slice(i, i + 3)], have: [...have.slice(i, i + 3)] };
+      }
+    resolve({ size: [bitmap.width, bitmap.height], differing, first });
+  });
+}
+
+test('test mode: frames 1, 60 and 600 are the native capture\'s, with and without a key script', async () => {
+  const page = await open_page();
+  for (const [folder, inputs] of [['native-plain', []], ['native-keys', key_script]])
+    for (const n of checked_frames) {
+      const query = `?frames=${n}${inputs.map((i) => `&input=${encodeURIComponent(i)}`).join('')}`;
+      await page.goto(`${server.url}/index.html${query}`);
+      await page.waitForFunction((n) => document.title === `frames ${n}` || document.title.startsWith('failed'), {}, n);
+      assert.equal(await page.title(), `frames ${n}`);
+      const png = `/${folder}/frame-${String(n - 1).padStart(6, '0')}.png`;
+      const result = await page.evaluate(compare_with_png, png);
+      assert.deepEqual(result.size, [640, 480]);
+      assert.equal(result.differing, 0, `${query}: ${result.differing} pixels differ from ${png}, first ${JSON.stringify(result.first)}`);
+    }
+  // The canvas alone at the top-left corner at scale 1, nothing over it.
+  const layout = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const r = canvas.getBoundingClientRect();
+    const on_top = [[0, 0], [639, 0], [320, 240], [0, 479], [639, 479]].every(([x, y]) => document.elementFromPoint(x, y) === canvas);
+    return { box: [r.left, r.top, r.width, r.height], on_top };
+  });
+  assert.deepEqual(layout, { box: [0, 0, 640, 480], on_top: true });
+  await page.screenshot({ path: path.join(output, 'test-mode-frame-600.png'), clip: { x: 0, y: 0, width: 640, height: 480 } });
+  await page.close();
+});
+
+test('test mode: an input the capture refuses is reported, not run', async () => {
+  const page = await open_page('?frames=5&input=7:key:tab');
+  await page.waitForFunction(() => document.title !== 'copperline');
+  assert.match(await page.title(), /^failed: bad input: .*unknown key/);
+  await page.close();
+});
+
+function audible(page) {
+  return page.waitForFunction(() => {
+    const analyser = window.copperline.analyser;
+    const samples = new Float32Array(analyser.fftSize);
+    analyser.getFloatTimeDomainData(samples);
+    return samples.some((v) => Math.abs(v) > 1e-3);
+  }, { timeout: 2000, polling: 50 });
+}
+
+const steps_run = (page) => page.evaluate(() => window.copperline.steps.length / 2);
+
+test('the cover: a click starts the show and its music, Escape leaves "play again", a click starts again', async () => {
+  const page = await open_page();
+  await page.waitForFunction(() => window.copperline.state === 'cover');
+  assert.equal(await page.$eval('#cover', (c) => c.textContent), 'click or press a key');
+  assert.equal(await steps_run(page), 0, 'nothing runs before the gesture');
+  await page.screenshot({ path: path.join(output, 'cover.png') });
+  await page.click('#cover');
+  await audible(page);   // throws after two seconds of silence
+  await page.waitForFunction(() => window.copperline.steps.length >= 120);   // 60 frames
+  await page.screenshot({ path: path.join(output, 'running.png') });
+
+  // The page does not scroll under the arrows and space: each such keydown is taken by the page.
+  const taken = await page.evaluate(() => {
+    const seen = [];
+    addEventListener('keydown', (e) => seen.push(e.defaultPrevented), { once: false });
+    window.copperline.seen = seen;
+  }).then(async () => {
+    for (const key of ['ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'Space'])
+      await page.keyboard.press(key);
+    return page.evaluate(() => window.copperline.seen);
+  });
+  assert.deepEqual(taken, [true, true, true, true, true]);
+
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.copperline.state === 'ended');
+  assert.equal(await page.$eval('#cover', (c) => !c.hidden && c.textContent), 'play again');
+  const ended_at = await steps_run(page);
+  await new Promise((r) => setTimeout(r, 200));
+  assert.equal(await steps_run(page), ended_at, 'no frame runs after Escape');
+
+  await page.click('#cover');
+  await page.waitForFunction((n) => window.copperline.steps.length / 2 >= n + 30, {}, ended_at);
+  assert.equal(await page.evaluate(() => window.copperline.state), 'running');
+  await audible(page);
+  await page.close();
+});
+
+test('a key on the cover starts the show; F toggles full screen at a whole multiple of 640x480', async () => {
+  const page = await open_page();
+  await page.waitForFunction(() => window.copperline.state === 'cover');
+  await page.keyboard.press('KeyX');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  await page.keyboard.press('KeyF');
+  await page.waitForFunction(() => document.fullscreenElement !== null);
+  const sized = await page.evaluate(() => {
+    const canvas = document.getElementById('screen').getBoundingClientRect();
+    return { width: canvas.width, height: canvas.height, screen: [innerWidth, innerHeight] };
+  });
+  const fit = Math.min(sized.screen[0] / 640, sized.screen[1] / 480);
+  const scale = fit >= 1 ? Math.floor(fit) : fit;
+  assert.ok(Math.abs(sized.width - 640 * scale) < 1 && Math.abs(sized.height - 480 * scale) < 1, JSON.stringify(sized));
+  await page.keyboard.press('KeyF');
+  await page.waitForFunction(() => document.fullscreenElement === null);
+  await page.close();
+});

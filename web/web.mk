@@ -1,0 +1,58 @@
+# web.mk -- the web page, included by the Makefile: build-web/ holds index.html, copperline.js and
+# copperline.wasm (the engine through Debian's emscripten), the music player and the favicon.
+WEB_BUILD ?= build-web
+# Debian's emscripten runs on Debian's node and python, and finds its node modules only by NODE_PATH.
+EMXX = PATH=/usr/bin:$$PATH NODE_PATH=/usr/share/nodejs em++
+WEB_CXXFLAGS = -std=c++17 -O2 -Wall -Wextra -I web/sdl -I .
+WEB_LDFLAGS = -O2 -sMODULARIZE=1 -sEXPORT_NAME=createCopperline -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
+	-sEXPORTED_RUNTIME_METHODS=ccall --js-library web/library_copperline.js
+
+WEB_SOURCES := $(filter-out shell/main.cpp,$(wildcard shell/*.cpp)) $(wildcard assets/*.cpp effects/*.cpp) \
+	capture/options.cpp capture/frames.cpp $(wildcard web/*.cpp web/sdl/*.cpp)
+WEB_OBJECTS := $(WEB_SOURCES:%.cpp=$(WEB_BUILD)/obj/%.o) $(WEB_BUILD)/obj/archive_data.o
+WEB_PLAYER := chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js
+WEB_PAGE := index.html index.js style.css
+WEB_FILES := $(WEB_PAGE:%=$(WEB_BUILD)/%) $(WEB_PLAYER:%=$(WEB_BUILD)/%) $(WEB_BUILD)/favicon.png \
+	$(WEB_BUILD)/copperline.js
+
+.PHONY: web serve-web bench-web web-archive
+web: deps web-archive
+	@$(MAKE) --no-print-directory $(WEB_FILES)
+
+# The archive's generated source comes from the native build's packer, the same bytes as the program's.
+web-archive:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) --target archive_source >/dev/null
+
+$(WEB_BUILD)/obj/archive_data.o: $(BUILD)/generated/archive_data.cpp
+	@mkdir -p $(dir $@)
+	@$(EMXX) $(WEB_CXXFLAGS) -c $< -o $@
+
+$(WEB_BUILD)/obj/%.o: %.cpp
+	@mkdir -p $(dir $@)
+	@$(EMXX) $(WEB_CXXFLAGS) -MMD -MP -c $< -o $@
+
+-include $(WEB_OBJECTS:.o=.d)
+
+$(WEB_BUILD)/copperline.js: $(WEB_OBJECTS) web/library_copperline.js
+	@$(EMXX) $(WEB_LDFLAGS) $(WEB_OBJECTS) -o $@
+
+$(WEB_BUILD)/%: web/page/%
+	@mkdir -p $(dir $@)
+	@cp $< $@
+
+$(WEB_BUILD)/%.js: web/node_modules/chiptune3/%.js
+	@mkdir -p $(dir $@)
+	@cp $< $@
+
+# The favicon is the logo's left end, the magenta key made transparent.
+$(WEB_BUILD)/favicon.png: assets/data/logo.bmp
+	@mkdir -p $(dir $@)
+	@convert $< -crop 68x83+0+0 +repage -background none -gravity center -extent 83x83 -transparent '#ff00ff' -resize 64x64 $@
+
+serve-web: web
+	@echo "serving $(WEB_BUILD)/ at http://localhost:8000"
+	@cd $(WEB_BUILD) && python3 -m http.server 8000
+
+bench-web: web
+	@node web/tests/bench.mjs $(WEB_BUILD)
