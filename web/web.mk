@@ -15,9 +15,12 @@ WEB_PAGE := index.html index.js style.css
 WEB_FILES := $(WEB_PAGE:%=$(WEB_BUILD)/%) $(WEB_PLAYER:%=$(WEB_BUILD)/%) $(WEB_BUILD)/favicon.png \
 	$(WEB_BUILD)/copperline.js
 
-.PHONY: web serve-web bench-web web-archive
+.PHONY: web serve-web bench-web web-archive web-files
 web: deps web-archive
-	@$(MAKE) --no-print-directory $(WEB_FILES)
+	@$(MAKE) --no-print-directory web-files
+
+web-files: $(WEB_FILES)
+	@:
 
 # The archive's generated source comes from the native build's packer, the same bytes as the program's.
 web-archive:
