@@ -6,7 +6,7 @@ extern "C" int copperline_audio_ready();                              // the pag
 extern "C" void copperline_play_music(const void* data, int size);   // copies the bytes
 extern "C" void copperline_stop_music();
 
-std::uint32_t music_handle = 0;
+bool music_playing = false;
 
 int open_audio() { return copperline_audio_ready(); }
 
@@ -16,14 +16,14 @@ int play_music(const void* data, std::int32_t size)
         return 0;
     close_music();
     copperline_play_music(data, size);
-    music_handle = 1;
+    music_playing = true;
     return 1;
 }
 
 void close_music()
 {
-    if (!music_handle)
+    if (!music_playing)
         return;
     copperline_stop_music();
-    music_handle = 0;
+    music_playing = false;
 }

@@ -3,8 +3,8 @@
 WEB_BUILD ?= build-web
 # Debian's emscripten runs on Debian's node and python, and finds its node modules only by NODE_PATH.
 EMXX = PATH=/usr/bin:$$PATH NODE_PATH=/usr/share/nodejs em++
-WEB_CXXFLAGS = -std=c++17 -O2 -Wall -Wextra -I web/sdl -I .
-WEB_LDFLAGS = -O2 -sMODULARIZE=1 -sEXPORT_NAME=createCopperline -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
+WEB_CXXFLAGS = -std=c++17 -O2 -msimd128 -mbulk-memory -Wall -Wextra -I web/sdl -I .
+WEB_LDFLAGS = -O2 -msimd128 -mbulk-memory -sMODULARIZE=1 -sEXPORT_NAME=createCopperline -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
 	-sEXPORTED_RUNTIME_METHODS=ccall --js-library web/library_copperline.js
 
 WEB_SOURCES := $(filter-out shell/main.cpp,$(wildcard shell/*.cpp)) $(wildcard assets/*.cpp effects/*.cpp) \

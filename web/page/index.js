@@ -15,7 +15,7 @@ const sdl_keys = {
 };
 
 // The state the tests and the benchmark read.
-const page = window.copperline = { state: 'loading', steps: [], analyser: null, failure: null };
+const page = window.copperline = { state: 'loading', steps: [], analyser: null, failure: null, run_ms: 0 };
 
 // One compiled module; every show gets an instance of its own, so that a new show starts from the
 // intro's first frame as the program does.
@@ -54,7 +54,9 @@ async function run_test_mode() {
   const engine = await new_instance({});
   for (const entry of params.getAll('input'))
     engine.ccall('web_add_input', null, ['string'], [entry]);
+  const t = performance.now();
   const run = engine._web_run_frames(Number.isFinite(count) && count > 0 ? count : 1);
+  page.run_ms = performance.now() - t;   // the frames alone, without the page's loading
   if (run >= 0)
     document.title = `frames ${run}`;
   page.state = 'tested';

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <wasm_simd128.h>
 
 // The page's canvas takes RGBA bytes: copperline_present (library_copperline.js) puts them there.
 extern "C" void copperline_present(const Uint8* rgba, int width, int height);
@@ -284,20 +285,32 @@ int SDL_FillRect(SDL_Surface* dst, SDL_Rect* dstrect, Uint32 color)
     return 0;
 }
 
-// 0x00RRGGBB words to RGBA bytes with full alpha: the canvas premultiplies, so a 0 alpha would
-// lose the colour.
+// 0x00RRGGBB words to RGBA bytes with full alpha, four pixels at a time: the canvas premultiplies,
+// so a 0 alpha would lose the colour. Rows of a 640-wide screen are whole blocks; a last partial
+// block is done pixel by pixel.
+static void to_rgba_row(const Uint8* in, Uint8* out, int width)
+{
+    const v128_t alpha = wasm_i32x4_splat(int(0xFF000000u));
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const v128_t bgrx = wasm_v128_load(in + 4 * x);
+        const v128_t rgbx = wasm_i8x16_shuffle(bgrx, bgrx, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+        wasm_v128_store(out + 4 * x, wasm_v128_or(rgbx, alpha));
+    }
+    for (; x < width; ++x) {
+        out[4 * x] = in[4 * x + 2];
+        out[4 * x + 1] = in[4 * x + 1];
+        out[4 * x + 2] = in[4 * x];
+        out[4 * x + 3] = 0xFF;
+    }
+}
+
 int SDL_Flip(SDL_Surface* s)
 {
     if (s != screen_surface || !present_buffer)
         return -1;
-    Uint32* out = reinterpret_cast<Uint32*>(present_buffer);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* in = reinterpret_cast<const Uint32*>(row_at(s, 0, y));
-        for (int x = 0; x < s->w; ++x, ++out) {
-            const Uint32 p = in[x];
-            *out = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-        }
-    }
+    for (int y = 0; y < s->h; ++y)
+        to_rgba_row(row_at(s, 0, y), present_buffer + std::size_t(y) * s->w * 4, s->w);
     copperline_present(present_buffer, s->w, s->h);
     return 0;
 }

@@ -1,0 +1,74 @@
+// bench.mjs -- make bench-web: ten seconds of the paced show in headless chromium, timed from inside
+// the page, and the page's payload. Usage: node bench.mjs WEB_BUILD
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { serve } from './serve.mjs';
+import { launch_chromium } from './browser.mjs';
+
+const web_build = path.resolve(process.argv[2] || 'build-web');
+const seconds = 10;
+const period_ms = 1000 / 60;
+const music_player = new Set(['chiptune3.js', 'chiptune3.worklet.js', 'libopenmpt.worklet.js']);
+
+function percentile(sorted, p) {
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+}
+
+async function timed_show() {
+  const server = await serve({ '/': web_build });
+  const browser = await launch_chromium();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 800, height: 700 });
+    await page.goto(`${server.url}/index.html`);
+    await page.waitForFunction(() => window.copperline.state === 'cover');
+    await page.click('#cover');
+    await page.waitForFunction(() => window.copperline.state === 'running');
+    await new Promise((r) => setTimeout(r, seconds * 1000));
+    return await page.evaluate(() => window.copperline.steps.slice());
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+function report_steps(flat) {
+  const starts = [], costs = [];
+  for (let i = 0; i + 1 < flat.length; i += 2) {
+    starts.push(flat[i]);
+    costs.push(flat[i + 1] - flat[i]);
+  }
+  const sorted = [...costs].sort((a, b) => a - b);
+  const after_first_second = costs.filter((_, i) => starts[i] - starts[0] >= 1000);
+  // A step met the deadline when it came on the animation frame after the last one's: no 60 Hz
+  // slot between them went without a step.
+  let met = 0;
+  for (let i = 1; i < starts.length; ++i)
+    if (starts[i] - starts[i - 1] < 1.5 * period_ms)
+      met += 1;
+  const span_s = (starts[starts.length - 1] - starts[0]) / 1000;
+  console.log(`steps: ${costs.length} in ${span_s.toFixed(2)} s (${(costs.length / span_s).toFixed(1)} a second)`);
+  console.log(`step cost: median ${percentile(sorted, 50).toFixed(3)} ms, p99 ${percentile(sorted, 99).toFixed(3)} ms, ` +
+    `max ${sorted[sorted.length - 1].toFixed(3)} ms, max after the first second ${Math.max(...after_first_second).toFixed(3)} ms`);
+  console.log(`animation frames meeting the 60 Hz deadline: ${((100 * met) / (starts.length - 1)).toFixed(1)}% (${met} of ${starts.length - 1})`);
+}
+
+function report_payload() {
+  let page = 0, page_gz = 0, player = 0, player_gz = 0;
+  console.log('payload (bytes, gzip -9):');
+  for (const name of fs.readdirSync(web_build).sort()) {
+    const file = path.join(web_build, name);
+    if (!fs.statSync(file).isFile())
+      continue;
+    const bytes = fs.readFileSync(file);
+    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
+    console.log(`  ${name.padEnd(24)} ${String(bytes.length).padStart(9)} ${String(gz).padStart(9)}${music_player.has(name) ? '  (music player)' : ''}`);
+    if (music_player.has(name)) { player += bytes.length; player_gz += gz; } else { page += bytes.length; page_gz += gz; }
+  }
+  console.log(`  page without the player   ${String(page).padStart(9)} ${String(page_gz).padStart(9)}`);
+  console.log(`  music player              ${String(player).padStart(9)} ${String(player_gz).padStart(9)}`);
+}
+
+report_steps(await timed_show());
+report_payload();
