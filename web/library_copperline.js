@@ -3,6 +3,9 @@ mergeInto(LibraryManager.library, {
   copperline_present: function (rgba, width, height) {
     Module['present'](HEAPU8, rgba, width, height);
   },
+  copperline_toggle_full_screen: function () {
+    if (Module['toggleFullScreen']) Module['toggleFullScreen']();
+  },
   copperline_audio_ready: function () {
     return Module['music'] ? 1 : 0;
   },

@@ -68,10 +68,8 @@ EMSCRIPTEN_KEEPALIVE int web_start_show()
     return 1;
 }
 
-EMSCRIPTEN_KEEPALIVE void web_key(int sym, int shift, int down)
-{
-    sdl_web_key(SDLKey(sym), shift ? KMOD_LSHIFT : KMOD_NONE, down != 0);
-}
+// mod: SDL 1.2's modifier bits, KMOD_LSHIFT and KMOD_LALT as the page sends them.
+EMSCRIPTEN_KEEPALIVE void web_key(int sym, int mod, int down) { sdl_web_key(SDLKey(sym), SDLMod(mod), down != 0); }
 
 EMSCRIPTEN_KEEPALIVE void web_mouse_motion(int dx) { sdl_web_mouse_motion(dx); }
 

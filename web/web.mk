@@ -3,7 +3,9 @@
 WEB_BUILD ?= build-web
 # Debian's emscripten runs on Debian's node and python, and finds its node modules only by NODE_PATH.
 EMXX = PATH=/usr/bin:$$PATH NODE_PATH=/usr/share/nodejs em++
-WEB_CXXFLAGS = -std=c++17 -O2 -msimd128 -mbulk-memory -Wall -Wextra -I web/sdl -I .
+WEB_VERSION := $(shell awk '/^project/ && $$2 == "VERSION" { print $$3 }' CMakeLists.txt)
+WEB_CXXFLAGS = -std=c++17 -O2 -msimd128 -mbulk-memory -Wall -Wextra -I web/sdl -I . \
+	-DCOPPERLINE_VERSION='"$(WEB_VERSION)"'
 WEB_LDFLAGS = -O2 -msimd128 -mbulk-memory -sMODULARIZE=1 -sEXPORT_NAME=createCopperline -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
 	-sEXPORTED_RUNTIME_METHODS=ccall --js-library web/library_copperline.js
 

@@ -10,7 +10,7 @@ const params = new URLSearchParams(location.search);
 
 // The engine's keys by KeyboardEvent.code, as SDL 1.2 numbers them.
 const sdl_keys = {
-  Escape: 27, Space: 32, ArrowUp: 273, ArrowDown: 274, ArrowRight: 275, ArrowLeft: 276,
+  Enter: 13, NumpadEnter: 271, Escape: 27, Space: 32, ArrowUp: 273, ArrowDown: 274, ArrowRight: 275, ArrowLeft: 276,
   ShiftRight: 303, ShiftLeft: 304,
 };
 
@@ -88,6 +88,7 @@ function show_cover(text) {
 function prepare_show() {
   next_engine = new_instance({
     music: sound.music,
+    toggleFullScreen: toggle_full_screen,   // Alt+Enter, as the program takes it
     onStep: (start, end) => page.steps.push(start, end),
     onEnded: () => {
       engine = null;
@@ -130,7 +131,7 @@ function fit_canvas() {
 }
 
 function on_key(event, down) {
-  if (event.ctrlKey || event.altKey || event.metaKey)
+  if (event.ctrlKey || event.metaKey)
     return;
   if (down && (page.state === 'cover' || page.state === 'ended')) {
     event.preventDefault();
@@ -147,7 +148,7 @@ function on_key(event, down) {
   event.preventDefault();   // arrows and space never scroll the page
   // The engine's SDL repeats a held key itself, with the program's delay and interval.
   if (engine && !event.repeat)
-    engine._web_key(sym, event.shiftKey ? 1 : 0, down ? 1 : 0);
+    engine._web_key(sym, (event.shiftKey ? 0x0001 : 0) | (event.altKey ? 0x0100 : 0), down ? 1 : 0);
 }
 
 // Motion in canvas pixels, whatever the canvas is scaled to; the fractions are carried over.

@@ -63,12 +63,14 @@ struct SDL_VideoInfo {
 
 enum SDLKey {
     SDLK_UNKNOWN = 0,
+    SDLK_RETURN = 13,
     SDLK_ESCAPE = 27,
     SDLK_SPACE = 32,
     SDLK_UP = 273,
     SDLK_DOWN = 274,
     SDLK_RIGHT = 275,
     SDLK_LEFT = 276,
+    SDLK_KP_ENTER = 271,
     SDLK_RSHIFT = 303,
     SDLK_LSHIFT = 304,
 };
@@ -77,7 +79,10 @@ enum SDLMod {
     KMOD_NONE = 0x0000,
     KMOD_LSHIFT = 0x0001,
     KMOD_RSHIFT = 0x0002,
+    KMOD_LALT = 0x0100,
+    KMOD_RALT = 0x0200,
 };
+constexpr int KMOD_ALT = KMOD_LALT | KMOD_RALT;
 
 struct SDL_keysym {
     Uint8 scancode;
@@ -118,6 +123,11 @@ union SDL_Event {
     SDL_MouseMotionEvent motion;
 };
 
+struct SDL_version {
+    Uint8 major, minor, patch;
+};
+const SDL_version* SDL_Linked_Version();   // 1.2.15: the classic library's interface
+
 int SDL_Init(Uint32 flags);
 void SDL_Quit();   // frees every surface still alive
 char* SDL_GetError();
@@ -128,6 +138,7 @@ int SDL_VideoModeOK(int width, int height, int bpp, Uint32 flags);   // 32: the 
 SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags);
 int SDL_Flip(SDL_Surface* screen);   // the screen to the canvas
 int SDL_ShowCursor(int toggle);
+int SDL_WM_ToggleFullScreen(SDL_Surface* screen);   // the page's full screen, through the page
 
 SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth, Uint32 Rmask, Uint32 Gmask,
                                   Uint32 Bmask, Uint32 Amask);

@@ -8,6 +8,7 @@
 
 // The page's canvas takes RGBA bytes: copperline_present (library_copperline.js) puts them there.
 extern "C" void copperline_present(const Uint8* rgba, int width, int height);
+extern "C" void copperline_toggle_full_screen();
 
 static char error_text[256];
 static SDL_Surface* screen_surface = nullptr;
@@ -31,6 +32,12 @@ void SDL_SetError(const char* format, ...)
     va_end(args);
 }
 
+const SDL_version* SDL_Linked_Version()
+{
+    static const SDL_version version = {1, 2, 15};
+    return &version;
+}
+
 int SDL_Init(Uint32) { return 0; }
 
 void SDL_Quit()
@@ -47,6 +54,15 @@ const SDL_VideoInfo* SDL_GetVideoInfo() { return &video_info; }
 int SDL_VideoModeOK(int, int, int, Uint32) { return 32; }
 
 int SDL_ShowCursor(int) { return SDL_DISABLE; }   // the page owns the pointer
+
+int SDL_WM_ToggleFullScreen(SDL_Surface* s)
+{
+    if (s != screen_surface)
+        return 0;
+    copperline_toggle_full_screen();
+    s->flags ^= SDL_FULLSCREEN;
+    return 1;
+}
 
 // A mask's shift and loss: where its lowest bit is, and how many of a channel's 8 bits it drops.
 static void describe_mask(Uint32 mask, Uint8& shift, Uint8& loss)
