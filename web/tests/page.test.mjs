@@ -169,3 +169,50 @@ test('a key on the cover starts the show; F toggles full screen at a whole multi
   await page.waitForFunction(() => document.fullscreenElement === null);
   await page.close();
 });
+
+// Animation frames at 144 Hz from a stand-in for requestAnimationFrame, which can also stop them as a
+// hidden tab does.
+function fast_display(page, hz) {
+  return page.evaluateOnNewDocument((hz) => {
+    let hidden = false;
+    window.fake_display = { hide: (h) => { hidden = h; } };
+    window.requestAnimationFrame = (callback) => {
+      const tick = () => (hidden ? setTimeout(tick, 1) : callback(performance.now()));
+      setTimeout(tick, 1000 / hz);
+      return 1;
+    };
+  }, hz);
+}
+
+const steps_between = (page, from, to) => page.evaluate((from, to) => {
+  const s = window.copperline.steps;
+  let n = 0;
+  for (let i = 0; i < s.length; i += 2)
+    if (s[i] >= from && s[i] < to)
+      n += 1;
+  return n;
+}, from, to);
+
+test('pacing: a 144 Hz display shows 60 steps a second, and a tab shown again does not catch up', async () => {
+  const page = await browser.newPage();
+  await fast_display(page, 144);
+  await page.goto(`${server.url}/index.html`);
+  await page.waitForFunction(() => window.copperline.state === 'cover');
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.steps.length >= 60);
+  const t0 = await page.evaluate(() => performance.now());
+  await new Promise((r) => setTimeout(r, 2000));
+  const per_second = (await steps_between(page, t0, t0 + 2000)) / 2;
+  assert.ok(per_second >= 57 && per_second <= 61, `${per_second} steps a second at 144 Hz`);
+
+  const shown_again = await page.evaluate(async () => {
+    window.fake_display.hide(true);
+    await new Promise((r) => setTimeout(r, 1000));
+    window.fake_display.hide(false);
+    return performance.now();
+  });
+  await new Promise((r) => setTimeout(r, 300));
+  const after = await steps_between(page, shown_again, shown_again + 100);
+  assert.ok(after >= 1 && after <= 7, `${after} steps in the first 100 ms after the pause`);
+  await page.close();
+});
