@@ -81,21 +81,24 @@ static const std::uint32_t* copper_row_colours(const SDL_Surface* canvas, const 
     return colours.data();
 }
 
-// Rows first..first + count - 1 of canvas column x onto the same place on the screen, as the keyed
-// blit of the canvas puts them, while they are still in the cache.
+// The painting of one column on a canvas that holds only key_colour there, together with the keyed
+// blit of the painted rows onto the same place on the screen: a pixel goes to the screen where the
+// glyph is opaque and its copper colour is not the key, with the bits SDL's keyed blit writes.
 template <typename Pixel>
-static void show_column(const PaintTarget& to, int x, int first, int count)
+static void paint_and_show(const std::uint8_t* glyph, int font_pitch, std::uint8_t* target, int canvas_pitch,
+                           const PaintTarget& to, int x, int first, const std::uint32_t* colour, int count)
 {
-    const int bpp = display_format.bytes_per_pixel;
-    const int canvas_pitch = to.canvas->pitch, screen_pitch = to.screen->pitch;
-    const auto* from = static_cast<const std::uint8_t*>(to.canvas->pixels) + first * canvas_pitch + x * bpp;
-    auto* onto = static_cast<std::uint8_t*>(to.screen->pixels) + first * screen_pitch + x * bpp;
+    const int screen_pitch = to.screen->pitch;
+    auto* shown = static_cast<std::uint8_t*>(to.screen->pixels) + first * screen_pitch + x * display_format.bytes_per_pixel;
     const Pixel key = Pixel(key_colour);
     const Pixel bits = Pixel(keyed_written_bits());
-    for (int j = 0; j < count; ++j, from += canvas_pitch, onto += screen_pitch) {
-        const Pixel p = *reinterpret_cast<const Pixel*>(from);
-        Pixel& pixel = *reinterpret_cast<Pixel*>(onto);
-        pixel = p != key ? Pixel(p & bits) : pixel;
+    for (int j = 0; j < count; ++j, glyph += font_pitch, target += canvas_pitch, shown += screen_pitch) {
+        const Pixel ink = Pixel(colour[j]);
+        const bool opaque = *reinterpret_cast<const Pixel*>(glyph) != key;
+        Pixel& pixel = *reinterpret_cast<Pixel*>(target);
+        pixel = opaque ? ink : pixel;
+        Pixel& under = *reinterpret_cast<Pixel*>(shown);
+        under = opaque && ink != key ? Pixel(ink & bits) : under;
     }
 }
 
@@ -127,12 +130,14 @@ static bool copy_column(const SDL_Surface* font, int sx, const PaintTarget& to, 
     const std::uint32_t* colour = to.row_colour + (dy + first);
     const Pixel key = Pixel(key_colour);
     const int count = last - first + 1;
+    if (to.screen) {
+        paint_and_show<Pixel>(glyph, font_pitch, target, canvas_pitch, to, dx, dy + first, colour, count);
+        return true;
+    }
     for (int j = 0; j < count; ++j, glyph += font_pitch, target += canvas_pitch) {
         Pixel& pixel = *reinterpret_cast<Pixel*>(target);
         pixel = *reinterpret_cast<const Pixel*>(glyph) != key ? Pixel(colour[j]) : pixel;
     }
-    if (to.screen)
-        show_column<Pixel>(to, dx, dy + first, count);
     return true;
 }
 
