@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 constexpr int video_queue_frames = 8;                  // drawn ahead while ffmpeg encodes
@@ -125,6 +126,11 @@ static std::string temporary_name(const std::string& path)
 
 static int open_video(Output& o, const CaptureOptions& options, std::string& error)
 {
+    struct stat info;
+    if (stat(o.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        error = "cannot write " + o.path + ": it is a folder";
+        return 0;
+    }
     o.temp_path = temporary_name(o.path);
     // Made here, so a folder that cannot be written fails before any frame is drawn.
     const int fd = open(o.temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -3,7 +3,7 @@
 #include "capture/video_formats.h"
 
 // x264's preset: the fastest at which the default quality still keeps the small font clean.
-static const char* const x264_preset = "veryfast";
+static const char* const x264_preset = "ultrafast";
 
 int default_crf(OutputKind kind) { return kind == OutputKind::webm ? 24 : 18; }
 

@@ -411,7 +411,8 @@ TEST_P(CaptureErrors, OneLineAndAFailingStatus)
     std::string big(1024 * 1024 + 1, '#');
     big[0] = '\n';
     write_file("big.txt", Bytes(big.begin(), big.end()));
-    mkfifo("fifo.txt", 0644);   // nobody writes it: opening it to read would wait for ever
+    mkfifo("fifo.txt", 0644);
+    mkdir("folder.mp4", 0777);   // nobody writes it: opening it to read would wait for ever
     const ProgramRun run = run_capture(c.args, c.path);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err.rfind("copperline-capture: ", 0), 0u) << run.err;
@@ -424,6 +425,7 @@ TEST_P(CaptureErrors, OneLineAndAFailingStatus)
 const ErrorCase error_cases[] = {
     {"MissingFolderForTheMp4", {"--seconds", "0.1", "no-such-folder/out.mp4"}, nullptr, 1,
      "cannot write no-such-folder/out.mp4"},
+    {"VideoNamedLikeAFolder", {"--seconds", "0.1", "folder.mp4"}, nullptr, 1, "cannot write folder.mp4: it is a folder"},
     {"FrameFolderUnderAFile", {"--frames-only", "--seconds", "0.1", "plain-file/frames"}, nullptr, 1,
      "cannot make the folder plain-file/frames"},
     {"Mp4AskedWithoutFfmpeg", {"--seconds", "0.1", "out.mp4"}, "/nonexistent", 1, "ffmpeg is not on PATH"},
