@@ -8,6 +8,7 @@
 #include "shell/pacing.h"
 #include <SDL.h>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -19,7 +20,9 @@ static const char* const default_video = "copperline.mp4";
 static const char* const default_folder = "copperline-frames";
 constexpr std::int64_t default_stall_ms = 10000;   // ffmpeg reading nothing this long has hung
 
-static volatile std::sig_atomic_t stop_signal = 0;   // the first SIGINT or SIGTERM
+// The first SIGINT or SIGTERM; an atomic, as the writer threads read it too.
+static std::atomic<int> stop_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "safe to set from a signal handler");
 
 // The first signal asks for a clean stop; a second one of the same kind ends the program at once.
 static void on_stop_signal(int signal_number)

@@ -2,7 +2,7 @@
 // frames and raw 16-bit stereo sound through two pipes, its error output read back through a third.
 // Only these functions touch an Encoder's descriptors; one thread at a time uses an Encoder.
 #pragma once
-#include <csignal>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,7 +30,7 @@ struct EncoderInput {
 // How long a frame may wait for ffmpeg, and the flag a stop signal sets.
 struct EncoderWatch {
     std::int64_t stall_ns;                      // ffmpeg reading nothing this long is a failure
-    const volatile std::sig_atomic_t* stop;     // non-zero: hand over at most the frame begun
+    const std::atomic<int>* stop;               // non-zero: hand over at most the frame begun
     std::int64_t stop_grace_ns;                 // how long the begun frame may take after a stop
 };
 

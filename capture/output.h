@@ -9,7 +9,6 @@
 #include "capture/options.h"
 #include "capture/yuv.h"
 #include <atomic>
-#include <csignal>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -19,7 +18,7 @@
 // Watch settings for the writers: how long ffmpeg may read nothing, and the stop flag.
 struct OutputWatch {
     std::int64_t stall_ns;
-    const volatile std::sig_atomic_t* stop;
+    const std::atomic<int>* stop;   // set by a signal handler, read by every thread
 };
 
 struct Output {
