@@ -360,7 +360,7 @@ const char* capture_usage()
            "  --start S           begin the output at second S of the show (frames before it are drawn)\n"
            "  --depth 16|32       display depth the frames are drawn at (default 32)\n"
            "  --scale N           enlarge every frame N times, nearest neighbour (1-4, default 1)\n"
-           "  --crf Q             video quality, lower is better (default 18; .webm 24)\n"
+           "  --crf Q             video quality, lower is better (default 18; .webm 32)\n"
            "  --lossless          frames that decode to exactly the drawn pixels (not .gif)\n"
            "  --input ENTRY       a viewer input: FRAME[-LAST]:key:NAME or FRAME[-LAST]:mouse:DX\n"
            "                      (keys: left right up down shift+up shift+down space escape)\n"

@@ -5,7 +5,7 @@
 // x264's preset: the fastest at which the default quality still keeps the small font clean.
 static const char* const x264_preset = "ultrafast";
 
-int default_crf(OutputKind kind) { return kind == OutputKind::webm ? 24 : 18; }
+int default_crf(OutputKind kind) { return kind == OutputKind::webm ? 32 : 18; }
 
 bool kind_has_sound(OutputKind kind) { return kind != OutputKind::gif && kind != OutputKind::frames; }
 
