@@ -7,10 +7,7 @@ set -u
 out=$1
 version=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-pass() { echo "ok: $*"; }
+. "$(dirname "$0")/support/e2e.sh"   # work, fail, pass
 
 command -v lintian >/dev/null || fail "lintian is not installed"
 "$root/tools/build-deb.sh" "$out" >"$work/built" || { cat "$work/built"; fail "the package did not build or lintian found errors"; }

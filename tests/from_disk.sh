@@ -11,10 +11,7 @@ set -u
 exe=$(realpath "$1")
 assets=$(realpath "$2")
 leaks=${3:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; [ -s "$work/stderr" ] && sed 's/^/  stderr: /' "$work/stderr"; exit 1; }
-pass() { echo "ok: $*"; }
+. "$(dirname "$0")/support/e2e.sh"   # work, fail, pass
 
 names="chip-huora.xm copper1.bmp fontti_perus.bmp logo.bmp minifontti.bmp palkki.bmp scrolltext.txt
        scrolltext2.txt"

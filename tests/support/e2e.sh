@@ -1,4 +1,4 @@
-# e2e.sh -- what every tests/e2e_*.sh shares: a scratch folder, an Xvfb server of its own, starting
+# e2e.sh -- what the tests/*.sh scripts share: a scratch folder, an Xvfb server of its own, starting
 # the real executable and waiting for its 640x480 window, waiting for it to end, and the ok/FAIL lines.
 # Sourced, never run: `. "$(dirname "$0")/support/e2e.sh"` after setting exe.
 #
