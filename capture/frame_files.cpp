@@ -1,11 +1,13 @@
-// frame_files.cpp -- a small PNG encoder (zlib's deflate, no row filters) and a WAV writer.
+// frame_files.cpp -- a small PNG encoder (libdeflate, no row filters) and a WAV writer.
 #include "capture/frame_files.h"
+#include <libdeflate.h>
 #include <zlib.h>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -30,28 +32,32 @@ static void put_chunk(std::vector<unsigned char>& out, const char* type, const u
 }
 
 // Every row starts with filter byte 0: the starfield's black compresses well enough without filters,
-// and level 1 keeps the encoder far faster than the frames.
+// and libdeflate's level 1 keeps the encoder far faster than the frames. Each writer thread keeps
+// its buffers and compressor from frame to frame.
 static int deflate_rows(const unsigned char* rgb, int width, int height, std::vector<unsigned char>& packed)
 {
-    const std::size_t row_bytes = std::size_t(width) * 3;
-    std::vector<unsigned char> raw;
-    raw.reserve((row_bytes + 1) * height);
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        raw.insert(raw.end(), rgb + y * row_bytes, rgb + (y + 1) * row_bytes);
-    }
-    uLongf size = compressBound(uLong(raw.size()));
-    packed.resize(size);
-    if (compress2(packed.data(), &size, raw.data(), uLong(raw.size()), 1) != Z_OK)
+    thread_local std::vector<unsigned char> raw;
+    thread_local std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
+        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
+    if (!compressor)
         return 0;
+    const std::size_t row_bytes = std::size_t(width) * 3;
+    raw.resize((row_bytes + 1) * height);
+    for (int y = 0; y < height; ++y) {
+        raw[y * (row_bytes + 1)] = 0;
+        std::memcpy(&raw[y * (row_bytes + 1) + 1], rgb + y * row_bytes, row_bytes);
+    }
+    packed.resize(libdeflate_zlib_compress_bound(compressor.get(), raw.size()));
+    const std::size_t size = libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), packed.data(),
+                                                      packed.size());
     packed.resize(size);
-    return 1;
+    return size > 0;
 }
 
 int write_png(const char* path, const unsigned char* rgb, int width, int height)
 {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<unsigned char> packed;
+    thread_local std::vector<unsigned char> packed, out;
     if (!deflate_rows(rgb, width, height, packed)) {
         errno = ENOMEM;
         return 0;
@@ -60,7 +66,7 @@ int write_png(const char* path, const unsigned char* rgb, int width, int height)
     put_be32(header, std::uint32_t(width));
     put_be32(header, std::uint32_t(height));
     header.insert(header.end(), {8, 2, 0, 0, 0});   // 8 bits, RGB, deflate, no filter set, no interlace
-    std::vector<unsigned char> out(signature, signature + 8);
+    out.assign(signature, signature + 8);
     put_chunk(out, "IHDR", header.data(), header.size());
     put_chunk(out, "IDAT", packed.data(), packed.size());
     put_chunk(out, "IEND", nullptr, 0);

@@ -1,6 +1,7 @@
 // output.cpp -- the writer threads and the temporary names. A writer that fails records why and
 // aborts the queue, which wakes the main thread; the main thread alone opens and finishes.
 #include "capture/output.h"
+#include "capture/cores.h"
 #include "capture/frames.h"
 #include "capture/soundtrack.h"
 #include "capture/video_formats.h"
@@ -168,7 +169,7 @@ static int open_frames(Output& o, std::string& error)
         abandon_wav(o.wav);
         return 0;
     }
-    const int threads = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 16);
+    const int threads = std::clamp(usable_cores() - 1, 1, 16);
     open_queue(o.queue, threads * 2 + 2, raw_frame_bytes(), soundtrack_frame_values);
     for (int i = 0; i < threads; ++i)
         o.writers.emplace_back(png_writer, std::ref(o));

@@ -1,9 +1,18 @@
 // video_formats.cpp -- the encoder settings, chosen by measurement on the 20-second show (see the
 // README's Capture section for the figures).
 #include "capture/video_formats.h"
+#include "capture/cores.h"
 
 // x264's preset: the fastest at which the default quality still keeps the small font clean.
 static const char* const x264_preset = "ultrafast";
+
+// x264's own choice, one and a half threads a core, starves at 640x480 on many cores: with 22
+// threads on 15 cores ultrafast ran at half the speed it reaches with 6 to 8.
+static std::string x264_threads()
+{
+    const int threads = usable_cores() * 3 / 2;
+    return std::to_string(threads < 1 ? 1 : threads > 8 ? 8 : threads);
+}
 
 int default_crf(OutputKind kind) { return kind == OutputKind::webm ? 32 : 18; }
 
@@ -37,11 +46,13 @@ static void add_yuv_tags(std::vector<std::string>& a)
 static void add_h264(const CaptureOptions& o, std::vector<std::string>& a)
 {
     if (o.lossless) {
-        a.insert(a.end(), {"-vf", video_filter(o, "bgr0"), "-c:v", "libx264rgb", "-preset", x264_preset, "-qp", "0"});
+        a.insert(a.end(), {"-vf", video_filter(o, "bgr0"), "-c:v", "libx264rgb", "-preset", x264_preset, "-qp", "0",
+                           "-threads", x264_threads()});
         return;
     }
     const int crf = o.crf >= 0 ? o.crf : default_crf(o.kind);
-    a.insert(a.end(), {"-c:v", "libx264", "-preset", x264_preset, "-crf", std::to_string(crf)});
+    a.insert(a.end(), {"-c:v", "libx264", "-preset", x264_preset, "-crf", std::to_string(crf), "-threads",
+                       x264_threads()});
     add_yuv_tags(a);
 }
 
@@ -77,7 +88,11 @@ std::vector<std::string> video_output_arguments(const CaptureOptions& o, const s
     switch (o.kind) {
     case OutputKind::mp4:
         add_h264(o, a);
-        a.insert(a.end(), {"-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4"});
+        // ffmpeg's default AAC coder (two-loop search) spends three times as long on the song as on
+        // all the video at ultrafast, on ffmpeg's one main thread; the fast coder at 192 kbit/s is
+        // clean on this song.
+        a.insert(a.end(), {"-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k", "-movflags", "+faststart",
+                           "-f", "mp4"});
         break;
     case OutputKind::mkv:
         if (o.lossless)
