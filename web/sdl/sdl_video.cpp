@@ -12,14 +12,14 @@ extern "C" void copperline_toggle_full_screen();
 
 static char error_text[256];
 static SDL_Surface* screen_surface = nullptr;
-static Uint8* present_buffer = nullptr;   // the screen as RGBA, opaque
 
 // Every surface alive, so that SDL_Quit can free them as the page's instance ends.
 static SDL_Surface* live_surfaces[64];
 static int live_count = 0;
 
-// SDL 1.2's default 32-bit format, as its dummy driver gives it: 0x00RRGGBB.
-static SDL_PixelFormat display_pixel_format = {32, 4, 0, 0, 0, 8, 16, 8, 0, 0, 0xFF0000, 0xFF00, 0xFF, 0, 0, 255};
+// 32 bits in the canvas's byte order (R, G, B, unused), which the engine draws in as in any other
+// 32-bit format: its pixels come from the format's masks, and its frames read back the same.
+static SDL_PixelFormat display_pixel_format = {32, 4, 0, 0, 0, 8, 0, 8, 16, 0, 0xFF, 0xFF00, 0xFF0000, 0, 0, 255};
 static const SDL_VideoInfo video_info = {&display_pixel_format, 640, 480};
 
 char* SDL_GetError() { return error_text; }
@@ -45,8 +45,6 @@ void SDL_Quit()
     while (live_count > 0)
         SDL_FreeSurface(live_surfaces[live_count - 1]);
     screen_surface = nullptr;
-    std::free(present_buffer);
-    present_buffer = nullptr;
 }
 
 const SDL_VideoInfo* SDL_GetVideoInfo() { return &video_info; }
@@ -141,13 +139,8 @@ SDL_Surface* SDL_SetVideoMode(int width, int height, int, Uint32 flags)
         SDL_FreeSurface(screen_surface);
     const SDL_PixelFormat& f = display_pixel_format;
     screen_surface = SDL_CreateRGBSurface(0, width, height, 32, f.Rmask, f.Gmask, f.Bmask, 0);
-    std::free(present_buffer);
-    present_buffer = screen_surface ? static_cast<Uint8*>(std::malloc(std::size_t(width) * height * 4)) : nullptr;
-    if (!present_buffer) {
-        SDL_SetError("out of memory");
-        return nullptr;
-    }
-    screen_surface->flags = flags & (SDL_FULLSCREEN | SDL_DOUBLEBUF);
+    if (screen_surface)
+        screen_surface->flags = flags & (SDL_FULLSCREEN | SDL_DOUBLEBUF);
     return screen_surface;
 }
 
@@ -301,32 +294,26 @@ int SDL_FillRect(SDL_Surface* dst, SDL_Rect* dstrect, Uint32 color)
     return 0;
 }
 
-// 0x00RRGGBB words to RGBA bytes with full alpha, four pixels at a time: the canvas premultiplies,
-// so a 0 alpha would lose the colour. Rows of a 640-wide screen are whole blocks; a last partial
-// block is done pixel by pixel.
-static void to_rgba_row(const Uint8* in, Uint8* out, int width)
+// The display format is the canvas's byte order, R, G, B and an unused byte, so the screen goes to
+// the canvas as it lies once that byte is 0xFF: a canvas premultiplies, and a 0 there would lose the
+// colour. Four pixels at a time; every frame rewrites the whole screen from the star layer, and no
+// pixel code reads the unused byte.
+static void make_opaque(Uint8* pixels, std::size_t count)
 {
     const v128_t alpha = wasm_i32x4_splat(int(0xFF000000u));
-    int x = 0;
-    for (; x + 4 <= width; x += 4) {
-        const v128_t bgrx = wasm_v128_load(in + 4 * x);
-        const v128_t rgbx = wasm_i8x16_shuffle(bgrx, bgrx, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
-        wasm_v128_store(out + 4 * x, wasm_v128_or(rgbx, alpha));
-    }
-    for (; x < width; ++x) {
-        out[4 * x] = in[4 * x + 2];
-        out[4 * x + 1] = in[4 * x + 1];
-        out[4 * x + 2] = in[4 * x];
-        out[4 * x + 3] = 0xFF;
-    }
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        wasm_v128_store(pixels + 4 * i, wasm_v128_or(wasm_v128_load(pixels + 4 * i), alpha));
+    for (; i < count; ++i)
+        pixels[4 * i + 3] = 0xFF;
 }
 
 int SDL_Flip(SDL_Surface* s)
 {
-    if (s != screen_surface || !present_buffer)
+    if (!s || s != screen_surface)
         return -1;
-    for (int y = 0; y < s->h; ++y)
-        to_rgba_row(row_at(s, 0, y), present_buffer + std::size_t(y) * s->w * 4, s->w);
-    copperline_present(present_buffer, s->w, s->h);
+    auto* pixels = static_cast<Uint8*>(s->pixels);
+    make_opaque(pixels, std::size_t(s->w) * std::size_t(s->h));   // rows are whole: pitch is w * 4
+    copperline_present(pixels, s->w, s->h);
     return 0;
 }
