@@ -2,6 +2,7 @@
 // mouse, and run the machine test mode; the show runs on the browser's animation frames.
 #include "capture/frames.h"
 #include "capture/options.h"
+#include "shell/controls.h"
 #include "shell/frame_loop.h"
 #include "shell/pacing.h"
 #include "shell/startup.h"
@@ -72,6 +73,10 @@ EMSCRIPTEN_KEEPALIVE int web_start_show()
 EMSCRIPTEN_KEEPALIVE void web_key(int sym, int mod, int down) { sdl_web_key(SDLKey(sym), SDLMod(mod), down != 0); }
 
 EMSCRIPTEN_KEEPALIVE void web_mouse_motion(int dx) { sdl_web_mouse_motion(dx); }
+
+// What the keys and the mouse have done so far, for the page's tests.
+EMSCRIPTEN_KEEPALIVE double web_wave_amplitude() { return controls.wave_amplitude; }
+EMSCRIPTEN_KEEPALIVE int web_star_speed() { return controls.star_speed; }
 
 EMSCRIPTEN_KEEPALIVE void web_add_input(const char* entry) { test_inputs.push_back(entry); }
 

@@ -53,7 +53,7 @@ $(WEB_BUILD)/%.js: web/node_modules/chiptune3/%.js
 # The favicon is the logo's left end, the magenta key made transparent.
 $(WEB_BUILD)/favicon.png: assets/data/logo.bmp
 	@mkdir -p $(dir $@)
-	@convert $< -crop 62x83+0+0 +repage -background none -gravity center -extent 83x83 -transparent '#ff00ff' -resize 64x64 $@
+	@convert $< -crop 57x83+0+0 +repage -background none -gravity center -extent 83x83 -transparent '#ff00ff' -resize 64x64 $@
 
 serve-web: web
 	@echo "serving $(WEB_BUILD)/ at http://localhost:8000"

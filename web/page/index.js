@@ -106,6 +106,7 @@ async function start_show() {
   sound.audio.resume();
   const [instance] = await Promise.all([next_engine, sound.ready]);
   engine = instance;
+  page.engine = instance;   // the tests read its controls
   page.state = 'running';
   if (!engine._web_start_show())
     show_cover('play again');

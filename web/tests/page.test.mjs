@@ -216,3 +216,32 @@ test('pacing: a 144 Hz display shows 60 steps a second, and a tab shown again do
   assert.ok(after >= 1 && after <= 7, `${after} steps in the first 100 ms after the pause`);
   await page.close();
 });
+
+test('a held key repeats as the program repeats it, and the mouse changes the stars\' speed', async () => {
+  const page = await open_page();
+  await page.waitForFunction(() => window.copperline.state === 'cover');
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.steps.length >= 60);
+  const amplitude = () => page.evaluate(() => window.copperline.engine._web_wave_amplitude());
+  const before = await amplitude();
+  // The browser sends one keydown; the page's SDL repeats it: the first repeat after 100 ms and
+  // then, polled once a frame at 60 Hz with a 20 ms interval, one every second frame.
+  await page.keyboard.down('ArrowDown');
+  await new Promise((r) => setTimeout(r, 600));
+  await page.keyboard.up('ArrowDown');
+  await new Promise((r) => setTimeout(r, 100));
+  const presses = ((await amplitude()) - before) / 5;
+  assert.ok(presses >= 10 && presses <= 17, `${presses} presses from one held Down of 600 ms`);
+  const settled = await amplitude();
+  await new Promise((r) => setTimeout(r, 200));
+  assert.equal(await amplitude(), settled, 'the repeat ends with the key');
+
+  const speed = () => page.evaluate(() => window.copperline.engine._web_star_speed());
+  const slowest = await speed();
+  const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width]; });
+  await page.mouse.move(box[0] + 10, box[1] + 100);
+  for (let x = 10; x <= 610; x += 40)
+    await page.mouse.move(box[0] + (x * box[2]) / 640, box[1] + 100);
+  await page.waitForFunction((s) => window.copperline.engine._web_star_speed() > s, {}, slowest);
+  await page.close();
+});
