@@ -20,11 +20,6 @@ extern DisplayFormat display_format;
 extern std::uint32_t grey_ramp[256];   // entry i: display pixel of grey (i, i, i)
 extern std::uint32_t key_colour;       // display pixel of magenta, the transparent colour
 
-// Starts SDL's video on a driver that shows a picture: the one SDL_VIDEODRIVER names, or else the
-// first display SDL finds, never its text-mode or off-screen fall-backs. 1 on success; 0 with
-// SDL_GetError() saying why ("DISPLAY is not set" where that is the cause).
-int init_video();
-
 // Opens the 640x480 double-buffered display; 1 on success, 0 when SDL refuses every mode tried.
 int open_display(bool full_screen, int width, int height, int requested_depth);
 

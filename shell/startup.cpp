@@ -7,6 +7,7 @@
 #include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/stop_signals.h"
+#include "shell/video_driver.h"
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
