@@ -94,10 +94,11 @@ stage_plain() {
 
 # A sanitizer report ends its test with a failure. Leak checks are off for the ctest run: libX11
 # under SDL reports allocations it never frees, and the scene's surfaces by design live until exit.
+# The package test builds its own programs with Debian's flags, so the plain stage's run is enough.
 stage_sanitized() {
     say "sanitized build and tests in $asan_build/"
     configure_and_build "$asan_build" "" -DCOPPERLINE_SANITIZE=ON || build_failed sanitized
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest_stage sanitized "$asan_build"
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest_stage sanitized "$asan_build" -LE deb
 }
 
 stage_fuzz() {
