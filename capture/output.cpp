@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +99,9 @@ static std::string why(const std::string& path)
 
 static void png_writer(Output& o)
 {
+    // The compressors yield to the main thread, which draws every frame they get: on a busy
+    // machine an equal share for each of them would leave the drawing the slowest step.
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 5);
     std::vector<unsigned char> rgb(rgb_frame_bytes), scaled;
     while (QueuedFrame* f = take_ready(o.queue)) {
         raw_to_rgb24(f->raw.data(), rgb.data());
