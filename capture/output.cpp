@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 constexpr int video_queue_frames = 8;                  // drawn ahead while ffmpeg encodes
-constexpr std::int64_t stop_grace_ns = 500000000;      // a begun frame may finish this long after a stop
+constexpr std::int64_t stop_grace_ns = 300000000;      // a begun frame may finish this long after a stop
 
 static void record_failure(Output& o, const std::string& why)
 {
