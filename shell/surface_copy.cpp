@@ -1,50 +1,15 @@
 // surface_copy.cpp -- row and column loops that replace SDL 1.2's slow same-format blits.
 #include "shell/surface_copy.h"
+#include "shell/blit_clip.h"
 #include "shell/display.h"
 #include <algorithm>
 #include <cstring>
-
-// Where a blit of the whole source lands: a rectangle of the source and the same-sized one of the
-// destination. Nothing lands when w or h is 0 or less.
-struct BlitArea {
-    int src_x, src_y;
-    int dst_x, dst_y;
-    int w, h;
-};
-
-// One axis of SDL_UpperBlit's clipping: cut what lies before the clip's start, then what lies past
-// its end; the other side's position moves with the cut start.
-static void clip_axis(int& at, int& other, int& length, int clip_start, int clip_length)
-{
-    const int before = clip_start - at;
-    if (before > 0) {
-        length -= before;
-        at += before;
-        other += before;
-    }
-    const int after = at + length - clip_start - clip_length;
-    if (after > 0)
-        length -= after;
-}
-
-// SDL_UpperBlit's clipping: the source rectangle to the source surface, then the destination to
-// its clip rectangle, each cutting the left and right first, then the top and bottom.
-static BlitArea clip_area(const SDL_Surface* src, const SDL_Rect& from, const SDL_Surface* dst, int x, int y)
-{
-    BlitArea a = {from.x, from.y, x, y, from.w, from.h};
-    clip_axis(a.src_x, a.dst_x, a.w, 0, src->w);   // a cut source moves the destination alike
-    clip_axis(a.src_y, a.dst_y, a.h, 0, src->h);
-    const SDL_Rect& clip = dst->clip_rect;
-    clip_axis(a.dst_x, a.src_x, a.w, clip.x, clip.w);
-    clip_axis(a.dst_y, a.src_y, a.h, clip.y, clip.h);
-    return a;
-}
 
 static SDL_Rect whole(const SDL_Surface* s) { return {0, 0, Uint16(s->w), Uint16(s->h)}; }
 
 static BlitArea clip_area(const SDL_Surface* src, const SDL_Surface* dst, int x, int y)
 {
-    return clip_area(src, whole(src), dst, x, y);
+    return clip_blit(src, whole(src), dst, x, y);
 }
 
 bool fast_copies = true;
@@ -109,7 +74,7 @@ void copy_opaque_area(SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, 
         SDL_UpperBlit(src, &from, dst, &to);
         return;
     }
-    const BlitArea a = clip_area(src, from, dst, x, y);
+    const BlitArea a = clip_blit(src, from, dst, x, y);
     if (a.w > 0 && a.h > 0) {
         const std::size_t bytes = std::size_t(a.w) * std::size_t(src->format->BytesPerPixel);
         for (int j = 0; j < a.h; ++j)   // each surface by its own pitch

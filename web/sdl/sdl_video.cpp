@@ -1,5 +1,6 @@
 // sdl_video.cpp -- surfaces in memory, SDL 1.2's same-format blits and fills, and the flip to the canvas.
 #include "web/sdl/SDL.h"
+#include "shell/blit_clip.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -219,46 +220,11 @@ int SDL_UpperBlit(SDL_Surface* src, SDL_Rect* srcrect, SDL_Surface* dst, SDL_Rec
     SDL_Rect whole = {0, 0, 0, 0};
     if (!dstrect)
         dstrect = &whole;
-    int sx = 0, sy = 0, w = src->w, h = src->h;
-    if (srcrect) {
-        sx = srcrect->x;
-        w = srcrect->w;
-        if (sx < 0) {
-            w += sx;
-            dstrect->x = Sint16(dstrect->x - sx);
-            sx = 0;
-        }
-        if (src->w - sx < w)
-            w = src->w - sx;
-        sy = srcrect->y;
-        h = srcrect->h;
-        if (sy < 0) {
-            h += sy;
-            dstrect->y = Sint16(dstrect->y - sy);
-            sy = 0;
-        }
-        if (src->h - sy < h)
-            h = src->h - sy;
-    }
-    const SDL_Rect& clip = dst->clip_rect;
-    int d = clip.x - dstrect->x;
-    if (d > 0) {
-        w -= d;
-        dstrect->x = Sint16(dstrect->x + d);
-        sx += d;
-    }
-    d = dstrect->x + w - clip.x - clip.w;
-    if (d > 0)
-        w -= d;
-    d = clip.y - dstrect->y;
-    if (d > 0) {
-        h -= d;
-        dstrect->y = Sint16(dstrect->y + d);
-        sy += d;
-    }
-    d = dstrect->y + h - clip.y - clip.h;
-    if (d > 0)
-        h -= d;
+    const SDL_Rect from = srcrect ? *srcrect : SDL_Rect{0, 0, Uint16(src->w), Uint16(src->h)};
+    const BlitArea a = clip_blit(src, from, dst, dstrect->x, dstrect->y);
+    dstrect->x = Sint16(a.dst_x);
+    dstrect->y = Sint16(a.dst_y);
+    const int w = a.w, h = a.h, sx = a.src_x, sy = a.src_y;
     if (w <= 0 || h <= 0) {
         dstrect->w = dstrect->h = 0;
         return 0;
