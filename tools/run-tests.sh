@@ -5,7 +5,7 @@
 # and soak (a million frames). Without stages: all four, the soak running alongside the others since
 # it takes longer than all of them together. The first stage that fails ends the run (and stops the
 # soak). Every build and test line goes to one log file; the terminal gets a line per stage, the
-# names of failing tests, and a closing "make test: N passed, N failed" line.
+# names of failing tests, and a closing "tests: N passed, N failed" line.
 # Settings from the environment (the Makefile passes its own): BUILD, ASAN_BUILD, FUZZ_BUILD, JOBS,
 # SOAK_FRAMES, FUZZ_SECONDS.
 set -u
@@ -34,8 +34,10 @@ logged() {
     "$@" >>"$log" 2>&1
 }
 
+# The last line is the plain count alone, as CI reads it.
 finish() {
-    say "$passed passed, $failed failed (whole log: $log)"
+    say "the whole log: $log"
+    echo "tests: $passed passed, $failed failed"
     [ "$failed" -eq 0 ] && [ "${1:-0}" -eq 0 ]
     exit $?
 }
