@@ -7,7 +7,7 @@ packages=(
   libsdl1.2-dev libsdl1.2-compat libopenmpt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils
   ffmpeg zlib1g-dev libasound2-dev libdeflate-dev
   debhelper lintian
   libxmp-dev openmpt123 sox xmp
