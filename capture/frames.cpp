@@ -28,10 +28,13 @@ bool run_capture_frame(const std::vector<ScriptedInput>& inputs, InputCursor& cu
         std::stable_sort(cursor.by_start.begin(), cursor.by_start.end(),
                          [&](std::size_t a, std::size_t b) { return inputs[a].first < inputs[b].first; });
     }
+    const std::size_t before = cursor.active.size();
     while (cursor.next < cursor.by_start.size() && inputs[cursor.by_start[cursor.next]].first <= frame)
         cursor.active.push_back(cursor.by_start[cursor.next++]);
-    // The order given on the command line holds among a frame's inputs.
-    std::sort(cursor.active.begin(), cursor.active.end());
+    // The order given on the command line holds among a frame's inputs. The list stays in that order
+    // as ended inputs leave it, so it needs sorting only when inputs have joined it.
+    if (cursor.active.size() != before)
+        std::sort(cursor.active.begin(), cursor.active.end());
     std::size_t kept = 0;
     for (std::size_t index : cursor.active) {
         if (inputs[index].last < frame)
