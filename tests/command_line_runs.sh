@@ -55,7 +55,7 @@ for args in "" 0 "1 16" "0 16" --helpx -help --Version -; do
 done
 pass "no display: one line, status 1, in under a second"
 
-start_xvfb 24 241
+start_xvfb 24
 
 # A display that does not answer is named in the line.
 n=900

@@ -73,7 +73,7 @@ run_case() {   # X depth, then the intro's arguments
 }
 
 for xdepth in 24 16; do
-    start_xvfb "$xdepth" 141
+    start_xvfb "$xdepth"
     run_case "$xdepth" 0
     run_case "$xdepth" 0 16
     run_case "$xdepth" 05

@@ -13,7 +13,7 @@ start_window() {
     sleep 0.3
 }
 
-start_xvfb 24 191
+start_xvfb 24
 
 # A display that answers: every stop signal finishes the frame and shuts down cleanly.
 for signal in INT TERM HUP; do

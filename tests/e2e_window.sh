@@ -5,7 +5,7 @@ set -u
 exe=$1
 . "$(dirname "$0")/support/e2e.sh"
 
-start_xvfb 24 91
+start_xvfb 24
 
 start_intro 0
 sleep 1

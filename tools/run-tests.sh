@@ -5,7 +5,7 @@
 # and soak (a million frames). Without stages: all four, the soak running alongside the others since
 # it takes longer than all of them together. The first stage that fails ends the run (and stops the
 # soak). Every build and test line goes to one log file; the terminal gets a line per stage, the
-# names of failing tests, and a closing "tests: N passed, N failed" line.
+# names of failing tests with their first failure lines, and a closing "tests: N passed, N failed" line.
 # Settings from the environment (the Makefile passes its own): BUILD, ASAN_BUILD, FUZZ_BUILD, JOBS,
 # SOAK_FRAMES, FUZZ_SECONDS.
 set -u
@@ -75,6 +75,8 @@ ctest_stage() {
     failed=$((failed + failures))
     say "$name ($dir): $((total - failures)) passed, $failures failed"
     sed -n '/The following tests FAILED:/,$p' "$out" | grep -E '^\s+[0-9]+ - ' | sed 's/^\s*/  FAILED /'
+    # Why, in a few lines, for a reader who has only the terminal (a CI page).
+    grep -E '^FAIL: |: Failure$|runtime error: |==[0-9]+==ERROR: ' "$out" | head -n 12 | sed 's/^/    /'
     rm -f "$out"
     return $status
 }

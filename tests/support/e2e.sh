@@ -21,17 +21,20 @@ pass() { echo "ok: $*"; }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Starts Xvfb at X depth $1 on the first free display from $2 on (each script has its own range of
-# 50, so scripts that run at once never meet); a server this script started before is stopped first.
+# Starts Xvfb at X depth $1 on a free display of the server's own choosing (-displayfd takes the
+# number under the server's lock, so scripts that run at once never share one); a server this script
+# started before is stopped first.
 start_xvfb() {
-    local depth=$1 first=$2 n
+    local depth=$1 fd number
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
-    for n in $(seq "$first" $((first + 49))); do [ -e "/tmp/.X$n-lock" ] || break; done
-    Xvfb ":$n" -screen 0 "1024x768x$depth" -noreset -nolisten tcp >/dev/null 2>&1 &
+    exec {fd}<> <(:)
+    Xvfb -displayfd "$fd" -screen 0 "1024x768x$depth" -noreset -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
-    export DISPLAY=":$n"
+    read -r -t 10 -u "$fd" number || fail "Xvfb at depth $depth did not start"
+    exec {fd}<&-
+    export DISPLAY=":$number"
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-    fail "Xvfb at depth $depth did not start"
+    fail "Xvfb at depth $depth did not answer at $DISPLAY"
 }
 
 # Starts the intro with these arguments and waits up to 10 s for its 640x480 window (in full screen
