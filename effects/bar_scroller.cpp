@@ -3,6 +3,7 @@
 #include "assets/scene.h"
 #include "effects/glyph_map.h"
 #include "shell/display.h"
+#include "shell/drawn_over.h"
 #include "shell/surface_copy.h"
 
 constexpr int no_character = -1;
@@ -88,4 +89,5 @@ void step_bar_scroller()
         enter_glyph(s, newest, s.pixel_count);
     }
     copy_opaque_area(shown, rect(0, 0, screen_width, shown->h), screen, 0, bar_screen_y);
+    note_drawn_over(screen, 0, bar_screen_y, screen_width, shown->h);
 }

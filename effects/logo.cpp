@@ -2,6 +2,7 @@
 #include "effects/logo.h"
 #include "assets/scene.h"
 #include "shell/display.h"
+#include "shell/drawn_over.h"
 #include "shell/random.h"
 #include "shell/surface_copy.h"
 #include <SDL.h>
@@ -36,4 +37,5 @@ void step_logo()
     }
     // The whole logo, colour-keyed and clipped at the screen's edges, as SDL_UpperBlit would put it.
     copy_keyed(logo, screen, x, y);
+    note_drawn_over(screen, x, y, logo->w, logo->h);
 }

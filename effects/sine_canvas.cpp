@@ -4,6 +4,7 @@
 #include "effects/sine_scroller.h"
 #include "shell/controls.h"
 #include "shell/display.h"
+#include "shell/drawn_over.h"
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -116,10 +117,21 @@ void clear_canvas(SDL_Surface* canvas)
 // The keyed blit of the whole canvas: only this frame's columns can hold anything but the key.
 void show_canvas(SDL_Surface* canvas)
 {
-    if (described(canvas))
+    if (described(canvas)) {
         copy_keyed_columns(canvas, screen, painted.spans, painted.count);
-    else
+        note_shown_columns(canvas);
+    } else {
         SDL_UpperBlit(canvas, nullptr, screen, nullptr);
+        note_drawn_over(screen, 0, 0, canvas->w, canvas->h);
+    }
+}
+
+void note_shown_columns(const SDL_Surface* canvas)
+{
+    if (described(canvas))
+        note_columns_drawn_over(screen, painted.spans, painted.count);
+    else
+        note_drawn_over(screen, 0, 0, canvas->w, canvas->h);
 }
 
 

@@ -31,6 +31,9 @@ void record_column(const ColumnSpan& rows);
 // Leaves the screen as SDL_UpperBlit(canvas, nullptr, screen, nullptr) does.
 void show_canvas(SDL_Surface* canvas);
 
+// Notes on the screen's record what this frame's columns drew over, once they are on the screen.
+void note_shown_columns(const SDL_Surface* canvas);
+
 // True when, after clear_canvas, this frame's columns may be painted onto the screen as they are
 // painted onto the canvas, in place of show_canvas: the canvas holds nothing but them, and the keyed
 // copies would take it onto the screen at (0, 0) uncut. Asked before either surface is locked.

@@ -238,6 +238,8 @@ void step_sine_scroller()
     if (on_screen)
         SDL_UnlockSurface(screen);
     advance(sine_state, cell_width, std::uint32_t(copper->h));
-    if (!(on_screen && painted))
+    if (on_screen && painted)
+        note_shown_columns(canvas);
+    else
         show_canvas(canvas);
 }

@@ -1,5 +1,6 @@
 // display.cpp -- opens the display and captures the pixel format every surface and pixel uses.
 #include "shell/display.h"
+#include "shell/drawn_over.h"
 
 SDL_Surface* screen = nullptr;
 DisplayFormat display_format = {};
@@ -74,6 +75,7 @@ int open_display(bool full_screen, int width, int height, int requested_depth)
     if (!s)
         return 0;
     screen = s;
+    forget_drawn_over(nullptr);
     if (full_screen)
         SDL_ShowCursor(SDL_DISABLE);
     // The screen surface's own format: the video info's vfmt still names the hardware format when
@@ -86,6 +88,7 @@ void toggle_full_screen()
 {
     if (!SDL_WM_ToggleFullScreen(screen))
         return;   // the driver cannot: the display stays as it is
+    forget_drawn_over(nullptr);   // a driver may give the screen new memory
     SDL_ShowCursor((screen->flags & SDL_FULLSCREEN) ? SDL_DISABLE : SDL_ENABLE);
 }
 

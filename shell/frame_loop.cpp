@@ -7,6 +7,7 @@
 #include "effects/starfield.h"
 #include "shell/controls.h"
 #include "shell/display.h"
+#include "shell/drawn_over.h"
 #include "shell/pacing.h"
 #include "shell/surface_copy.h"
 #include <csignal>
@@ -42,16 +43,17 @@ void draw_star_layer()
 {
     SDL_Surface* layer = scene.star_layer;
     // The opaque background clears the screen. Copied before the steps, with the steps writing into
-    // both, it leaves the same pixels as the steps and then the copy; and the steps' scattered writes
-    // then find the lines the copy has just brought into the cache.
+    // both, it leaves the same pixels as the steps and then the copy. Where the screen still holds the
+    // frame before, only what was drawn over the layer needs copying back.
     if (copies_opaque_whole(layer, screen)) {
-        copy_opaque(layer, screen);
+        copy_layer_under_drawing(layer, screen);
         if (SDL_LockSurface(screen) == 0) {
             step_stars(layer, screen);
             SDL_UnlockSurface(screen);
             return;
         }
     }
+    forget_drawn_over(screen);   // SDL's own copy may be cut by a clip rectangle
     step_stars(layer, nullptr);
     copy_opaque(layer, screen);
 }

@@ -167,12 +167,12 @@ static void rows_inside(const ColumnSpan& s, const BlitArea& a, int& first, int&
     last = std::min<int>(s.last_row, a.src_y + a.h - 1);
 }
 
-template <typename Pixel>
-static void copy_keyed_spans(SDL_Surface* src, SDL_Surface* dst, const BlitArea& a, const ColumnSpan* spans,
-                             int count)
+// Calls write(from, to) for each pixel of the spans inside the area, from in src and to at the same
+// place of the area in dst.
+template <typename Write>
+static void each_span_pixel(SDL_Surface* src, SDL_Surface* dst, const BlitArea& a, const ColumnSpan* spans,
+                            int count, Write write)
 {
-    const Pixel key = Pixel(key_colour);
-    const Pixel bits = written_bits<Pixel>();
     const int from_pitch = src->pitch, to_pitch = dst->pitch;   // else read again after each store
     for (int n = 0; n < count; ++n) {
         const int x = spans[n].x;
@@ -182,14 +182,47 @@ static void copy_keyed_spans(SDL_Surface* src, SDL_Surface* dst, const BlitArea&
             continue;
         const std::uint8_t* from = address(src, x, first);
         std::uint8_t* to = address(dst, x - a.src_x + a.dst_x, first - a.src_y + a.dst_y);
-        for (int r = first; r <= last; ++r, from += from_pitch, to += to_pitch) {
-            // A branch: a select would read the screen under every key pixel too, and those
-            // screen rows mostly come cold from the star layer's copy.
-            const Pixel p = *reinterpret_cast<const Pixel*>(from);
-            if (p != key)
-                *reinterpret_cast<Pixel*>(to) = Pixel(p & bits);
-        }
+        for (int r = first; r <= last; ++r, from += from_pitch, to += to_pitch)
+            write(from, to);
     }
+}
+
+template <typename Pixel>
+static void copy_keyed_spans(SDL_Surface* src, SDL_Surface* dst, const BlitArea& a, const ColumnSpan* spans,
+                             int count)
+{
+    const Pixel key = Pixel(key_colour);
+    const Pixel bits = written_bits<Pixel>();
+    each_span_pixel(src, dst, a, spans, count, [key, bits](const std::uint8_t* from, std::uint8_t* to) {
+        // A branch: a select would read the screen under every key pixel too, and those screen
+        // rows mostly come cold from the star layer's copy.
+        const Pixel p = *reinterpret_cast<const Pixel*>(from);
+        if (p != key)
+            *reinterpret_cast<Pixel*>(to) = Pixel(p & bits);
+    });
+}
+
+template <typename Pixel>
+static void copy_opaque_spans(SDL_Surface* src, SDL_Surface* dst, const BlitArea& a, const ColumnSpan* spans,
+                              int count)
+{
+    each_span_pixel(src, dst, a, spans, count, [](const std::uint8_t* from, std::uint8_t* to) {
+        *reinterpret_cast<Pixel*>(to) = *reinterpret_cast<const Pixel*>(from);
+    });
+}
+
+void copy_opaque_columns(SDL_Surface* src, SDL_Surface* dst, const ColumnSpan* spans, int count)
+{
+    if (!replaceable(src, dst, false) || !lock_both(src, dst)) {
+        copy_opaque(src, dst);
+        return;
+    }
+    const BlitArea a = clip_area(src, dst, 0, 0);
+    if (wide_pixels())
+        copy_opaque_spans<std::uint32_t>(src, dst, a, spans, count);
+    else
+        copy_opaque_spans<std::uint16_t>(src, dst, a, spans, count);
+    unlock_both(src, dst);
 }
 
 void copy_keyed_columns(SDL_Surface* src, SDL_Surface* dst, const ColumnSpan* spans, int count)

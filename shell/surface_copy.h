@@ -44,6 +44,10 @@ void copy_keyed(SDL_Surface* src, SDL_Surface* dst, int x, int y);
 // outside spans: only the spans are read, and their pixels are written as by copy_keyed.
 void copy_keyed_columns(SDL_Surface* src, SDL_Surface* dst, const ColumnSpan* spans, int count);
 
+// The spans of an opaque src copied onto the same places of dst, cut as copy_opaque cuts; where the
+// copy cannot be made by these loops, all of src is copied as copy_opaque does.
+void copy_opaque_columns(SDL_Surface* src, SDL_Surface* dst, const ColumnSpan* spans, int count);
+
 // True when copy_opaque(src, dst) copies src itself, pixel for pixel onto the same places of dst,
 // uncut by dst's clip rectangle, as long as neither surface is locked in between.
 bool copies_opaque_whole(const SDL_Surface* src, const SDL_Surface* dst);

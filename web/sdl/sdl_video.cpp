@@ -140,8 +140,9 @@ SDL_Surface* SDL_SetVideoMode(int width, int height, int, Uint32 flags)
         SDL_FreeSurface(screen_surface);
     const SDL_PixelFormat& f = display_pixel_format;
     screen_surface = SDL_CreateRGBSurface(0, width, height, 32, f.Rmask, f.Gmask, f.Bmask, 0);
+    // One buffer, as SDL's software displays grant: the flip hands the canvas a copy of it.
     if (screen_surface)
-        screen_surface->flags = flags & (SDL_FULLSCREEN | SDL_DOUBLEBUF);
+        screen_surface->flags = flags & SDL_FULLSCREEN;
     return screen_surface;
 }
 
