@@ -96,8 +96,9 @@ static void time_cold_frame(benchmark::State& state)
     count_frames(state);
 }
 
-// The bytes no frame can avoid moving: the canvas cleared, then the star layer and the canvas each
-// copied over the whole screen. Plain memset and memcpy, so no SDL and no pixel logic.
+// The memory floor: the bytes a frame drawn the plain way moves, the canvas cleared, then the star
+// layer and the canvas each copied over the whole screen. Plain memset and memcpy, so no SDL and no
+// pixel logic. The frame itself moves less: it copies back only what was drawn over the layer.
 static void time_floor(benchmark::State& state)
 {
     const std::size_t bytes = std::size_t(screen_width) * screen_height * std::size_t(state.range(0) / 8);
@@ -185,7 +186,7 @@ static void print_summary(const std::map<std::string, double>& seconds)
         }
         std::printf("\n");
     }
-    // The floor: one full-screen memset and two full-screen memcpy, the traffic no frame avoids.
+    // The floor: one full-screen memset and two full-screen memcpy.
     for (int depth : depths) {
         const double frame_s = lookup(seconds, "frame", depth);
         const double floor_s = lookup(seconds, "floor", depth);
