@@ -4,6 +4,7 @@
 #include "assets/bitmap.h"
 #include "effects/glyph_map.h"
 #include "shell/display.h"
+#include "shell/drawn_over.h"
 
 Scene scene = {};
 
@@ -72,6 +73,7 @@ int setup_scene()
     scene.star_layer = create_display_surface(SDL_HWSURFACE, screen_width, screen_height);
     if (!scene.star_layer)
         return 0;
+    forget_drawn_over(nullptr);   // the screen's record is of the old layer, wherever the new one lies
     scene.sine_canvas = create_display_surface(SDL_HWSURFACE, screen_width, screen_height);
     if (!scene.sine_canvas)
         return 0;

@@ -11,7 +11,9 @@ void note_drawn_over(const SDL_Surface* target, int x, int y, int w, int h);
 void note_columns_drawn_over(const SDL_Surface* target, const ColumnSpan* spans, int count);
 
 // Ends the record of target, or any record when target is null: its pixels may have changed in ways
-// no note tells (a new video mode, the switch to full screen and back, another way of drawing).
+// no note tells (a new video mode, the switch to full screen and back, another way of drawing), or a
+// new surface may lie at a freed one's address. open_display, toggle_full_screen and setup_scene
+// call it; code that makes its own screen or layer calls it too.
 void forget_drawn_over(const SDL_Surface* target);
 
 // Leaves target as copy_opaque(layer, target) does, for surfaces of which copies_opaque_whole holds.

@@ -21,7 +21,7 @@ static void fill_pattern(SDL_Surface* s, std::uint32_t seed)
     SDL_UnlockSurface(s);
 }
 
-static std::uint32_t read(SDL_Surface* s, int x, int y)
+static std::uint32_t pixel_of(SDL_Surface* s, int x, int y)
 {
     SDL_LockSurface(s);
     const std::uint32_t p = pixel_at(s, x, y);
@@ -29,7 +29,7 @@ static std::uint32_t read(SDL_Surface* s, int x, int y)
     return p;
 }
 
-static void write(SDL_Surface* s, int x, int y, std::uint32_t value)
+static void put_pixel(SDL_Surface* s, int x, int y, std::uint32_t value)
 {
     SDL_LockSurface(s);
     set_pixel(s, x, y, value);
@@ -60,17 +60,17 @@ static void draw_and_note(SDL_Surface* target)
 {
     for (int x = 0; x < screen_width; ++x)
         for (int y = 438; y < 455; ++y)
-            write(target, x, y, ink);
+            put_pixel(target, x, y, ink);
     note_drawn_over(target, 0, 438, screen_width, 17);
     for (int x = 100; x < 300; ++x)
         for (int y = 0; y < 20; ++y)
-            write(target, x, y, ink);
+            put_pixel(target, x, y, ink);
     note_drawn_over(target, 100, -50, 200, 70);
     for (const ColumnSpan& c : text_columns)
         for (int y = c.first_row; y <= c.last_row; ++y)
-            write(target, c.x, y, ink);
+            put_pixel(target, c.x, y, ink);
     note_columns_drawn_over(target, text_columns, int(std::size(text_columns)));
-    write(target, stray_x, stray_y, ink);   // drawn, not noted: kept by a copy of the noted parts only
+    put_pixel(target, stray_x, stray_y, ink);   // drawn, not noted: kept by a copy of the noted parts only
 }
 
 class DrawnOver : public ::testing::TestWithParam<int> {
@@ -103,8 +103,8 @@ TEST_P(DrawnOver, TheFirstCopyIsWholeAndLaterOnesBringBackOnlyTheNotedParts)
         draw_and_note(target);
         copy_layer_under_drawing(layer, target);
         EXPECT_EQ(differing(layer, target), 1) << "frame " << frame;
-        EXPECT_EQ(read(target, stray_x, stray_y), ink);
-        write(target, stray_x, stray_y, read(layer, stray_x, stray_y));
+        EXPECT_EQ(pixel_of(target, stray_x, stray_y), ink);
+        put_pixel(target, stray_x, stray_y, pixel_of(layer, stray_x, stray_y));
     }
 }
 
