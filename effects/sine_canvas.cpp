@@ -117,13 +117,11 @@ void clear_canvas(SDL_Surface* canvas)
 // The keyed blit of the whole canvas: only this frame's columns can hold anything but the key.
 void show_canvas(SDL_Surface* canvas)
 {
-    if (described(canvas)) {
+    if (described(canvas))
         copy_keyed_columns(canvas, screen, painted.spans, painted.count);
-        note_shown_columns(canvas);
-    } else {
+    else
         SDL_UpperBlit(canvas, nullptr, screen, nullptr);
-        note_drawn_over(screen, 0, 0, canvas->w, canvas->h);
-    }
+    note_shown_columns(canvas);
 }
 
 void note_shown_columns(const SDL_Surface* canvas)
@@ -133,7 +131,6 @@ void note_shown_columns(const SDL_Surface* canvas)
     else
         note_drawn_over(screen, 0, 0, canvas->w, canvas->h);
 }
-
 
 bool paint_screen_too(const SDL_Surface* canvas, const SDL_Surface* screen)
 {

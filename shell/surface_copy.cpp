@@ -245,17 +245,8 @@ template <typename Pixel>
 static void fill_spans(SDL_Surface* s, const ColumnSpan* spans, int count, Pixel value)
 {
     const BlitArea all = {0, 0, 0, 0, s->w, s->h};
-    const int pitch = s->pitch;   // else read again after each store
-    for (int n = 0; n < count; ++n) {
-        const int x = spans[n].x;
-        int first, last;
-        rows_inside(spans[n], all, first, last);
-        if (x < 0 || x >= s->w || first > last)
-            continue;
-        std::uint8_t* at = address(s, x, first);
-        for (int r = first; r <= last; ++r, at += pitch)
-            *reinterpret_cast<Pixel*>(at) = value;
-    }
+    each_span_pixel(s, s, all, spans, count,
+                    [value](const std::uint8_t*, std::uint8_t* at) { *reinterpret_cast<Pixel*>(at) = value; });
 }
 
 void fill_columns(SDL_Surface* s, const ColumnSpan* spans, int count, std::uint32_t value)
