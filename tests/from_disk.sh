@@ -5,16 +5,18 @@
 # bitmap that is missing, a directory, a named pipe, a device or too large ends it at once with one
 # line naming the file and status 1; a text or the music refused that way is reported in one line
 # each and the intro goes on.
-# Usage: from_disk.sh EXECUTABLE ASSET_FOLDER [leaks]. With "leaks" (the sanitized build) the runs
-# that end normally also run LeakSanitizer, so a buffer read from disk and never freed fails them.
+# Usage: from_disk.sh EXECUTABLE ASSET_FOLDER leaks|no-leaks NAME... with the archive's asset names.
+# With "leaks" (the sanitized build) the runs that end normally also run LeakSanitizer, so a buffer
+# read from disk and never freed fails them.
 set -u
 exe=$(realpath "$1")
 assets=$(realpath "$2")
-leaks=${3:-}
+leaks=$3
+shift 3
+names="$*"
+[ -n "$names" ] || { echo "usage: from_disk.sh EXECUTABLE ASSET_FOLDER leaks|no-leaks NAME..." >&2; exit 2; }
 . "$(dirname "$0")/support/e2e.sh"   # work, fail, pass
 
-names="chip-huora.xm copper1.bmp fontti_perus.bmp logo.bmp minifontti.bmp palkki.bmp scrolltext.txt
-       scrolltext2.txt"
 bitmaps="palkki.bmp minifontti.bmp logo.bmp copper1.bmp fontti_perus.bmp"
 # Leak checks are off for the sanitized ctest run as a whole; these runs turn them back on.
 [ "$leaks" = leaks ] && export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=1"

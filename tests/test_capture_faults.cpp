@@ -10,29 +10,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-
-// The start of every stand-in: the descriptors the capture hands ffmpeg as pipe:N, video first.
-const char* const stand_in_head =
-    "#!/bin/sh\n"
-    "fds=\n"
-    "for a in \"$@\"; do case $a in pipe:*) fds=\"$fds ${a#pipe:}\";; esac; done\n"
-    "set -- $fds\n";
-
-// Writes bin/ffmpeg with the body after the head; returns a PATH that finds it first.
-std::string install_stand_in(const std::string& body)
-{
-    mkdir("bin", 0777);
-    const std::string script = std::string(stand_in_head) + body;
-    write_file("bin/ffmpeg", Bytes(script.begin(), script.end()));
-    chmod("bin/ffmpeg", 0755);
-    return "bin:/usr/bin:/bin";
-}
 
 // Files whose names end in ".part": what the capture writes before a file is complete.
 std::vector<std::string> unfinished_files(const std::string& folder)

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -256,13 +255,9 @@ TEST(CaptureReplace, ASuccessfulRunReplacesTheFileEvenOneNamedLikeAnOption)
 TEST(CaptureInputs, ARangeCostsItsEntryNotItsFrames)
 {
     ScratchFolder scratch;
-    mkdir("bin", 0777);
-    const std::string discard = "#!/bin/sh\nfor a in \"$@\"; do case $a in pipe:*) cat /dev/fd/${a#pipe:} >/dev/null & "
-                                ";; esac; done\nwait\n";
-    write_file("bin/ffmpeg", Bytes(discard.begin(), discard.end()));
-    chmod("bin/ffmpeg", 0755);
+    const std::string path = install_stand_in("for fd; do cat /dev/fd/$fd >/dev/null & done\nwait\n");   // reads all
     ProgramSettings settings;
-    settings.path = "bin:/usr/bin:/bin";
+    settings.path = path.c_str();
     const ProgramRun run = run_program(CAPTURE_EXECUTABLE, {"--quiet", "--input", "0-100000000:key:left", "--input",
                                                             "0-100000000:mouse:1", "--seconds", "0.1", "out.mp4"},
                                        settings);

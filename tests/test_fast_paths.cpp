@@ -494,9 +494,7 @@ TEST_P(LogoFlight, EveryFrameAsSdlsKeyedBlitClippedAtTheEdges)
     if (size.h > 106) {
         EXPECT_GT(cut_at_the_top, 0);
     }
-    free_all({scene.logo, screen});
-    scene.logo = nullptr;
-    screen = nullptr;
+    free_test_scene();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LogoFlight, ::testing::Combine(::testing::Values(15, 16, 32), ::testing::Values(
@@ -530,12 +528,7 @@ protected:
         scene.sine_canvas = canvas();
         screen = make_surface(screen_width, screen_height, 0x0007);
     }
-    void TearDown() override
-    {
-        free_all({scene.big_font, scene.copper_texture, scene.sine_canvas, screen});
-        scene = {};
-        screen = nullptr;
-    }
+    void TearDown() override { free_test_scene(); }
 
     static SDL_Surface* canvas()
     {

@@ -84,3 +84,19 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
     run.err = text_of("run.err");
     return run;
 }
+
+// The start of every stand-in: the descriptors the capture hands ffmpeg as pipe:N, video first.
+static const char* const stand_in_head =
+    "#!/bin/sh\n"
+    "fds=\n"
+    "for a in \"$@\"; do case $a in pipe:*) fds=\"$fds ${a#pipe:}\";; esac; done\n"
+    "set -- $fds\n";
+
+std::string install_stand_in(const std::string& body)
+{
+    mkdir("bin", 0777);
+    const std::string script = std::string(stand_in_head) + body;
+    write_file("bin/ffmpeg", std::vector<unsigned char>(script.begin(), script.end()));
+    chmod("bin/ffmpeg", 0755);
+    return "bin:/usr/bin:/bin";
+}

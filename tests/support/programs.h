@@ -31,3 +31,7 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
 std::string text_of(const std::string& path);
 bool exists(const std::string& path);
 long long file_size(const std::string& path);   // -1 when missing
+
+// Writes bin/ffmpeg in the working directory: a stand-in that sets its arguments to the descriptors
+// the capture hands ffmpeg as pipe:N (video first), then runs body. Returns a PATH that finds it first.
+std::string install_stand_in(const std::string& body);
