@@ -67,9 +67,6 @@ status=${PIPESTATUS[0]}
     || fail "an unreachable display: status $status, '$(cat "$work/err")'"
 pass "an unreachable display is named"
 
-# Where the 640x480 picture lies on the root window: +0+0 in a window, centred in full screen.
-picture_at() { xwininfo -root -tree | awk '/ 640x480\+/ {print $NF}' | sort -t+ -k2 -n | tail -n 1; }
-
 wait_picture_at() {   # $1: the position wanted
     for _ in $(seq 50); do [ "$(picture_at)" = "$1" ] && return 0; sleep 0.1; done
     return 1

@@ -15,7 +15,7 @@ compat=${2:-}
 # screen that is a child of the screen-sized window, centred).
 shot() {
     local at
-    at=$(xwininfo -root -tree | grep ' 640x480+' | awk '{print $NF}' | sort -t+ -k2 -n | tail -n 1)
+    at=$(picture_at)
     import -window root "$work/root.png" 2>/dev/null || fail "no screenshot"
     convert "$work/root.png" -crop "640x480$at" +repage "$work/$1.png"
 }

@@ -56,6 +56,10 @@ start_intro() {
     fail "no 640x480 window for copperline $*"
 }
 
+# Where the intro's 640x480 picture lies on the root window: +0+0 in a window; in full screen the
+# child of the screen-sized window, centred.
+picture_at() { xwininfo -root -tree | awk '/ 640x480\+/ {print $NF}' | sort -t+ -k2 -n | tail -n 1; }
+
 # Waits up to $1 ms (counted from $2, a now_ms time, or from now) for the intro to end; sets status
 # (128 + N when signal N killed it) and took_ms. One still running then is killed, and the test fails.
 wait_exit() {
