@@ -12,7 +12,7 @@ trap 'rm -f "$log"' EXIT
 
 "$build/bench/frame_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true | tee -a "$log"
 echo
-"$here/startup_memory.sh" "$build"
+"$here/startup_memory.sh" "$build" | tee -a "$log"
 echo
 "$here/startup_x11.sh" "$build" | tee -a "$log"
 echo

@@ -43,8 +43,8 @@ deb="$out/copperline_${version}_${arch}.deb"
 echo "$deb"
 if command -v lintian >/dev/null; then
     # lintian warns on stderr when run as root; its findings go to stdout.
-    lintian --fail-on error "$deb" 2>/dev/null >"$out/lintian.log"
-    status=$?
+    status=0
+    lintian --fail-on error "$deb" 2>/dev/null >"$out/lintian.log" || status=$?
     if [ -s "$out/lintian.log" ]; then sed 's/^/lintian: /' "$out/lintian.log"; else echo "lintian: no errors, no warnings"; fi
     exit $status
 fi
