@@ -19,8 +19,7 @@ extern "C" void copperline_failed(const char* what, const char* why);
 // 144 Hz jitter around the 60 Hz schedule, and waiting for the one after would drop to 40 steps.
 constexpr std::int64_t early_ns = frame_period_ns / 4;
 
-static FramePacer pacer;
-static std::int64_t next_step_ns = 0;
+static FramePacer pacer;   // its deadline is the next step's time
 static std::vector<std::string> test_inputs;   // &input= entries, in the page's order
 
 static void report_failure(const char* what)
@@ -34,7 +33,7 @@ static void report_failure(const char* what)
 static void on_animation_frame()
 {
     const std::int64_t now = steady_now_ns();
-    if (now < next_step_ns - early_ns)
+    if (now < pacer.deadline_ns - early_ns)
         return;
     const double start_ms = sdl_web_ticks_ms();
     const bool quit = run_frame();
@@ -46,8 +45,7 @@ static void on_animation_frame()
         copperline_show_ended();
         return;
     }
-    const std::int64_t after = steady_now_ns();
-    next_step_ns = after + pace_frame(pacer, after);
+    pace_frame(pacer, steady_now_ns());
 }
 
 extern "C" {
@@ -64,7 +62,6 @@ EMSCRIPTEN_KEEPALIVE int web_start_show()
         return 0;
     }
     pacer = {steady_now_ns()};
-    next_step_ns = 0;
     emscripten_set_main_loop(on_animation_frame, 0, 0);
     return 1;
 }

@@ -78,6 +78,8 @@ function make_music() {
 let sound = null;
 let engine = null;
 let next_engine = null;
+// Each step's start and end are kept for the tests and the benchmark, up to ten minutes of steps.
+const max_steps_kept = 2 * 60 * 60 * 10;
 
 function show_cover(text) {
   cover.textContent = text;
@@ -89,7 +91,10 @@ function prepare_show() {
   next_engine = new_instance({
     music: sound.music,
     toggleFullScreen: toggle_full_screen,   // Alt+Enter, as the program takes it
-    onStep: (start, end) => page.steps.push(start, end),
+    onStep: (start, end) => {
+      if (page.steps.length < max_steps_kept)
+        page.steps.push(start, end);
+    },
     onEnded: () => {
       engine = null;
       prepare_show();
@@ -108,8 +113,11 @@ async function start_show() {
   engine = instance;
   page.engine = instance;   // the tests read its controls
   page.state = 'running';
-  if (!engine._web_start_show())
+  if (!engine._web_start_show()) {
+    engine = null;   // a failed start leaves its instance's states behind: the next show gets a fresh one
+    prepare_show();
     show_cover('play again');
+  }
 }
 
 function toggle_full_screen() {
