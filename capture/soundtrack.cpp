@@ -3,6 +3,7 @@
 #include "assets/archive.h"
 #include "music/music.h"
 #include <libopenmpt/libopenmpt.h>
+#include <cstdlib>
 #include <cstring>
 
 static openmpt_module* song = nullptr;   // from open_soundtrack to close_soundtrack
@@ -10,9 +11,12 @@ static openmpt_module* song = nullptr;   // from open_soundtrack to close_soundt
 int open_soundtrack()
 {
     std::int32_t size = 0;
-    const unsigned char* bytes = archive_fetch("chip-huora.xm", &size);
+    const bool from_disk = !archive_holds(song_asset);
+    unsigned char* bytes = archive_fetch(song_asset, &size);
     // Loaded and looping as in the intro, so a capture longer than the song goes on into its repeat.
     song = load_looping_module(bytes, size);
+    if (from_disk)
+        std::free(bytes);   // libopenmpt keeps its own copy; embedded bytes are never released
     if (!song)
         return 0;
     // The player's default dither draws from a random source of its own, which would make two

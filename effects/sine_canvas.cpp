@@ -134,8 +134,5 @@ void note_shown_columns(const SDL_Surface* canvas)
 
 bool paint_screen_too(const SDL_Surface* canvas, const SDL_Surface* screen)
 {
-    if (!described(canvas) || !copies_keyed(canvas, screen))
-        return false;
-    const SDL_Rect& clip = screen->clip_rect;
-    return clip.x == 0 && clip.y == 0 && clip.w >= canvas->w && clip.h >= canvas->h;
+    return described(canvas) && copies_keyed_whole(canvas, screen);
 }

@@ -9,6 +9,8 @@ int open_audio();
 
 struct openmpt_module;   // libopenmpt's
 
+constexpr char song_asset[] = "chip-huora.xm";   // the module's name in the archive
+
 // The module in data, quiet on bad bytes and set to loop for ever, as the intro plays it; null when
 // libopenmpt cannot read it. The bytes stay the caller's; the module is freed with
 // openmpt_module_destroy. The capture renders its soundtrack from one of these. Safe on any thread,

@@ -33,7 +33,7 @@ struct SongLoad {
 
 static void begin_song_load(SongLoad& load)
 {
-    const char* name = "chip-huora.xm";
+    const char* name = song_asset;
     const bool from_disk = !archive_holds(name);
     std::int32_t size = 0;
     unsigned char* bytes = archive_fetch_optional(name, &size);
@@ -69,7 +69,6 @@ static void skip_compose_table() { setenv("XCOMPOSEFILE", "/dev/null", 0); }
 
 static int open_scene(const IntroSetup& setup, const char*& what_failed)
 {
-    skip_compose_table();
     if (!init_video()) {
         what_failed = "cannot open a 640x480 display";
         return 0;
@@ -88,6 +87,7 @@ static int open_scene(const IntroSetup& setup, const char*& what_failed)
 
 int start_intro(const IntroSetup& setup, const char*& what_failed)
 {
+    skip_compose_table();   // before the song's thread starts: setenv is not safe beside a getenv
     SongLoad load;
     if (setup.with_music)
         begin_song_load(load);

@@ -35,14 +35,21 @@ static bool replaceable(const SDL_Surface* src, const SDL_Surface* dst, bool key
     return keyed ? has_key && src->format->colorkey == key_colour : !has_key;
 }
 
-bool copies_keyed(const SDL_Surface* src, const SDL_Surface* dst) { return replaceable(src, dst, true); }
+// src at (0, 0) on dst, uncut by dst's clip rectangle.
+static bool lands_uncut(const SDL_Surface* src, const SDL_Surface* dst)
+{
+    const SDL_Rect& clip = dst->clip_rect;
+    return clip.x == 0 && clip.y == 0 && clip.w >= src->w && clip.h >= src->h;
+}
 
 bool copies_opaque_whole(const SDL_Surface* src, const SDL_Surface* dst)
 {
-    if (!replaceable(src, dst, false))
-        return false;
-    const SDL_Rect& clip = dst->clip_rect;
-    return clip.x == 0 && clip.y == 0 && clip.w >= src->w && clip.h >= src->h;
+    return replaceable(src, dst, false) && lands_uncut(src, dst);
+}
+
+bool copies_keyed_whole(const SDL_Surface* src, const SDL_Surface* dst)
+{
+    return replaceable(src, dst, true) && lands_uncut(src, dst);
 }
 
 // Both or neither.

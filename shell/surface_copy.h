@@ -52,9 +52,10 @@ void copy_opaque_columns(SDL_Surface* src, SDL_Surface* dst, const ColumnSpan* s
 // uncut by dst's clip rectangle, as long as neither surface is locked in between.
 bool copies_opaque_whole(const SDL_Surface* src, const SDL_Surface* dst);
 
-// True when copy_keyed and copy_keyed_columns would copy src to dst themselves, as long as neither
-// surface is locked in between; callers that paint both surfaces at once ask this before locking.
-bool copies_keyed(const SDL_Surface* src, const SDL_Surface* dst);
+// True when copy_keyed(src, dst, 0, 0) and copy_keyed_columns would copy src to dst themselves,
+// uncut by dst's clip rectangle, as long as neither surface is locked in between; callers that paint
+// both surfaces at once ask this before locking.
+bool copies_keyed_whole(const SDL_Surface* src, const SDL_Surface* dst);
 
 // The bits of a non-key pixel that the keyed copies write: red, green and blue at 32 bits (SDL's
 // 4-byte keyed blitter drops the unused byte), the whole word at 15 and 16.
