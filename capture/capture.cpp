@@ -7,7 +7,6 @@
 #include "capture/soundtrack.h"
 #include "shell/pacing.h"
 #include <SDL.h>
-#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <csignal>
@@ -73,16 +72,6 @@ static std::int64_t stall_ns()
     const char* text = std::getenv("COPPERLINE_CAPTURE_STALL_MS");
     const long long ms = text ? std::atoll(text) : 0;
     return (ms > 0 ? ms : default_stall_ms) * 1000000;
-}
-
-// An input range that runs past the last frame ends there; one that begins after it goes.
-static void clip_inputs(std::vector<ScriptedInput>& inputs, std::int64_t last_frame)
-{
-    inputs.erase(std::remove_if(inputs.begin(), inputs.end(),
-                                [&](const ScriptedInput& in) { return in.first > last_frame; }),
-                 inputs.end());
-    for (ScriptedInput& in : inputs)
-        in.last = std::min(in.last, last_frame);
 }
 
 struct Span {
@@ -205,10 +194,8 @@ int run_capture(const CaptureOptions& given)
     Span span{0, 0};
     int ok = choose_output(options, path) && start_engine(options.depth) && choose_span(options, span);
     Output out;
-    if (ok) {
-        clip_inputs(options.inputs, span.first + span.count - 1);
+    if (ok)
         ok = capture_to(options, out, path, span);
-    }
     close_soundtrack();
     stop_capture_frames();
     if (ok)

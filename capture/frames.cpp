@@ -67,10 +67,16 @@ static void read_row(const Pixel* row, unsigned char* out)
 
 std::size_t raw_frame_bytes() { return std::size_t(screen_width) * screen_height * display_format.bytes_per_pixel; }
 
+bool bgr0_pixels()
+{
+    const DisplayFormat& f = display_format;
+    return f.bytes_per_pixel == 4 && f.r_mask == 0xFF0000 && f.g_mask == 0xFF00 && f.b_mask == 0xFF;
+}
+
 const char* raw_pixel_format()
 {
     const DisplayFormat& f = display_format;
-    if (f.bytes_per_pixel == 4 && f.r_mask == 0xFF0000 && f.g_mask == 0xFF00 && f.b_mask == 0xFF)
+    if (bgr0_pixels())
         return "bgr0";   // little-endian words: blue, green, red, unused
     if (f.bytes_per_pixel == 2 && f.r_mask == 0xF800 && f.g_mask == 0x07E0 && f.b_mask == 0x1F)
         return "rgb565le";
@@ -107,7 +113,7 @@ void raw_row_to_rgb24(const unsigned char* raw, int y, unsigned char* out)
     const unsigned char* row = raw + y * row_bytes;
     if (!wide_pixels())
         read_row(reinterpret_cast<const std::uint16_t*>(row), out);
-    else if (display_format.r_mask == 0xFF0000 && display_format.g_mask == 0xFF00 && display_format.b_mask == 0xFF)
+    else if (bgr0_pixels())
         read_bgr0_row(reinterpret_cast<const std::uint32_t*>(row), out);
     else
         read_row(reinterpret_cast<const std::uint32_t*>(row), out);

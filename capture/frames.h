@@ -28,6 +28,9 @@ bool run_capture_frame(const std::vector<ScriptedInput>& inputs, InputCursor& cu
 std::size_t raw_frame_bytes();
 void read_screen_raw(unsigned char* out);
 
+// True for the common 8-8-8 layout in 32-bit words, which ffmpeg calls "bgr0".
+bool bgr0_pixels();
+
 // ffmpeg's name for that layout ("bgr0", "rgb565le", "rgb555le"), or null for one it has no name for.
 const char* raw_pixel_format();
 

@@ -27,14 +27,21 @@ bool encoder_takes_yuv(const CaptureOptions& o)
 // or more each chroma sample covers one screen pixel.
 YuvLayout yuv_layout(const CaptureOptions& o) { return YuvLayout{o.scale, o.scale > 1}; }
 
+// The enlargement by whole pixels as the head of a filter chain; empty at scale 1.
+static std::string scale_filter(const CaptureOptions& o)
+{
+    if (o.scale <= 1)
+        return "";
+    return "scale=iw*" + std::to_string(o.scale) + ":ih*" + std::to_string(o.scale) + ":flags=neighbor,";
+}
+
 // The enlargement, then a pixel format for the encoder, for frames handed over as they lie.
 static std::string video_filter(const CaptureOptions& o, const char* pix_fmt)
 {
-    std::string filter;
-    if (o.scale > 1)
-        filter = "scale=iw*" + std::to_string(o.scale) + ":ih*" + std::to_string(o.scale) + ":flags=neighbor,";
-    return filter + "format=" + pix_fmt;
+    return scale_filter(o) + "format=" + pix_fmt;
 }
+
+static std::string crf_of(const CaptureOptions& o) { return std::to_string(o.crf >= 0 ? o.crf : default_crf(o.kind)); }
 
 // The frames come as Y'CbCr already; the file says which kind.
 static void add_yuv_tags(std::vector<std::string>& a)
@@ -50,9 +57,7 @@ static void add_h264(const CaptureOptions& o, std::vector<std::string>& a)
                            "-threads", x264_threads()});
         return;
     }
-    const int crf = o.crf >= 0 ? o.crf : default_crf(o.kind);
-    a.insert(a.end(), {"-c:v", "libx264", "-preset", x264_preset, "-crf", std::to_string(crf), "-threads",
-                       x264_threads()});
+    a.insert(a.end(), {"-c:v", "libx264", "-preset", x264_preset, "-crf", crf_of(o), "-threads", x264_threads()});
     add_yuv_tags(a);
 }
 
@@ -62,7 +67,7 @@ static void add_vp9(const CaptureOptions& o, std::vector<std::string>& a)
     if (o.lossless)
         a.insert(a.end(), {"-vf", video_filter(o, "gbrp"), "-lossless", "1"});
     else {
-        a.insert(a.end(), {"-crf", std::to_string(o.crf >= 0 ? o.crf : default_crf(o.kind))});
+        a.insert(a.end(), {"-crf", crf_of(o)});
         add_yuv_tags(a);
     }
 }
@@ -71,10 +76,7 @@ static void add_vp9(const CaptureOptions& o, std::vector<std::string>& a)
 // each frame gets its own palette, made as it comes, so nothing waits for the end of the show.
 static void add_gif(const CaptureOptions& o, std::vector<std::string>& a)
 {
-    std::string scale;
-    if (o.scale > 1)
-        scale = "scale=iw*" + std::to_string(o.scale) + ":ih*" + std::to_string(o.scale) + ":flags=neighbor,";
-    a.insert(a.end(), {"-vf", "fps=30," + scale +
+    a.insert(a.end(), {"-vf", "fps=30," + scale_filter(o) +
                                   "split[a][b];[a]palettegen=stats_mode=single:reserve_transparent=0[p];"
                                   "[b][p]paletteuse=new=1:dither=none",
                        "-f", "gif"});

@@ -24,25 +24,24 @@ std::size_t yuv_frame_bytes(const YuvLayout& l)
 const char* yuv_pixel_format(const YuvLayout& l) { return l.halved_chroma ? "yuv420p" : "yuv444p"; }
 
 // BT.601 limited range in 8.8 fixed point, as ffmpeg's own tables.
+static inline void to_yuv(int r, int g, int b, unsigned char& y, unsigned char& u, unsigned char& v)
+{
+    y = (unsigned char)(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
+    u = (unsigned char)(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
+    v = (unsigned char)(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
+}
+
 static void rgb_row_to_yuv(const unsigned char* rgb, unsigned char* y, unsigned char* u, unsigned char* v)
 {
-    for (int x = 0; x < screen_width; ++x, rgb += 3) {
-        const int r = rgb[0], g = rgb[1], b = rgb[2];
-        y[x] = (unsigned char)(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
-        u[x] = (unsigned char)(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
-        v[x] = (unsigned char)(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
-    }
+    for (int x = 0; x < screen_width; ++x, rgb += 3)
+        to_yuv(rgb[0], rgb[1], rgb[2], y[x], u[x], v[x]);
 }
 
 // The same from the 8-8-8 layout, straight from the screen's words.
 static void bgr0_row_to_yuv(const std::uint32_t* row, unsigned char* y, unsigned char* u, unsigned char* v)
 {
-    for (int x = 0; x < screen_width; ++x) {
-        const int r = int((row[x] >> 16) & 0xFF), g = int((row[x] >> 8) & 0xFF), b = int(row[x] & 0xFF);
-        y[x] = (unsigned char)(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
-        u[x] = (unsigned char)(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
-        v[x] = (unsigned char)(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
-    }
+    for (int x = 0; x < screen_width; ++x)
+        to_yuv(int((row[x] >> 16) & 0xFF), int((row[x] >> 8) & 0xFF), int(row[x] & 0xFF), y[x], u[x], v[x]);
 }
 
 // One row repeated factor times across: a fixed factor, so the loop vectorises.
@@ -113,7 +112,7 @@ void raw_to_yuv(const unsigned char* raw, const YuvLayout& l, std::vector<unsign
     planes.resize(screen_width * 3 + (direct ? 0 : plane * 3));
     unsigned char* rgb = planes.data();
     unsigned char* full = direct ? out : planes.data() + screen_width * 3;
-    const bool bgr0 = raw_pixel_format() && std::strcmp(raw_pixel_format(), "bgr0") == 0;
+    const bool bgr0 = bgr0_pixels();
     for (int y = 0; y < screen_height; ++y) {
         const std::size_t at = std::size_t(y) * screen_width;
         if (bgr0) {
