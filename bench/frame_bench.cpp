@@ -80,15 +80,19 @@ static void time_step(benchmark::State& state, void (*step)())
 }
 
 // The frame as a window at 60 fps sees it on a busy machine: every frame starts with the caches full
-// of other work, here a pass over a buffer larger than the last-level cache, outside the timing.
+// of other work, here a pass over a buffer larger than the last-level cache, outside the timing. The
+// pass reads and writes a byte of every cache line: a memset of that size streams its stores past the
+// caches and leaves the frame's memory where it was.
 static void time_cold_frame(benchmark::State& state)
 {
     if (!prepare(state))
         return;
+    constexpr std::size_t line = 64;
     static std::vector<unsigned char> other_work(std::size_t(64) << 20, 1);
     for (auto _ : state) {
         state.PauseTiming();
-        std::memset(other_work.data(), int(state.iterations() & 0xFF), other_work.size());
+        for (std::size_t i = 0; i < other_work.size(); i += line)
+            other_work[i] = static_cast<unsigned char>(other_work[i] + 1);
         benchmark::ClobberMemory();
         state.ResumeTiming();
         run_frame();

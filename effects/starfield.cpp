@@ -118,12 +118,16 @@ static void step_star_as(const StarTargets& to, Star& s)
         const StarPixel old = project_star(s.x[oldest], s.y[oldest], s.z[oldest]);
         write_pixel<Pixel>(to, old.sx, old.sy, 0);
     }
-    s.z[0] -= double(controls.star_speed);
-    if (s.z[0] < nearest_depth)
-        s.z[0] = nearest_depth;
-    const StarPixel now = project_star(s.x[0], s.y[0], s.z[0]);
-    plot_star_as<Pixel>(to, now.sx, now.sy, int(s.z[0]));
+    double z = s.z[0] - double(controls.star_speed);
+    if (z < nearest_depth)
+        z = nearest_depth;
+    const StarPixel now = project_star(s.x[0], s.y[0], z);
+    plot_star_as<Pixel>(to, now.sx, now.sy, int(z));
+    // The advanced depth is stored after the shift, into both slots it ends in. Stored before, it
+    // would sit in the store queue behind the pixel writes (cache misses, mostly), and the shift's
+    // wide loads of slot 0 could not take it from there: every star would wait for its writes.
     shift_history(s);
+    s.z[0] = s.z[1] = z;
 }
 
 void step_star_mirrored(SDL_Surface* layer, SDL_Surface* copy, int index)
