@@ -194,6 +194,49 @@ static void each_span_pixel(SDL_Surface* src, SDL_Surface* dst, const BlitArea& 
     }
 }
 
+// Columns side by side in one cache line of dst, and the rows any span among them holds: the
+// widened walks below copy or fill such a block row by row, a whole line at a time, where the walk
+// by spans makes one store per pixel and a pass over the same lines for every column.
+struct LineBlock {
+    int x, w;          // in the area's source columns, cut to the area
+    int first, last;   // in its source rows
+};
+
+constexpr int line_bytes = 64;
+
+// Calls block(b) for each run of consecutive spans inside the area whose columns share a cache line
+// of dst. Spans in x order, as the sine scroller records them, make one block per line.
+template <typename Block>
+static void each_line_block(const SDL_Surface* dst, const BlitArea& a, const ColumnSpan* spans, int count,
+                            Block block)
+{
+    const int bpp = dst->format->BytesPerPixel;
+    const int skew = int(reinterpret_cast<std::uintptr_t>(dst->pixels) % line_bytes);
+    const auto line_of = [&](int x) { return (skew + (x - a.src_x + a.dst_x) * bpp) / line_bytes; };
+    for (int n = 0; n < count;) {
+        int first, last;
+        rows_inside(spans[n], a, first, last);
+        const int x = spans[n].x;
+        ++n;
+        if (x < a.src_x || x >= a.src_x + a.w || first > last)
+            continue;
+        const int line = line_of(x);
+        for (; n < count && spans[n].x >= a.src_x && spans[n].x < a.src_x + a.w && line_of(spans[n].x) == line; ++n) {
+            int f, l;
+            rows_inside(spans[n], a, f, l);
+            if (f <= l) {
+                first = std::min(first, f);
+                last = std::max(last, l);
+            }
+        }
+        // The line's columns, back in source columns, cut to the area.
+        const int start = (line * line_bytes - skew) / bpp - a.dst_x + a.src_x;
+        const int left = std::max(a.src_x, start);
+        const int right = std::min(a.src_x + a.w, start + line_bytes / bpp);
+        block(LineBlock{left, right - left, first, last});
+    }
+}
+
 template <typename Pixel>
 static void copy_keyed_spans(SDL_Surface* src, SDL_Surface* dst, const BlitArea& a, const ColumnSpan* spans,
                              int count)
@@ -209,13 +252,15 @@ static void copy_keyed_spans(SDL_Surface* src, SDL_Surface* dst, const BlitArea&
     });
 }
 
-template <typename Pixel>
-static void copy_opaque_spans(SDL_Surface* src, SDL_Surface* dst, const BlitArea& a, const ColumnSpan* spans,
-                              int count)
+// A row of a line block in 16-byte pieces; GCC calls memcpy for a length it does not know.
+static void copy_line_row(const std::uint8_t* from, std::uint8_t* to, int bytes)
 {
-    each_span_pixel(src, dst, a, spans, count, [](const std::uint8_t* from, std::uint8_t* to) {
-        *reinterpret_cast<Pixel*>(to) = *reinterpret_cast<const Pixel*>(from);
-    });
+    constexpr int piece = 16;
+    int i = 0;
+    for (; i + piece <= bytes; i += piece)
+        std::memcpy(to + i, from + i, piece);
+    for (; i < bytes; ++i)
+        to[i] = from[i];
 }
 
 void copy_opaque_columns(SDL_Surface* src, SDL_Surface* dst, const ColumnSpan* spans, int count)
@@ -225,10 +270,12 @@ void copy_opaque_columns(SDL_Surface* src, SDL_Surface* dst, const ColumnSpan* s
         return;
     }
     const BlitArea a = clip_area(src, dst, 0, 0);
-    if (wide_pixels())
-        copy_opaque_spans<std::uint32_t>(src, dst, a, spans, count);
-    else
-        copy_opaque_spans<std::uint16_t>(src, dst, a, spans, count);
+    const int bpp = src->format->BytesPerPixel;
+    each_line_block(dst, a, spans, count, [&](const LineBlock& b) {
+        for (int y = b.first; y <= b.last; ++y)
+            copy_line_row(address(src, b.x, y), address(dst, b.x - a.src_x + a.dst_x, y - a.src_y + a.dst_y),
+                          b.w * bpp);
+    });
     unlock_both(src, dst);
 }
 
@@ -248,12 +295,30 @@ void copy_keyed_columns(SDL_Surface* src, SDL_Surface* dst, const ColumnSpan* sp
     unlock_both(src, dst);
 }
 
+// A row of a line block: 16-byte pieces of value, then single pixels.
+template <typename Pixel>
+static void fill_line_row(Pixel* at, int w, Pixel value)
+{
+    typedef Pixel Piece __attribute__((vector_size(16)));   // GCC and Clang vector type
+    constexpr int per_piece = int(sizeof(Piece) / sizeof(Pixel));
+    Piece piece;
+    for (int k = 0; k < per_piece; ++k)
+        piece[k] = value;
+    int i = 0;
+    for (; i + per_piece <= w; i += per_piece)
+        std::memcpy(at + i, &piece, sizeof piece);
+    for (; i < w; ++i)
+        at[i] = value;
+}
+
 template <typename Pixel>
 static void fill_spans(SDL_Surface* s, const ColumnSpan* spans, int count, Pixel value)
 {
     const BlitArea all = {0, 0, 0, 0, s->w, s->h};
-    each_span_pixel(s, s, all, spans, count,
-                    [value](const std::uint8_t*, std::uint8_t* at) { *reinterpret_cast<Pixel*>(at) = value; });
+    each_line_block(s, all, spans, count, [&](const LineBlock& b) {
+        for (int y = b.first; y <= b.last; ++y)
+            fill_line_row(reinterpret_cast<Pixel*>(address(s, b.x, y)), b.w, value);
+    });
 }
 
 void fill_columns(SDL_Surface* s, const ColumnSpan* spans, int count, std::uint32_t value)

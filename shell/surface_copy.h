@@ -44,8 +44,11 @@ void copy_keyed(SDL_Surface* src, SDL_Surface* dst, int x, int y);
 // outside spans: only the spans are read, and their pixels are written as by copy_keyed.
 void copy_keyed_columns(SDL_Surface* src, SDL_Surface* dst, const ColumnSpan* spans, int count);
 
-// The spans of an opaque src copied onto the same places of dst, cut as copy_opaque cuts; where the
-// copy cannot be made by these loops, all of src is copied as copy_opaque does.
+// The spans of an opaque src copied onto the same places of dst, cut as copy_opaque cuts, for a dst
+// that already equals src around the spans, as the screen equals the star layer outside what was
+// drawn over it: every row a span holds is copied across the whole cache line of dst that its column
+// lies in, a few wide stores where a pixel at a time takes one per pixel. Where the copy cannot be
+// made by these loops, all of src is copied as copy_opaque does.
 void copy_opaque_columns(SDL_Surface* src, SDL_Surface* dst, const ColumnSpan* spans, int count);
 
 // True when copy_opaque(src, dst) copies src itself, pixel for pixel onto the same places of dst,
@@ -61,6 +64,7 @@ bool copies_keyed_whole(const SDL_Surface* src, const SDL_Surface* dst);
 // 4-byte keyed blitter drops the unused byte), the whole word at 15 and 16.
 std::uint32_t keyed_written_bits();
 
-// Writes value into the spans of a locked surface in the display format; the parts of spans that
-// lie off the surface are left out.
+// Writes value into the spans of a locked surface in the display format that holds value around
+// them, as the sine canvas holds its key: like copy_opaque_columns, across the whole cache line of
+// each row a span holds. The parts of spans that lie off the surface are left out.
 void fill_columns(SDL_Surface* s, const ColumnSpan* spans, int count, std::uint32_t value);

@@ -325,17 +325,51 @@ INSTANTIATE_TEST_SUITE_P(Targets, KeyedColumns, ::testing::Combine(::testing::Va
     ColumnsCase{"whole_screen", {}},
     ColumnsCase{"cut_by_a_clip_rectangle", {100, 150, 200, 100}})));
 
-TEST_P(Depth, FillColumnsWritesWhatSdlFillRectWritesOverTheSameColumns)
+// The wave's spans, in x order as the sine scroller records them, then a few out of order, partly or
+// wholly off the surface, or without rows.
+static std::vector<ColumnSpan> awkward_spans()
 {
-    const ColumnSpan spans[] = {
-        {0, 0, 31},    {639, 448, 479}, {320, 100, 100}, {321, 0, 479},
-        {-1, 0, 10},   {640, 0, 10},    {5, -10, 3},     {6, 470, 500},   // partly or wholly off
-        {7, 20, 19},                                                     // no rows
-    };
-    SDL_Surface* canvas = pattern_surface(screen_width, screen_height, 8, 20);
+    std::vector<ColumnSpan> spans = wave_spans();
+    spans.insert(spans.end(), {{639, 448, 479}, {320, 100, 100}, {321, 0, 479}, {-1, 0, 10}, {640, 0, 10},
+                               {5, -10, 3}, {6, 470, 500}, {7, 20, 19}});
+    return spans;
+}
+
+// Writes the pattern into the parts of the spans that lie on the surface.
+static void paint_spans(SDL_Surface* s, const std::vector<ColumnSpan>& spans, std::uint32_t seed)
+{
+    SDL_LockSurface(s);
+    for (const ColumnSpan& span : spans)
+        for (int y = std::max<int>(span.first_row, 0); y <= std::min<int>(span.last_row, s->h - 1); ++y)
+            if (span.x >= 0 && span.x < s->w)
+                set_pixel(s, span.x, y, pattern_pixel(seed, 30));
+    SDL_UnlockSurface(s);
+}
+
+// The spans' surfaces: the screen's size, a pitch that is no multiple of a cache line, a clip.
+struct SpanSurface {
+    const char* name;
+    int w, h;
+    SDL_Rect clip;   // of the target; w 0: the whole target
+};
+
+static void PrintTo(const SpanSurface& c, std::ostream* out) { *out << c.name; }
+
+class ColumnCopies : public ::testing::TestWithParam<std::tuple<int, SpanSurface>> {
+protected:
+    void SetUp() override { use_display_format(std::get<0>(GetParam())); }
+};
+
+// The canvas holds the key around its spans, so the fill may write whole cache lines.
+TEST_P(ColumnCopies, FillColumnsLeaveWhatSdlFillRectLeavesOverTheSameColumns)
+{
+    const SpanSurface& c = std::get<1>(GetParam());
+    const std::vector<ColumnSpan> spans = awkward_spans();
+    SDL_Surface* canvas = make_surface(c.w, c.h, key_colour);
+    paint_spans(canvas, spans, 8);
     SDL_Surface* reference = duplicate(canvas);
     SDL_LockSurface(canvas);
-    fill_columns(canvas, spans, int(sizeof spans / sizeof spans[0]), key_colour);
+    fill_columns(canvas, spans.data(), int(spans.size()), key_colour);
     SDL_UnlockSurface(canvas);
     for (const ColumnSpan& s : spans) {
         if (s.first_row > s.last_row)
@@ -346,6 +380,31 @@ TEST_P(Depth, FillColumnsWritesWhatSdlFillRectWritesOverTheSameColumns)
     EXPECT_EQ(difference(canvas, reference), "");
     free_all({canvas, reference});
 }
+
+// The screen equals the star layer but for what was drawn over it, here the spans.
+TEST_P(ColumnCopies, OpaqueColumnsLeaveWhatSdlsCopyBlitLeaves)
+{
+    const SpanSurface& c = std::get<1>(GetParam());
+    const std::vector<ColumnSpan> spans = awkward_spans();
+    SDL_Surface* layer = pattern_surface(c.w, c.h, 5, 0);
+    SDL_Surface* target = duplicate(layer);
+    paint_spans(target, spans, 6);
+    SDL_Surface* reference = duplicate(target);
+    if (c.clip.w > 0) {
+        SDL_SetClipRect(target, &c.clip);
+        SDL_SetClipRect(reference, &c.clip);
+    }
+    copy_opaque_columns(layer, target, spans.data(), int(spans.size()));
+    SDL_UpperBlit(layer, nullptr, reference, nullptr);
+    EXPECT_EQ(difference(target, reference), "");
+    EXPECT_FALSE(layer->locked || target->locked);
+    free_all({layer, target, reference});
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, ColumnCopies, ::testing::Combine(::testing::Values(15, 16, 32), ::testing::Values(
+    SpanSurface{"screen", screen_width, screen_height, {}},
+    SpanSurface{"pitch_off_the_lines", 333, 200, {}},
+    SpanSurface{"cut_by_a_clip_rectangle", screen_width, screen_height, {100, 150, 200, 100}})));
 
 // ---- where SDL's own call must run instead
 
@@ -445,8 +504,6 @@ INSTANTIATE_TEST_SUITE_P(Settings, Fallback, ::testing::Combine(::testing::Value
     FallbackCase{"keyed_from_a_locked_source", Call::keyed, Setting::source_locked},
     FallbackCase{"opaque_onto_a_locked_target", Call::opaque, Setting::target_locked},
     FallbackCase{"columns_onto_a_locked_target", Call::columns, Setting::target_locked})));
-
-INSTANTIATE_TEST_SUITE_P(Depths, Depth, ::testing::Values(15, 16, 32));
 
 // ---- the logo's flight through step_logo
 
