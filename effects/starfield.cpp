@@ -109,8 +109,9 @@ static void shift_history(Star& s)
     shift_slots(s.z);
 }
 
+// Every step but the shift of the history.
 template <typename Pixel>
-static void step_star_as(const StarTargets& to, Star& s)
+static void move_and_draw(const StarTargets& to, Star& s)
 {
     respawn_if_near(s);
     constexpr int oldest = star_trail_length;
@@ -118,26 +119,41 @@ static void step_star_as(const StarTargets& to, Star& s)
         const StarPixel old = project_star(s.x[oldest], s.y[oldest], s.z[oldest]);
         write_pixel<Pixel>(to, old.sx, old.sy, 0);
     }
-    double z = s.z[0] - double(controls.star_speed);
-    if (z < nearest_depth)
-        z = nearest_depth;
-    const StarPixel now = project_star(s.x[0], s.y[0], z);
-    plot_star_as<Pixel>(to, now.sx, now.sy, int(z));
-    // The advanced depth is stored after the shift, into both slots it ends in. Stored before, it
-    // would sit in the store queue behind the pixel writes (cache misses, mostly), and the shift's
-    // wide loads of slot 0 could not take it from there: every star would wait for its writes.
-    shift_history(s);
-    s.z[0] = s.z[1] = z;
+    s.z[0] -= double(controls.star_speed);
+    if (s.z[0] < nearest_depth)
+        s.z[0] = nearest_depth;
+    const StarPixel now = project_star(s.x[0], s.y[0], s.z[0]);
+    plot_star_as<Pixel>(to, now.sx, now.sy, int(s.z[0]));
 }
 
-void step_star_mirrored(SDL_Surface* layer, SDL_Surface* copy, int index)
+template <typename Pixel>
+static void step_stars_as(const StarTargets& to, int count)
+{
+    for (int i = 0; i < count; ++i)
+        move_and_draw<Pixel>(to, stars[i]);
+    // The shifts in a pass of their own, once the pixels are written: a star reads no record but its
+    // own. Shifted star by star, their stores (a dozen a star) would queue behind the pixel writes,
+    // which mostly miss the caches, and fill the store queue within a few stars.
+    for (int i = 0; i < count; ++i)
+        shift_history(stars[i]);
+}
+
+void step_star(SDL_Surface* layer, int index)
 {
     if (index < 0 || index >= star_table_size)
         return;
     if (wide_pixels())
-        step_star_as<std::uint32_t>({layer, copy}, stars[index]);
+        move_and_draw<std::uint32_t>({layer, nullptr}, stars[index]);
     else
-        step_star_as<std::uint16_t>({layer, copy}, stars[index]);
+        move_and_draw<std::uint16_t>({layer, nullptr}, stars[index]);
+    shift_history(stars[index]);
 }
 
-void step_star(SDL_Surface* layer, int index) { step_star_mirrored(layer, nullptr, index); }
+void step_stars_mirrored(SDL_Surface* layer, SDL_Surface* copy)
+{
+    const int count = star_count < 0 ? 0 : star_count > star_table_size ? star_table_size : star_count;
+    if (wide_pixels())
+        step_stars_as<std::uint32_t>({layer, copy}, count);
+    else
+        step_stars_as<std::uint16_t>({layer, copy}, count);
+}

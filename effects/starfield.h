@@ -35,10 +35,10 @@ void seed_stars();
 // the table are ignored.
 void step_star(SDL_Surface* layer, int index);
 
-// step_star, with every pixel it writes into the layer written at the same place into copy too: a
-// locked surface of the layer's format that covers 640 x 480 (the screen the layer has just been
-// copied onto), or null for none.
-void step_star_mirrored(SDL_Surface* layer, SDL_Surface* copy, int index);
+// step_star for stars 0 to star_count - 1 in order, with every pixel written into the layer written
+// at the same place into copy too: a locked surface of the layer's format that covers 640 x 480 (the
+// screen the layer has just been copied onto), or null for none. The frame's star step.
+void step_stars_mirrored(SDL_Surface* layer, SDL_Surface* copy);
 
 // Writes grey_ramp of the depth's brightness at (sx, sy), or nothing when the point is off the layer.
 void plot_star(SDL_Surface* layer, int sx, int sy, int depth);

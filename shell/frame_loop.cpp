@@ -34,8 +34,7 @@ static void step_stars(SDL_Surface* layer, SDL_Surface* copy)
 {
     if (SDL_LockSurface(layer) != 0)
         return;   // without the pixels there is nothing to step into
-    for (int i = 0; i < star_count; ++i)
-        step_star_mirrored(layer, copy, i);
+    step_stars_mirrored(layer, copy);
     SDL_UnlockSurface(layer);
 }
 

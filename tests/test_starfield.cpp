@@ -385,3 +385,45 @@ TEST_P(StarTrail, TheErasingFrameLeavesTheLayerAsIfFrameOneWasNeverDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, StarTrail, ::testing::Values(15, 16, 32));
+
+// --- The frame's pass over the table ---------------------------------------------------------
+
+// The frame steps the whole table in one pass with the shifts after it, and writes each pixel into
+// the screen as well: the table, the random draws and the layer must come out as star by star, and
+// the screen as a copy of the layer. Fast stars, so that many respawn and fly off in 120 frames.
+TEST_P(StarTrail, TheFramesPassLeavesWhatStepsStarByStarLeave)
+{
+    struct Run {
+        SurfacePtr layer, copy;
+        std::vector<Star> table;
+        std::uint32_t next_draw;
+    };
+    auto run = [&](bool whole_pass, int count) {
+        Run r = {new_layer(GetParam()), new_layer(GetParam()), {}, 0};
+        clear_stars();
+        set_random_state(1);
+        seed_stars();
+        star_count = count;
+        for (int frame = 1; frame <= 120; ++frame) {
+            controls.star_speed = frame % 7 == 0 ? 20 : 100;
+            if (whole_pass)
+                step_stars_mirrored(r.layer.get(), r.copy.get());
+            else
+                step_all(r.layer.get());
+        }
+        star_count = star_table_size;
+        r.table.assign(std::begin(stars), std::end(stars));
+        r.next_draw = std::uint32_t(next_random());
+        return r;
+    };
+    for (int count : {star_table_size, 37}) {
+        const Run by_star = run(false, count);
+        const Run by_pass = run(true, count);
+        EXPECT_EQ(std::memcmp(by_star.table.data(), by_pass.table.data(), sizeof(Star) * by_star.table.size()), 0)
+            << count << " stars";
+        EXPECT_EQ(by_star.next_draw, by_pass.next_draw) << count << " stars";
+        EXPECT_EQ(differing_pixels(by_star.layer.get(), by_pass.layer.get()), 0) << count << " stars";
+        EXPECT_EQ(differing_pixels(by_pass.layer.get(), by_pass.copy.get()), 0) << count << " stars";
+        EXPECT_GT(lit_pixels(by_pass.layer.get()).size(), std::size_t(count)) << count << " stars";
+    }
+}
