@@ -1,5 +1,6 @@
 // frame_bench.cpp -- frames per second of the whole frame and of each layer, at 16 and 32 bits, on the
-// dummy drivers and without pacing, measured against the least memory traffic a frame can have.
+// dummy drivers and without pacing, measured against the least memory traffic a frame can have; and
+// the frame with its memory pushed out of the caches first, as the paced window runs it.
 // The console table is always printed, with a summary after it; --benchmark_out=FILE
 // --benchmark_out_format=json writes the figures for other tools.
 #include "assets/scene.h"
@@ -172,24 +173,29 @@ static bool measured(const std::map<std::string, double>& seconds, const char* n
     return false;
 }
 
+static void print_row(const std::map<std::string, double>& seconds, const char* name)
+{
+    if (!measured(seconds, name))
+        return;
+    std::printf("%-14s", name);
+    for (int depth : depths) {
+        const double s = lookup(seconds, name, depth);
+        if (s > 0.0)
+            std::printf(" %12.2f %12.0f", s * 1e6, 1.0 / s);
+        else
+            std::printf(" %12s %12s", "-", "-");
+    }
+    std::printf("\n");
+}
+
 static void print_summary(const std::map<std::string, double>& seconds)
 {
     if (seconds.empty())
         return;
     std::printf("\n%-14s %12s %12s %12s %12s\n", "per frame", "16-bit us", "16-bit fps", "32-bit us", "32-bit fps");
-    for (const Timed& t : timed) {
-        if (!measured(seconds, t.name))
-            continue;
-        std::printf("%-14s", t.name);
-        for (int depth : depths) {
-            const double s = lookup(seconds, t.name, depth);
-            if (s > 0.0)
-                std::printf(" %12.2f %12.0f", s * 1e6, 1.0 / s);
-            else
-                std::printf(" %12s %12s", "-", "-");
-        }
-        std::printf("\n");
-    }
+    for (const Timed& t : timed)
+        print_row(seconds, t.name);
+    print_row(seconds, "cold_frame");   // what a frame costs in the idle window
     // The floor: one full-screen memset and two full-screen memcpy.
     for (int depth : depths) {
         const double frame_s = lookup(seconds, "frame", depth);
