@@ -213,15 +213,16 @@ static void each_line_block(const SDL_Surface* dst, const BlitArea& a, const Col
     const int bpp = dst->format->BytesPerPixel;
     const int skew = int(reinterpret_cast<std::uintptr_t>(dst->pixels) % line_bytes);
     const auto line_of = [&](int x) { return (skew + (x - a.src_x + a.dst_x) * bpp) / line_bytes; };
+    const auto inside = [&](int x) { return x >= a.src_x && x < a.src_x + a.w; };
     for (int n = 0; n < count;) {
         int first, last;
         rows_inside(spans[n], a, first, last);
         const int x = spans[n].x;
         ++n;
-        if (x < a.src_x || x >= a.src_x + a.w || first > last)
+        if (!inside(x) || first > last)
             continue;
         const int line = line_of(x);
-        for (; n < count && spans[n].x >= a.src_x && spans[n].x < a.src_x + a.w && line_of(spans[n].x) == line; ++n) {
+        for (; n < count && inside(spans[n].x) && line_of(spans[n].x) == line; ++n) {
             int f, l;
             rows_inside(spans[n], a, f, l);
             if (f <= l) {
