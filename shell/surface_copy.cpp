@@ -174,26 +174,6 @@ static void rows_inside(const ColumnSpan& s, const BlitArea& a, int& first, int&
     last = std::min<int>(s.last_row, a.src_y + a.h - 1);
 }
 
-// Calls write(from, to) for each pixel of the spans inside the area, from in src and to at the same
-// place of the area in dst.
-template <typename Write>
-static void each_span_pixel(SDL_Surface* src, SDL_Surface* dst, const BlitArea& a, const ColumnSpan* spans,
-                            int count, Write write)
-{
-    const int from_pitch = src->pitch, to_pitch = dst->pitch;   // else read again after each store
-    for (int n = 0; n < count; ++n) {
-        const int x = spans[n].x;
-        int first, last;
-        rows_inside(spans[n], a, first, last);
-        if (x < a.src_x || x >= a.src_x + a.w || first > last)
-            continue;
-        const std::uint8_t* from = address(src, x, first);
-        std::uint8_t* to = address(dst, x - a.src_x + a.dst_x, first - a.src_y + a.dst_y);
-        for (int r = first; r <= last; ++r, from += from_pitch, to += to_pitch)
-            write(from, to);
-    }
-}
-
 // Columns side by side in one cache line of dst, and the rows any span among them holds: the
 // widened walks below copy or fill such a block row by row, a whole line at a time, where the walk
 // by spans makes one store per pixel and a pass over the same lines for every column.
@@ -244,13 +224,23 @@ static void copy_keyed_spans(SDL_Surface* src, SDL_Surface* dst, const BlitArea&
 {
     const Pixel key = Pixel(key_colour);
     const Pixel bits = written_bits<Pixel>();
-    each_span_pixel(src, dst, a, spans, count, [key, bits](const std::uint8_t* from, std::uint8_t* to) {
-        // A branch: a select would read the screen under every key pixel too, and those screen
-        // rows mostly come cold from the star layer's copy.
-        const Pixel p = *reinterpret_cast<const Pixel*>(from);
-        if (p != key)
-            *reinterpret_cast<Pixel*>(to) = Pixel(p & bits);
-    });
+    const int from_pitch = src->pitch, to_pitch = dst->pitch;   // else read again after each store
+    for (int n = 0; n < count; ++n) {
+        const int x = spans[n].x;
+        int first, last;
+        rows_inside(spans[n], a, first, last);
+        if (x < a.src_x || x >= a.src_x + a.w || first > last)
+            continue;
+        const std::uint8_t* from = address(src, x, first);
+        std::uint8_t* to = address(dst, x - a.src_x + a.dst_x, first - a.src_y + a.dst_y);
+        for (int r = first; r <= last; ++r, from += from_pitch, to += to_pitch) {
+            // A branch: a select would read the screen under every key pixel too, and those
+            // screen rows mostly come cold from the star layer's copy.
+            const Pixel p = *reinterpret_cast<const Pixel*>(from);
+            if (p != key)
+                *reinterpret_cast<Pixel*>(to) = Pixel(p & bits);
+        }
+    }
 }
 
 // A row of a line block in 16-byte pieces; GCC calls memcpy for a length it does not know.

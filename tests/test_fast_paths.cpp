@@ -291,21 +291,26 @@ static SDL_Surface* canvas_of(const std::vector<ColumnSpan>& spans, std::uint32_
     return canvas;
 }
 
-struct ColumnsCase {
+// The column copies' surfaces: the screen's size, or one whose pitch is no multiple of a cache line;
+// the target whole or cut by a clip rectangle.
+struct SpanSurface {
     const char* name;
+    int w, h;
     SDL_Rect clip;   // of the target; w 0: the whole target
 };
 
-static void PrintTo(const ColumnsCase& c, std::ostream* out) { *out << c.name; }
+static void PrintTo(const SpanSurface& c, std::ostream* out) { *out << c.name; }
 
-class KeyedColumns : public ::testing::TestWithParam<std::tuple<int, ColumnsCase>> {
+class SpanSurfaces : public ::testing::TestWithParam<std::tuple<int, SpanSurface>> {
 protected:
     void SetUp() override { use_display_format(std::get<0>(GetParam())); }
 };
 
+class KeyedColumns : public SpanSurfaces {};
+
 TEST_P(KeyedColumns, LeaveTheTargetAsSdlsBlitOfTheWholeCanvas)
 {
-    const ColumnsCase& c = std::get<1>(GetParam());
+    const SpanSurface& c = std::get<1>(GetParam());
     const std::vector<ColumnSpan> spans = wave_spans();
     SDL_Surface* canvas = canvas_of(spans, 3);
     SDL_Surface* target = pattern_surface(screen_width, screen_height, 4, 0);
@@ -322,8 +327,8 @@ TEST_P(KeyedColumns, LeaveTheTargetAsSdlsBlitOfTheWholeCanvas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, KeyedColumns, ::testing::Combine(::testing::Values(15, 16, 32), ::testing::Values(
-    ColumnsCase{"whole_screen", {}},
-    ColumnsCase{"cut_by_a_clip_rectangle", {100, 150, 200, 100}})));
+    SpanSurface{"whole_screen", screen_width, screen_height, {}},
+    SpanSurface{"cut_by_a_clip_rectangle", screen_width, screen_height, {100, 150, 200, 100}})));
 
 // The wave's spans, in x order as the sine scroller records them, then a few out of order, partly or
 // wholly off the surface, or without rows.
@@ -346,19 +351,7 @@ static void paint_spans(SDL_Surface* s, const std::vector<ColumnSpan>& spans, st
     SDL_UnlockSurface(s);
 }
 
-// The spans' surfaces: the screen's size, a pitch that is no multiple of a cache line, a clip.
-struct SpanSurface {
-    const char* name;
-    int w, h;
-    SDL_Rect clip;   // of the target; w 0: the whole target
-};
-
-static void PrintTo(const SpanSurface& c, std::ostream* out) { *out << c.name; }
-
-class ColumnCopies : public ::testing::TestWithParam<std::tuple<int, SpanSurface>> {
-protected:
-    void SetUp() override { use_display_format(std::get<0>(GetParam())); }
-};
+class ColumnCopies : public SpanSurfaces {};
 
 // The canvas holds the key around its spans, so the fill may write whole cache lines.
 TEST_P(ColumnCopies, FillColumnsLeaveWhatSdlFillRectLeavesOverTheSameColumns)
