@@ -1,10 +1,10 @@
-// scene.cpp -- makes every surface and text of the Scene once; nothing here runs after start-up.
+// scene.cpp -- makes every surface and text of the Scene at start-up, and frees them at the stop.
 #include "assets/scene.h"
 #include "assets/archive.h"
 #include "assets/bitmap.h"
 #include "effects/glyph_map.h"
 #include "shell/display.h"
-#include "shell/drawn_over.h"
+#include <cstdlib>
 
 Scene scene = {};
 
@@ -40,7 +40,7 @@ void setup_bar_strips()
         scene.bar_strips[0] = copy_of_clean_bar();
         scene.bar_strips[1] = copy_of_clean_bar();
     }
-    SDL_FreeSurface(bar);   // the only surface freed during the run
+    SDL_FreeSurface(bar);   // the only surface freed before the stop
 }
 
 static void set_colour_key(SDL_Surface* surface) { SDL_SetColorKey(surface, SDL_SRCCOLORKEY, key_colour); }
@@ -61,6 +61,17 @@ static bool load_scene_bitmaps()
     return scene.big_font != nullptr;
 }
 
+// Texts read from disk belong to the scene until free_scene; embedded bytes are never released.
+static unsigned char* texts_from_disk[2];
+
+static const unsigned char* fetch_text(const char* name, std::int32_t* size, unsigned char*& owned)
+{
+    unsigned char* text = archive_fetch_optional(name, size);
+    if (text && !archive_holds(name))
+        owned = text;
+    return text;
+}
+
 int setup_scene()
 {
     setup_bar_strips();
@@ -73,7 +84,6 @@ int setup_scene()
     scene.star_layer = create_display_surface(SDL_HWSURFACE, screen_width, screen_height);
     if (!scene.star_layer)
         return 0;
-    forget_drawn_over(nullptr);   // the screen's record is of the old layer, wherever the new one lies
     scene.sine_canvas = create_display_surface(SDL_HWSURFACE, screen_width, screen_height);
     if (!scene.sine_canvas)
         return 0;
@@ -84,9 +94,26 @@ int setup_scene()
     set_colour_key(scene.logo);
     set_colour_key(scene.sine_canvas);
     SDL_FillRect(scene.sine_canvas, nullptr, key_colour);
-    // A missing text stays null with length 0: the fetch leaves the size alone. A text read from disk
-    // is kept for the whole run.
-    scene.sine_text = archive_fetch_optional("scrolltext.txt", &scene.sine_text_length);
-    scene.bar_text = archive_fetch_optional("scrolltext2.txt", &scene.bar_text_length);
+    // A missing text stays null with length 0: the fetch leaves the size alone.
+    scene.sine_text = fetch_text(sine_text_asset, &scene.sine_text_length, texts_from_disk[0]);
+    scene.bar_text = fetch_text(bar_text_asset, &scene.bar_text_length, texts_from_disk[1]);
     return 1;
+}
+
+std::array<SDL_Surface**, 9> scene_surfaces(Scene& s)
+{
+    return {&s.bar_strips[0], &s.bar_strips[1], &s.clean_bar, &s.mini_font,  &s.logo,
+            &s.copper_texture, &s.big_font,      &s.star_layer, &s.sine_canvas};
+}
+
+void free_scene()
+{
+    Scene& s = scene;
+    for (SDL_Surface** surface : scene_surfaces(s))
+        SDL_FreeSurface(*surface);   // null is allowed
+    for (unsigned char*& text : texts_from_disk) {
+        std::free(text);
+        text = nullptr;
+    }
+    s = Scene{};
 }

@@ -24,17 +24,6 @@
 
 static int open_depth = 0;   // depth of the display now open; 0 while none is
 
-// setup_scene expects a zero scene; SDL_Quit frees only the screen, so the rest goes here.
-static void free_scene()
-{
-    SDL_Surface* surfaces[] = {scene.bar_strips[0], scene.bar_strips[1], scene.clean_bar, scene.mini_font,
-                               scene.logo,          scene.copper_texture, scene.big_font, scene.star_layer,
-                               scene.sine_canvas};
-    for (SDL_Surface* s : surfaces)
-        SDL_FreeSurface(s);
-    scene = Scene{};
-}
-
 // Benchmarks run in the order they were registered, depth by depth, so the display is reopened
 // once per depth. The effect states carry over, as they would in a long run.
 static bool use_depth(int depth)
@@ -42,7 +31,6 @@ static bool use_depth(int depth)
     if (open_depth == depth)
         return true;
     if (open_depth != 0) {
-        free_scene();
         stop_intro();
         open_depth = 0;
     }
@@ -147,7 +135,7 @@ struct Timed {
 };
 
 static const Timed timed[] = {{"frame", [] { run_frame(); }},
-                               {"stars", draw_star_layer},
+                               {"stars", step_starfield},
                                {"bar", step_bar_scroller},
                                {"logo", step_logo},
                                {"sine_scroller", step_sine_scroller},
@@ -232,7 +220,6 @@ int main(int argc, char** argv)
     std::cout.flush();   // the console reporter writes through std::cout, the summary through stdio
     print_summary(reporter.seconds);
     if (open_depth != 0) {
-        free_scene();
         stop_intro();
     }
     benchmark::Shutdown();

@@ -3,7 +3,6 @@
 #include "assets/scene.h"
 #include "effects/glyph_map.h"
 #include "shell/display.h"
-#include "shell/drawn_over.h"
 #include "shell/surface_copy.h"
 
 constexpr int no_character = -1;
@@ -11,6 +10,8 @@ constexpr int no_character = -1;
 static BarScroll bar_state;
 
 BarScroll& bar_scroll() { return bar_state; }
+
+void reset_bar_scroller() { bar_state = BarScroll{}; }
 
 static SDL_Rect rect(int x, int y, int w, int h)
 {
@@ -89,5 +90,4 @@ void step_bar_scroller()
         enter_glyph(s, newest, s.pixel_count);
     }
     copy_opaque_area(shown, rect(0, 0, screen_width, shown->h), screen, 0, bar_screen_y);
-    note_drawn_over(screen, 0, bar_screen_y, screen_width, shown->h);
 }

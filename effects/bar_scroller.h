@@ -8,7 +8,7 @@ struct SDL_Surface;   // SDL's; the header stays free of SDL for the art tools
 constexpr int bar_screen_y = 450;   // screen row of the bar's top; the bar reaches the bottom edge
 constexpr int bar_shift = 3;        // pixels per frame
 
-// The bar's scroll state: zero at start, advanced once per frame, never reset.
+// The bar's scroll state: zero at start and after reset_bar_scroller, advanced once per frame.
 struct BarScroll {
     std::int32_t current_strip;   // 0 or 1: the strip holding the newest bar image
     std::int32_t pixel_count;     // 0..9, pixels scrolled since the last glyph entered
@@ -16,6 +16,9 @@ struct BarScroll {
 };
 
 BarScroll& bar_scroll();   // the one state; outside bar_scroller.cpp only tests and fuzzers write it
+
+// The state as at program start.
+void reset_bar_scroller();
 
 // Shifts the newest strip bar_shift pixels left into the other one, lets a glyph enter at the right
 // end every mini_cell_width pixels, and shows the strip that was newest before the shift: the bar on the screen

@@ -2,7 +2,6 @@
 #include "effects/logo.h"
 #include "assets/scene.h"
 #include "shell/display.h"
-#include "shell/drawn_over.h"
 #include "shell/random.h"
 #include "shell/surface_copy.h"
 #include <SDL.h>
@@ -10,6 +9,8 @@
 static LogoBounce bounce;
 
 LogoBounce& logo_bounce() { return bounce; }
+
+void reset_logo() { bounce = LogoBounce{}; }
 
 constexpr int floor_y = logo_floor_y;
 constexpr double frame_time = 0.15;    // flight time per frame; there is no clock
@@ -37,5 +38,4 @@ void step_logo()
     }
     // The whole logo, colour-keyed and clipped at the screen's edges, as SDL_UpperBlit would put it.
     copy_keyed(logo, screen, x, y);
-    note_drawn_over(screen, x, y, logo->w, logo->h);
 }

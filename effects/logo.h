@@ -13,6 +13,9 @@ struct LogoBounce {
 
 LogoBounce& logo_bounce();   // the one flight state; outside logo.cpp only tests write it
 
+// The state as at program start.
+void reset_logo();
+
 // Advances the flight, relaunches with a new random speed once the logo has come down through the
 // floor, and blits scene.logo onto screen, centred horizontally. Needs scene.logo and screen.
 void step_logo();

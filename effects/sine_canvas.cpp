@@ -1,62 +1,18 @@
-// sine_canvas.cpp -- the sine scroller's memory between frames: wave rows kept by phase, and the
-// painted columns that stand in for a fill and a keyed blit of the whole canvas.
+// sine_canvas.cpp -- the painted columns that stand in for a fill and a keyed blit of the whole canvas.
 #include "effects/sine_canvas.h"
-#include "effects/sine_scroller.h"
-#include "shell/controls.h"
+#include "effects/sine_wave.h"
 #include "shell/display.h"
-#include "shell/drawn_over.h"
+#include "shell/pixels.h"
+#include "shell/surface_copy.h"
 #include <algorithm>
 #include <cstring>
-#include <iterator>
-
-// A sine (and a tangent) for each of the frame_columns columns costs about as much as painting them, and from one
-// frame to the next all but scroll_speed + 2 of the phases recur: so rows are kept by phase for as
-// long as the controls that shape the wave stay as they are.
-constexpr int wave_memo_size = 1024;   // a power of two above the frame_columns phases of one frame
-static_assert(wave_memo_size >= frame_columns, "one frame's phases never share a slot");
-
-struct WaveMemo {
-    bool ready;                           // false until the first frame: nothing kept yet
-    double amplitude, period;             // the controls the rows were computed with
-    std::int32_t tan_wave;
-    std::int64_t phase[wave_memo_size];   // the phase whose row each slot holds; -1 for none
-    Sint16 row[wave_memo_size];
-};
-
-static WaveMemo wave_memo;
-
-static bool same_double(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }   // NaN too
-
-void prepare_wave_rows(const Controls& c)
-{
-    WaveMemo& m = wave_memo;
-    if (m.ready && same_double(m.amplitude, c.wave_amplitude) && same_double(m.period, c.wave_period) &&
-        m.tan_wave == c.tan_wave)
-        return;
-    m.ready = true;
-    m.amplitude = c.wave_amplitude;
-    m.period = c.wave_period;
-    m.tan_wave = c.tan_wave;
-    std::fill(std::begin(m.phase), std::end(m.phase), std::int64_t(-1));
-}
-
-Sint16 kept_wave_row(std::int64_t phase, const Controls& c)
-{
-    WaveMemo& m = wave_memo;
-    const int slot = int(phase & (wave_memo_size - 1));
-    if (m.phase[slot] != phase) {
-        m.phase[slot] = phase;
-        m.row[slot] = wave_row(phase, c);
-    }
-    return m.row[slot];
-}
 
 constexpr int max_painted_columns = frame_columns;   // no x is painted twice
 
 // SDL 1.2 has no fast 4-byte colour-key blitter, and the canvas is almost all key: so each frame
-// re-keys only the columns the frame before painted, in place of a fill of the whole canvas, and
-// copies only the columns it paints itself, in place of a keyed blit of the whole canvas. Written by
-// step_sine_scroller alone; it describes the canvas only while nothing else writes into it.
+// re-keys only the columns the frame before painted, and shows only the columns it painted itself.
+// This holds the one precondition of both: the canvas is key_colour everywhere outside spans, which
+// is true while the scroller alone writes into it.
 struct PaintedColumns {
     const SDL_Surface* canvas;    // all key_colour outside spans; null: no canvas is described
     int width, height, pitch;     // the canvas's size and pitch when it was last filled whole
@@ -67,6 +23,8 @@ struct PaintedColumns {
 };
 
 static PaintedColumns painted;
+
+void reset_sine_canvas() { painted = PaintedColumns{}; }
 
 void record_column(const ColumnSpan& rows)
 {
@@ -83,23 +41,94 @@ static bool whole_clip(const SDL_Surface* s)
     return c.x == 0 && c.y == 0 && c.w == s->w && c.h == s->h;
 }
 
+// The spans may stand for the canvas, and the fast copies take it to the screen uncut.
 static bool described(const SDL_Surface* canvas)
 {
     const PaintedColumns& p = painted;
     return p.canvas == canvas && !p.overflowed && p.width == canvas->w && p.height == canvas->h &&
-           p.pitch == canvas->pitch && p.key == key_colour;
+           p.pitch == canvas->pitch && p.key == key_colour && whole_clip(canvas) &&
+           copies_keyed_whole(canvas, screen);
 }
 
-// Leaves the canvas as SDL_FillRect(canvas, nullptr, key_colour) does: all key_colour. A canvas the
-// record describes needs only last frame's columns re-keyed; any other (the first frame's, one of
-// another surface, size or key) is filled whole, as is every canvas while fast_copies is off.
+// Columns side by side in one cache line of the canvas, and the rows any span among them holds: the
+// re-key writes such a block row by row, a whole line at a time, where a walk by spans makes one
+// store per pixel and a pass over the same lines for every column.
+struct LineBlock {
+    int x, w;
+    int first, last;
+};
+
+constexpr int line_bytes = 64;
+
+// Calls block(b) for each run of consecutive spans on the canvas whose columns share a cache line.
+// Spans in x order, as the scroller records them, make one block per line.
+template <typename Block>
+static void each_line_block(const SDL_Surface* s, const ColumnSpan* spans, int count, Block block)
+{
+    const int bpp = s->format->BytesPerPixel;
+    const int skew = int(reinterpret_cast<std::uintptr_t>(s->pixels) % line_bytes);
+    const auto line_of = [&](int x) { return (skew + x * bpp) / line_bytes; };
+    const auto inside = [&](int x) { return x >= 0 && x < s->w; };
+    const auto rows_of = [&](const ColumnSpan& c, int& first, int& last) {
+        first = std::max<int>(c.first_row, 0);
+        last = std::min<int>(c.last_row, s->h - 1);
+    };
+    for (int n = 0; n < count;) {
+        int first, last;
+        rows_of(spans[n], first, last);
+        const int x = spans[n].x;
+        ++n;
+        if (!inside(x) || first > last)
+            continue;
+        const int line = line_of(x);
+        for (; n < count && inside(spans[n].x) && line_of(spans[n].x) == line; ++n) {
+            int f, l;
+            rows_of(spans[n], f, l);
+            if (f <= l) {
+                first = std::min(first, f);
+                last = std::max(last, l);
+            }
+        }
+        const int start = (line * line_bytes - skew) / bpp;   // the line's first column
+        const int left = std::max(0, start), right = std::min(s->w, start + line_bytes / bpp);
+        block(LineBlock{left, right - left, first, last});
+    }
+}
+
+// A row of a line block: 16-byte pieces of value, then single pixels.
+template <typename Pixel>
+static void fill_line_row(Pixel* at, int w, Pixel value)
+{
+    typedef Pixel Piece __attribute__((vector_size(16)));   // GCC and Clang vector type
+    constexpr int per_piece = int(sizeof(Piece) / sizeof(Pixel));
+    Piece piece;
+    for (int k = 0; k < per_piece; ++k)
+        piece[k] = value;
+    int i = 0;
+    for (; i + per_piece <= w; i += per_piece)
+        std::memcpy(at + i, &piece, sizeof piece);
+    for (; i < w; ++i)
+        at[i] = value;
+}
+
+// Key pixels around the spans are written again with the key: the same canvas, fewer stores.
+template <typename Pixel>
+static void rekey_spans(SDL_Surface* canvas)
+{
+    each_line_block(canvas, painted.spans, painted.count, [&](const LineBlock& b) {
+        for (int y = b.first; y <= b.last; ++y)
+            fill_line_row(pixel_at<Pixel>(canvas, b.x, y), b.w, Pixel(key_colour));
+    });
+}
+
 void clear_canvas(SDL_Surface* canvas)
 {
     PaintedColumns& p = painted;
-    const bool rekey = fast_copies && described(canvas) && in_display_format(canvas) && whole_clip(canvas) &&
-                       !(canvas->flags & SDL_RLEACCEL);
-    if (rekey && SDL_LockSurface(canvas) == 0) {
-        fill_columns(canvas, p.spans, p.count, key_colour);
+    if (described(canvas) && SDL_LockSurface(canvas) == 0) {
+        if (wide_pixels())
+            rekey_spans<std::uint32_t>(canvas);
+        else
+            rekey_spans<std::uint16_t>(canvas);
         SDL_UnlockSurface(canvas);
     } else {
         SDL_FillRect(canvas, nullptr, key_colour);
@@ -114,25 +143,37 @@ void clear_canvas(SDL_Surface* canvas)
     p.overflowed = false;
 }
 
-// The keyed blit of the whole canvas: only this frame's columns can hold anything but the key.
+template <typename Pixel>
+static void show_spans(SDL_Surface* canvas)
+{
+    const KeyedWrite<Pixel> rule = keyed_write<Pixel>();
+    const int from_pitch = canvas->pitch, to_pitch = screen->pitch;   // else read again after each store
+    for (int n = 0; n < painted.count; ++n) {
+        const ColumnSpan& c = painted.spans[n];
+        const int first = std::max<int>(c.first_row, 0), last = std::min<int>(c.last_row, canvas->h - 1);
+        if (c.x < 0 || c.x >= canvas->w || first > last)
+            continue;
+        const std::uint8_t* from = pixel_address(canvas, c.x, first);
+        std::uint8_t* to = pixel_address(screen, c.x, first);
+        for (int r = first; r <= last; ++r, from += from_pitch, to += to_pitch) {
+            // A branch: a select would read the screen under every key pixel too, and those screen
+            // rows mostly come cold from the star layer's copy.
+            const Pixel p = *reinterpret_cast<const Pixel*>(from);
+            if (rule.shows(p))
+                *reinterpret_cast<Pixel*>(to) = rule.written(p);
+        }
+    }
+}
+
 void show_canvas(SDL_Surface* canvas)
 {
-    if (described(canvas))
-        copy_keyed_columns(canvas, screen, painted.spans, painted.count);
-    else
+    if (!described(canvas) || !lock_both(canvas, screen)) {
         SDL_UpperBlit(canvas, nullptr, screen, nullptr);
-    note_shown_columns(canvas);
-}
-
-void note_shown_columns(const SDL_Surface* canvas)
-{
-    if (described(canvas))
-        note_columns_drawn_over(screen, painted.spans, painted.count);
+        return;
+    }
+    if (wide_pixels())
+        show_spans<std::uint32_t>(canvas);
     else
-        note_drawn_over(screen, 0, 0, canvas->w, canvas->h);
-}
-
-bool paint_screen_too(const SDL_Surface* canvas, const SDL_Surface* screen)
-{
-    return described(canvas) && copies_keyed_whole(canvas, screen);
+        show_spans<std::uint16_t>(canvas);
+    unlock_both(canvas, screen);
 }

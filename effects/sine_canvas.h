@@ -1,25 +1,17 @@
-// sine_canvas.h -- what the sine scroller keeps from one frame to the next: the wave's rows by phase,
-// and which columns of the canvas it painted. Only sine_scroller.cpp calls these.
+// sine_canvas.h -- which columns of the sine canvas the scroller painted, so that a frame re-keys and
+// shows only those in place of a fill and a keyed blit of the whole canvas. Only sine_scroller.cpp
+// calls these, and nothing else may write into the canvas between its frames.
 #pragma once
-#include "effects/glyph_map.h"
-#include "shell/display.h"
-#include "shell/surface_copy.h"
 #include <SDL.h>
 #include <cstdint>
 
-struct Controls;
-
-// Cells -1 to 25 of the real font, their starts left of the screen's right edge: the columns, and
-// so the phases, one frame paints at most.
-constexpr int frame_cells = (screen_width + big_cell_width - 1) / big_cell_width + 1;
-constexpr int frame_columns = frame_cells * big_cell_width;
-
-// Forgets every kept row once the controls that shape the wave differ from those the rows were
-// computed with; call once per frame before kept_wave_row.
-void prepare_wave_rows(const Controls& c);
-
-// wave_row(phase, c) for a phase of 0 or more, with c the controls prepare_wave_rows last saw.
-Sint16 kept_wave_row(std::int64_t phase, const Controls& c);
+// Rows first_row..last_row (both included) of canvas column x: a part of the canvas that may hold
+// something other than key_colour.
+struct ColumnSpan {
+    std::int16_t x;
+    std::int16_t first_row;
+    std::int16_t last_row;
+};
 
 // Leaves the canvas as SDL_FillRect(canvas, nullptr, key_colour) does, and starts a new frame's
 // record of painted columns.
@@ -31,10 +23,5 @@ void record_column(const ColumnSpan& rows);
 // Leaves the screen as SDL_UpperBlit(canvas, nullptr, screen, nullptr) does.
 void show_canvas(SDL_Surface* canvas);
 
-// Notes on the screen's record what this frame's columns drew over, once they are on the screen.
-void note_shown_columns(const SDL_Surface* canvas);
-
-// True when, after clear_canvas, this frame's columns may be painted onto the screen as they are
-// painted onto the canvas, in place of show_canvas: the canvas holds nothing but them, and the keyed
-// copies would take it onto the screen at (0, 0) uncut. Asked before either surface is locked.
-bool paint_screen_too(const SDL_Surface* canvas, const SDL_Surface* screen);
+// No canvas described, as at program start: the next clear fills whole.
+void reset_sine_canvas();

@@ -1,17 +1,19 @@
 // starfield.cpp -- the stars flying at the viewer, each erasing its own point of star_trail_length frames before.
 #include "effects/starfield.h"
+#include "assets/scene.h"
 #include "shell/controls.h"
 #include "shell/display.h"
+#include "shell/pixels.h"
 #include "shell/random.h"
+#include "shell/surface_copy.h"
 #include <cstdint>
 #include <cstring>
 
-Star stars[star_table_size];
-int star_count = star_table_size;
+static StarField field;
 
-// The layer's size and centre are fixed numbers of the effect, not the screen's.
-constexpr int layer_width = 640;
-constexpr int layer_height = 480;
+StarField& star_field() { return field; }
+
+// The projection's centre is a fixed point of the effect, not the layer's.
 constexpr int centre_x = 320;
 constexpr int centre_y = 240;
 constexpr double focal_length = 8192.0;
@@ -25,13 +27,15 @@ static double spawn_coordinate() { return double(next_random() % spawn_spread - 
 
 void seed_stars()
 {
-    // Every record, whatever star_count says, so the random sequence after seeding never changes.
-    for (Star& s : stars) {
+    // Every record, whatever count says, so the random sequence after seeding never changes.
+    for (Star& s : field.stars) {
         s.x[0] = spawn_coordinate();
         s.y[0] = spawn_coordinate();
         s.z[0] = double(next_random() % int(far_depth));
     }
 }
+
+void reset_starfield() { field = StarField{}; }
 
 StarPixel project_star(double x, double y, double z)
 {
@@ -47,41 +51,27 @@ static int star_brightness(int depth)
 }
 
 // Pixel is the word of the pixel width rule, chosen once per public call rather than per write.
-// The surfaces a step writes: the layer, and a copy of it that takes the same writes, or null.
-struct StarTargets {
-    SDL_Surface* layer;
-    SDL_Surface* copy;
-};
-
 template <typename Pixel>
-static void write_into(SDL_Surface* s, int sx, int sy, std::uint32_t value)
+static void write_pixel(SDL_Surface* layer, int sx, int sy, std::uint32_t value)
 {
-    auto* row = static_cast<std::uint8_t*>(s->pixels) + sy * s->pitch;
-    *reinterpret_cast<Pixel*>(row + sx * display_format.bytes_per_pixel) = Pixel(value);
+    if (sx >= 0 && sy >= 0 && sx < layer->w && sy < layer->h)
+        *pixel_at<Pixel>(layer, sx, sy) = Pixel(value);
 }
 
 template <typename Pixel>
-static void write_pixel(const StarTargets& to, int sx, int sy, std::uint32_t value)
+static void plot_star_as(SDL_Surface* layer, int sx, int sy, int depth)
 {
-    if (sx < 0 || sy < 0 || sx >= layer_width || sy >= layer_height)
-        return;
-    write_into<Pixel>(to.layer, sx, sy, value);
-    if (to.copy)
-        write_into<Pixel>(to.copy, sx, sy, value);
-}
-
-template <typename Pixel>
-static void plot_star_as(const StarTargets& to, int sx, int sy, int depth)
-{
-    write_pixel<Pixel>(to, sx, sy, grey_ramp[star_brightness(depth)]);
+    write_pixel<Pixel>(layer, sx, sy, grey_ramp[star_brightness(depth)]);
 }
 
 void plot_star(SDL_Surface* layer, int sx, int sy, int depth)
 {
+    if (!in_display_format(layer))
+        return;
     if (wide_pixels())
-        plot_star_as<std::uint32_t>({layer, nullptr}, sx, sy, depth);
+        plot_star_as<std::uint32_t>(layer, sx, sy, depth);
     else
-        plot_star_as<std::uint16_t>({layer, nullptr}, sx, sy, depth);
+        plot_star_as<std::uint16_t>(layer, sx, sy, depth);
 }
 
 static void respawn_if_near(Star& s)
@@ -111,49 +101,56 @@ static void shift_history(Star& s)
 
 // Every step but the shift of the history.
 template <typename Pixel>
-static void move_and_draw(const StarTargets& to, Star& s)
+static void move_and_draw(SDL_Surface* layer, Star& s)
 {
     respawn_if_near(s);
     constexpr int oldest = star_trail_length;
     if (s.z[oldest] != 0.0) {   // empty during the first frames: nothing was plotted from it
         const StarPixel old = project_star(s.x[oldest], s.y[oldest], s.z[oldest]);
-        write_pixel<Pixel>(to, old.sx, old.sy, 0);
+        write_pixel<Pixel>(layer, old.sx, old.sy, 0);
     }
     s.z[0] -= double(controls.star_speed);
     if (s.z[0] < nearest_depth)
         s.z[0] = nearest_depth;
     const StarPixel now = project_star(s.x[0], s.y[0], s.z[0]);
-    plot_star_as<Pixel>(to, now.sx, now.sy, int(s.z[0]));
+    plot_star_as<Pixel>(layer, now.sx, now.sy, int(s.z[0]));
 }
 
 template <typename Pixel>
-static void step_stars_as(const StarTargets& to, int count)
+static void step_stars_as(SDL_Surface* layer, int count)
 {
     for (int i = 0; i < count; ++i)
-        move_and_draw<Pixel>(to, stars[i]);
+        move_and_draw<Pixel>(layer, field.stars[i]);
     // The shifts in a pass of their own, once the pixels are written: a star reads no record but its
     // own. Shifted star by star, their stores (a dozen a star) would queue behind the pixel writes,
     // which mostly miss the caches, and fill the store queue within a few stars.
     for (int i = 0; i < count; ++i)
-        shift_history(stars[i]);
+        shift_history(field.stars[i]);
 }
 
 void step_star(SDL_Surface* layer, int index)
 {
-    if (index < 0 || index >= star_table_size)
+    if (index < 0 || index >= star_table_size || !in_display_format(layer))
         return;
     if (wide_pixels())
-        move_and_draw<std::uint32_t>({layer, nullptr}, stars[index]);
+        move_and_draw<std::uint32_t>(layer, field.stars[index]);
     else
-        move_and_draw<std::uint16_t>({layer, nullptr}, stars[index]);
-    shift_history(stars[index]);
+        move_and_draw<std::uint16_t>(layer, field.stars[index]);
+    shift_history(field.stars[index]);
 }
 
-void step_stars_mirrored(SDL_Surface* layer, SDL_Surface* copy)
+void step_starfield()
 {
-    const int count = star_count < 0 ? 0 : star_count > star_table_size ? star_table_size : star_count;
-    if (wide_pixels())
-        step_stars_as<std::uint32_t>({layer, copy}, count);
-    else
-        step_stars_as<std::uint16_t>({layer, copy}, count);
+    SDL_Surface* layer = scene.star_layer;
+    if (!layer)
+        return;   // the scene was not made
+    const int count = field.count < 0 ? 0 : field.count > star_table_size ? star_table_size : field.count;
+    if (in_display_format(layer) && SDL_LockSurface(layer) == 0) {
+        if (wide_pixels())
+            step_stars_as<std::uint32_t>(layer, count);
+        else
+            step_stars_as<std::uint16_t>(layer, count);
+        SDL_UnlockSurface(layer);
+    }
+    copy_opaque(layer, screen);
 }

@@ -1,4 +1,4 @@
-// starfield.h -- the star table; only step_star writes into the star layer.
+// starfield.h -- the stars flying at the viewer; only the star steps write into the star layer.
 #pragma once
 #include <SDL.h>
 
@@ -17,30 +17,39 @@ struct Star {
     double z[star_history];   // depth, 9..star_far_depth once stepped; 0 marks an empty slot
 };
 
-// Where a stored position lands on the 640 x 480 layer; either coordinate may lie off it.
+// Where a stored position lands on the layer; either coordinate may lie off it.
 struct StarPixel {
     int sx;
     int sy;
 };
 
-extern Star stars[star_table_size];   // static lifetime, zero until seed_stars
-extern int star_count;                // stars stepped per frame, star_table_size; tests may lower it
+// The star table: zero until seed_stars, back to zero at reset_starfield.
+struct StarField {
+    Star stars[star_table_size];
+    int count = star_table_size;   // stars stepped per frame; tests and benchmarks may lower it
+};
+
+StarField& star_field();   // the one table; outside starfield.cpp only tests and benchmarks write it
 
 // Fills slot 0 of every record from the first star_seed_draws draws of next_random; start_intro runs
 // it once, before frame 1.
 void seed_stars();
 
+// The table as at program start: every slot empty, every star stepped.
+void reset_starfield();
+
+// The frame's star step: the first count stars stepped in order into scene.star_layer, which is then
+// copied whole onto the screen. The opaque layer is the frame's background and the only thing that
+// clears the screen.
+void step_starfield();
+
 // Respawns, erases the point of star_trail_length steps ago, advances by controls.star_speed, plots,
-// shifts the history. The layer is a locked 640 x 480 surface in the display format; indices outside
-// the table are ignored.
+// shifts the history. The layer is a locked surface; a layer outside the display format, indices
+// outside the table and points outside the layer are left alone.
 void step_star(SDL_Surface* layer, int index);
 
-// step_star for stars 0 to star_count - 1 in order, with every pixel written into the layer written
-// at the same place into copy too: a locked surface of the layer's format that covers 640 x 480 (the
-// screen the layer has just been copied onto), or null for none. The frame's star step.
-void step_stars_mirrored(SDL_Surface* layer, SDL_Surface* copy);
-
-// Writes grey_ramp of the depth's brightness at (sx, sy), or nothing when the point is off the layer.
+// Writes grey_ramp of the depth's brightness at (sx, sy) of a locked layer, or nothing when the point
+// is off it.
 void plot_star(SDL_Surface* layer, int sx, int sy, int depth);
 
 // The one projection of the erase and the plot, so an erase hits the very pixel plotted from the same

@@ -1,6 +1,5 @@
 // display.cpp -- opens the display and captures the pixel format every surface and pixel uses.
 #include "shell/display.h"
-#include "shell/drawn_over.h"
 
 SDL_Surface* screen = nullptr;
 DisplayFormat display_format = {};
@@ -10,6 +9,15 @@ std::uint32_t key_colour = 0;
 bool pixel_format_supported(int depth, int bytes_per_pixel)
 {
     return ((depth == 15 || depth == 16) && bytes_per_pixel == 2) || (depth == 32 && bytes_per_pixel == 4);
+}
+
+bool in_display_format(const SDL_Surface* s)
+{
+    const DisplayFormat& d = display_format;
+    const SDL_PixelFormat* f = s->format;
+    return pixel_format_supported(f->BitsPerPixel, f->BytesPerPixel) && f->BitsPerPixel == d.depth &&
+           f->BytesPerPixel == d.bytes_per_pixel && f->Rmask == d.r_mask && f->Gmask == d.g_mask &&
+           f->Bmask == d.b_mask && f->Amask == 0;
 }
 
 std::uint32_t display_pixel(int r, int g, int b)
@@ -75,7 +83,6 @@ int open_display(bool full_screen, int width, int height, int requested_depth)
     if (!s)
         return 0;
     screen = s;
-    forget_drawn_over(nullptr);
     if (full_screen)
         SDL_ShowCursor(SDL_DISABLE);
     // The screen surface's own format: the video info's vfmt still names the hardware format when
@@ -88,7 +95,6 @@ void toggle_full_screen()
 {
     if (!SDL_WM_ToggleFullScreen(screen))
         return;   // the driver cannot: the display stays as it is
-    forget_drawn_over(nullptr);   // a driver may give the screen new memory
     SDL_ShowCursor((screen->flags & SDL_FULLSCREEN) ? SDL_DISABLE : SDL_ENABLE);
 }
 

@@ -35,8 +35,13 @@ bool pixel_format_supported(int depth, int bytes_per_pixel);
 
 std::uint32_t display_pixel(int r, int g, int b);
 
+// True for a surface the program may address itself: the display format's depth, bytes per pixel
+// and masks, no alpha mask.
+bool in_display_format(const SDL_Surface* s);
+
 // The one test of the pixel width: 4-byte pixels (depth 32) or 2-byte ones (depth 15 or 16). Pixel
 // code chooses its std::uint32_t or std::uint16_t path by it, once per call or per row.
+
 inline bool wide_pixels() { return display_format.bytes_per_pixel == 4; }
 
 // A surface in the display's depth and masks, alpha mask 0.

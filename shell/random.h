@@ -2,9 +2,9 @@
 #pragma once
 #include <cstdint>
 
-// Linear congruential generator, 0..32767; the state starts at 1 and is never reseeded by the intro.
+// Linear congruential generator, 0..32767; the state starts at 1 and is set again only by a stop.
 int next_random();
 
-// Tests only: puts the source back to a state (1 replays a run from its start). Each run of the
-// intro, the capture tool included, starts in a fresh process at 1.
+// Puts the source back to a state: stop_intro sets 1, which replays a run from its start; tests set
+// others.
 void set_random_state(std::uint32_t state);

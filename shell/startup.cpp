@@ -2,10 +2,15 @@
 #include "shell/startup.h"
 #include "assets/archive.h"
 #include "assets/scene.h"
+#include "effects/bar_scroller.h"
+#include "effects/logo.h"
+#include "effects/sine_scroller.h"
 #include "effects/starfield.h"
 #include "music/music.h"
+#include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/frame_loop.h"
+#include "shell/random.h"
 #include "shell/stop_signals.h"
 #include "shell/video_driver.h"
 #include <SDL.h>
@@ -103,10 +108,26 @@ int start_intro(const IntroSetup& setup, const char*& what_failed)
     return 1;
 }
 
+// Every state the frames advance, as at program start, so that the next start_intro shows the same
+// frames as the first.
+static void reset_intro_state()
+{
+    reset_starfield();
+    reset_bar_scroller();
+    reset_logo();
+    reset_sine_scroller();
+    reset_frame_loop();
+    controls = Controls{};
+    set_random_state(1);
+}
+
 void stop_intro()
 {
     close_music();
+    free_scene();
     SDL_Quit();
+    screen = nullptr;
+    reset_intro_state();
 }
 
 int run_intro(int argc, const char* const* argv)

@@ -23,7 +23,9 @@ IntroSetup parse_command_line(int argc, const char* const* argv);
 // The caller chooses the SDL drivers first.
 int start_intro(const IntroSetup& setup, const char*& what_failed);
 
-// Stops the music and closes SDL; also right after a failed start_intro.
+// Stops the music, frees the scene, closes SDL and puts every effect, the controls and the random
+// source back to their start; also right after a failed start_intro. A start_intro after it shows
+// the same frames as the first.
 void stop_intro();
 
 // The whole program: returns the exit status (0, or 1 when the display or scene cannot be made).

@@ -5,12 +5,14 @@
 #include "effects/bar_scroller.h"
 #include "effects/glyph_map.h"
 #include "effects/logo.h"
+#include "effects/sine_canvas.h"
 #include "effects/sine_scroller.h"
 #include "effects/starfield.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/random.h"
+#include "shell/startup.h"
 #include "shell/surface_copy.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>
@@ -280,15 +282,38 @@ static std::vector<ColumnSpan> wave_spans()
     return spans;
 }
 
-// A keyed canvas that holds the key everywhere but in the spans, where it holds the pattern.
-static SDL_Surface* canvas_of(const std::vector<ColumnSpan>& spans, std::uint32_t seed)
+// Writes the pattern into the parts of the spans that lie on the surface.
+static void paint_spans(SDL_Surface* s, const std::vector<ColumnSpan>& spans, std::uint32_t seed)
 {
-    SDL_Surface* canvas = make_surface(screen_width, screen_height, key_colour);
+    SDL_LockSurface(s);
+    for (const ColumnSpan& span : spans)
+        for (int y = std::max<int>(span.first_row, 0); y <= std::min<int>(span.last_row, s->h - 1); ++y)
+            if (span.x >= 0 && span.x < s->w)
+                set_pixel(s, span.x, y, pattern_pixel(seed, 30));
+    SDL_UnlockSurface(s);
+}
+
+// A keyed canvas as the sine scroller leaves it: cleared through clear_canvas, then the pattern
+// painted into the spans and each span recorded.
+static SDL_Surface* canvas_of(const std::vector<ColumnSpan>& spans, std::uint32_t seed, int w = screen_width,
+                              int h = screen_height)
+{
+    SDL_Surface* canvas = make_surface(w, h, 0);
     SDL_SetColorKey(canvas, SDL_SRCCOLORKEY, key_colour);
-    for (const ColumnSpan& s : spans)
-        for (int y = s.first_row; y <= s.last_row; ++y)
-            set_pixel(canvas, s.x, y, pattern_pixel(seed, 30));
+    reset_sine_canvas();
+    clear_canvas(canvas);
+    paint_spans(canvas, spans, seed);
+    for (const ColumnSpan& span : spans)
+        record_column(span);
     return canvas;
+}
+
+// show_canvas onto target as the screen.
+static void show_columns(SDL_Surface* canvas, SDL_Surface* target)
+{
+    screen = target;
+    show_canvas(canvas);
+    screen = nullptr;
 }
 
 // The column copies' surfaces: the screen's size, or one whose pitch is no multiple of a cache line;
@@ -319,7 +344,7 @@ TEST_P(KeyedColumns, LeaveTheTargetAsSdlsBlitOfTheWholeCanvas)
         SDL_SetClipRect(target, &c.clip);
         SDL_SetClipRect(reference, &c.clip);
     }
-    copy_keyed_columns(canvas, target, spans.data(), int(spans.size()));
+    show_columns(canvas, target);
     SDL_UpperBlit(canvas, nullptr, reference, nullptr);
     EXPECT_EQ(difference(target, reference), "");
     EXPECT_FALSE(canvas->locked || target->locked);
@@ -340,58 +365,19 @@ static std::vector<ColumnSpan> awkward_spans()
     return spans;
 }
 
-// Writes the pattern into the parts of the spans that lie on the surface.
-static void paint_spans(SDL_Surface* s, const std::vector<ColumnSpan>& spans, std::uint32_t seed)
-{
-    SDL_LockSurface(s);
-    for (const ColumnSpan& span : spans)
-        for (int y = std::max<int>(span.first_row, 0); y <= std::min<int>(span.last_row, s->h - 1); ++y)
-            if (span.x >= 0 && span.x < s->w)
-                set_pixel(s, span.x, y, pattern_pixel(seed, 30));
-    SDL_UnlockSurface(s);
-}
-
 class ColumnCopies : public SpanSurfaces {};
 
-// The canvas holds the key around its spans, so the fill may write whole cache lines.
-TEST_P(ColumnCopies, FillColumnsLeaveWhatSdlFillRectLeavesOverTheSameColumns)
+// The canvas holds the key around its spans, so the re-key may write whole cache lines.
+TEST_P(ColumnCopies, TheRekeyLeavesWhatSdlFillRectLeaves)
 {
     const SpanSurface& c = std::get<1>(GetParam());
-    const std::vector<ColumnSpan> spans = awkward_spans();
-    SDL_Surface* canvas = make_surface(c.w, c.h, key_colour);
-    paint_spans(canvas, spans, 8);
-    SDL_Surface* reference = duplicate(canvas);
-    SDL_LockSurface(canvas);
-    fill_columns(canvas, spans.data(), int(spans.size()), key_colour);
-    SDL_UnlockSurface(canvas);
-    for (const ColumnSpan& s : spans) {
-        if (s.first_row > s.last_row)
-            continue;
-        SDL_Rect r = {s.x, s.first_row, 1, Uint16(s.last_row - s.first_row + 1)};   // SDL clips it
-        SDL_FillRect(reference, &r, key_colour);
-    }
+    SDL_Surface* canvas = canvas_of(awkward_spans(), 8, c.w, c.h);
+    SDL_Surface* reference = make_surface(c.w, c.h, key_colour);
+    screen = make_surface(screen_width, screen_height, 0);
+    clear_canvas(canvas);
     EXPECT_EQ(difference(canvas, reference), "");
-    free_all({canvas, reference});
-}
-
-// The screen equals the star layer but for what was drawn over it, here the spans.
-TEST_P(ColumnCopies, OpaqueColumnsLeaveWhatSdlsCopyBlitLeaves)
-{
-    const SpanSurface& c = std::get<1>(GetParam());
-    const std::vector<ColumnSpan> spans = awkward_spans();
-    SDL_Surface* layer = pattern_surface(c.w, c.h, 5, 0);
-    SDL_Surface* target = duplicate(layer);
-    paint_spans(target, spans, 6);
-    SDL_Surface* reference = duplicate(target);
-    if (c.clip.w > 0) {
-        SDL_SetClipRect(target, &c.clip);
-        SDL_SetClipRect(reference, &c.clip);
-    }
-    copy_opaque_columns(layer, target, spans.data(), int(spans.size()));
-    SDL_UpperBlit(layer, nullptr, reference, nullptr);
-    EXPECT_EQ(difference(target, reference), "");
-    EXPECT_FALSE(layer->locked || target->locked);
-    free_all({layer, target, reference});
+    free_all({canvas, reference, screen});
+    screen = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, ColumnCopies, ::testing::Combine(::testing::Values(15, 16, 32), ::testing::Values(
@@ -473,7 +459,7 @@ TEST_P(Fallback, LeavesWhatSdlsOwnCallLeaves)
     else if (c.call == Call::opaque)
         copy_opaque(source, target);
     else
-        copy_keyed_columns(source, target, spans.data(), int(spans.size()));
+        show_columns(source, target);
     sdl_call(c.call, source, reference);
     for (SDL_Surface* s : held)
         SDL_UnlockSurface(s);
@@ -726,7 +712,7 @@ static void enter(const Pipeline& p)
     sine_scroll() = p.sine;
     bar_scroll() = p.bar;
     logo_bounce() = p.logo;
-    std::copy(p.stars.begin(), p.stars.end(), stars);
+    std::copy(p.stars.begin(), p.stars.end(), star_field().stars);
 }
 
 static void leave(Pipeline& p)
@@ -734,7 +720,7 @@ static void leave(Pipeline& p)
     p.sine = sine_scroll();
     p.bar = bar_scroll();
     p.logo = logo_bounce();
-    std::copy(stars, stars + star_table_size, p.stars.begin());
+    std::copy(star_field().stars, star_field().stars + star_table_size, p.stars.begin());
 }
 
 class WholeFrames : public Depth {
@@ -773,14 +759,9 @@ protected:
         fast_copies = true;
         if (fast.screen != SDL_GetVideoSurface())
             SDL_FreeSurface(fast.screen);
-        SDL_Surface* made[] = {fast.scene.bar_strips[0], fast.scene.bar_strips[1], fast.scene.clean_bar,
-                               fast.scene.mini_font, fast.scene.logo, fast.scene.copper_texture,
-                               fast.scene.big_font, fast.scene.star_layer, fast.scene.sine_canvas};
-        for (SDL_Surface* s : made)
-            SDL_FreeSurface(s);
-        scene = {};
+        scene = fast.scene;
         screen = nullptr;
-        SDL_Quit();
+        stop_intro();
     }
 
     // Every surface of the scene in the 5-5-5 format, keyed as setup_scene keys them.
@@ -788,10 +769,7 @@ protected:
     {
         use_display_format(15);
         SDL_Surface* like = make_surface(1, 1);
-        SDL_Surface** all[] = {&scene.bar_strips[0], &scene.bar_strips[1], &scene.clean_bar, &scene.mini_font,
-                               &scene.logo, &scene.copper_texture, &scene.big_font, &scene.star_layer,
-                               &scene.sine_canvas};
-        for (SDL_Surface** s : all) {
+        for (SDL_Surface** s : scene_surfaces(scene)) {
             const bool keyed = ((*s)->flags & SDL_SRCCOLORKEY) != 0;
             SDL_Surface* converted = SDL_ConvertSurface(*s, like->format, SDL_SWSURFACE);
             SDL_FreeSurface(*s);

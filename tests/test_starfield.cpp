@@ -1,5 +1,6 @@
 // The starfield: seeding, projection, respawn and advance, shading, the trail's erase, bounds.
 #include "effects/starfield.h"
+#include "assets/scene.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/random.h"
@@ -20,17 +21,15 @@ static SurfacePtr new_layer(int depth)
     return SurfacePtr(make_surface(640, 480, 0), &SDL_FreeSurface);
 }
 
+static Star (&stars)[star_table_size] = star_field().stars;
+
 static void step_all(SDL_Surface* layer)
 {
-    for (int i = 0; i < star_count; ++i)
+    for (int i = 0; i < star_field().count; ++i)
         step_star(layer, i);
 }
 
-static void clear_stars()
-{
-    for (Star& s : stars)
-        s = Star{};
-}
+static void clear_stars() { reset_starfield(); }
 
 // Star 0 alone at a given position, as if seeded there.
 static void place_star(double x, double y, double z)
@@ -95,7 +94,7 @@ TEST(StarSeeding, FillsOnlySlotZeroWithinTheSpawnRanges)
 // are always the same.
 TEST(StarSeeding, TakesTheFirstDrawsForAllRecords)
 {
-    star_count = 10;
+    star_field().count = 10;
     seed_stars();
     const int after_seeding = next_random();
     set_random_state(1);
@@ -388,9 +387,9 @@ INSTANTIATE_TEST_SUITE_P(Depths, StarTrail, ::testing::Values(15, 16, 32));
 
 // --- The frame's pass over the table ---------------------------------------------------------
 
-// The frame steps the whole table in one pass with the shifts after it, and writes each pixel into
-// the screen as well: the table, the random draws and the layer must come out as star by star, and
-// the screen as a copy of the layer. Fast stars, so that many respawn and fly off in 120 frames.
+// The frame steps the whole table in one pass with the shifts after it, then copies the layer onto
+// the screen: the table, the random draws and the layer must come out as star by star, and the
+// screen as a copy of the layer. Fast stars, so that many respawn and fly off in 120 frames.
 TEST_P(StarTrail, TheFramesPassLeavesWhatStepsStarByStarLeave)
 {
     struct Run {
@@ -403,15 +402,19 @@ TEST_P(StarTrail, TheFramesPassLeavesWhatStepsStarByStarLeave)
         clear_stars();
         set_random_state(1);
         seed_stars();
-        star_count = count;
+        star_field().count = count;
+        scene.star_layer = r.layer.get();
+        screen = r.copy.get();
         for (int frame = 1; frame <= 120; ++frame) {
             controls.star_speed = frame % 7 == 0 ? 20 : 100;
             if (whole_pass)
-                step_stars_mirrored(r.layer.get(), r.copy.get());
+                step_starfield();
             else
                 step_all(r.layer.get());
         }
-        star_count = star_table_size;
+        scene.star_layer = nullptr;
+        screen = nullptr;
+        star_field().count = star_table_size;
         r.table.assign(std::begin(stars), std::end(stars));
         r.next_draw = std::uint32_t(next_random());
         return r;

@@ -37,11 +37,8 @@ SDL_Surface* make_surface(int width, int height, std::uint32_t value)
 
 void free_test_scene()
 {
-    Scene& s = scene;
-    for (SDL_Surface* surface : {s.bar_strips[0], s.bar_strips[1], s.clean_bar, s.mini_font, s.logo,
-                                 s.copper_texture, s.big_font, s.star_layer, s.sine_canvas, screen})
-        SDL_FreeSurface(surface);   // null is allowed
-    scene = {};
+    free_scene();
+    SDL_FreeSurface(screen);   // null is allowed
     screen = nullptr;
 }
 
