@@ -1,7 +1,7 @@
 // The intro's first 600 frames at 16 and 32 bits, with and without the viewer at the controls, hashed
 // and compared with digests of a known-good build (tests/data/pinned_frames.txt). Any change to what
-// a frame shows fails here. Each run starts from the program's first state, so each needs a process of
-// its own, as ctest gives it. When a change is meant, remove the file, regenerate it with
+// a frame shows fails here. Each run starts from the program's first state; one test runs two shows
+// in one process, the second after the first's stop_intro. When a change is meant, remove the file, regenerate it with
 //   cd build && PINNED_FRAMES_WRITE=1 ctest -R PinnedFrames -j 1
 // and say in the commit why the frames moved.
 #include "shell/display.h"
@@ -92,41 +92,69 @@ std::string run_name(const PinnedRun& run)
 
 void PrintTo(const PinnedRun& run, std::ostream* out) { *out << run_name(run); }
 
-class PinnedFrames : public ::testing::TestWithParam<PinnedRun> {};
-
-TEST_P(PinnedFrames, MatchTheKnownGoodBuild)
+// One show from start_intro to stop_intro: its checkpoint lines, "NAME_FRAME DIGEST" each.
+std::string run_show(const PinnedRun& run)
 {
-    const PinnedRun run = GetParam();
     const char* what_failed = "";
     IntroSetup setup;   // as `copperline 1 DEPTH` on the dummy driver, without sound
     setup.requested_depth = run.depth;
     setup.with_music = false;
-    ASSERT_EQ(start_intro(setup, what_failed), 1) << what_failed << ": " << SDL_GetError();
-    ASSERT_EQ(display_format.depth, run.depth);
-
+    if (!start_intro(setup, what_failed)) {
+        ADD_FAILURE() << what_failed << ": " << SDL_GetError();
+        stop_intro();
+        return "";
+    }
+    EXPECT_EQ(display_format.depth, run.depth);
     std::ostringstream got;
     std::uint64_t hash = 0xcbf29ce484222325ull;
     for (int frame = 0; frame < pinned_frame_count; ++frame) {
         if (run.with_viewer)
             push_viewer_inputs(frame);
-        ASSERT_FALSE(run_frame());
+        EXPECT_FALSE(run_frame());
         hash = fold_screen(hash);
         if ((frame + 1) % checkpoint_every == 0)
             got << run_name(run) << "_" << (frame + 1) << " " << hex(hash) << "\n";
     }
     stop_intro();
+    return got.str();
+}
 
-    if (std::getenv("PINNED_FRAMES_WRITE")) {
-        std::ofstream(digest_file, std::ios::app) << got.str();
-        GTEST_SKIP() << "appended to " << digest_file;
-    }
+void expect_pinned(const std::string& got)
+{
     const auto digests = read_digests();
-    std::istringstream lines(got.str());
+    std::istringstream lines(got);
     std::string key, value;
     while (lines >> key >> value) {
         const auto it = digests.find(key);
         ASSERT_NE(it, digests.end()) << key << " is not pinned in " << digest_file;
         ASSERT_EQ(value, it->second) << "the frames up to " << key << " differ from the pinned build";
+    }
+}
+
+class PinnedFrames : public ::testing::TestWithParam<PinnedRun> {};
+
+TEST_P(PinnedFrames, MatchTheKnownGoodBuild)
+{
+    const std::string got = run_show(GetParam());
+    ASSERT_FALSE(got.empty());
+    if (std::getenv("PINNED_FRAMES_WRITE")) {
+        std::ofstream(digest_file, std::ios::app) << got;
+        GTEST_SKIP() << "appended to " << digest_file;
+    }
+    expect_pinned(got);
+}
+
+// The web page plays every show in one instance: a show after a stop, with the viewer's controls,
+// the logo's flight, the stars and the random source all moved by the first, starts as the first.
+TEST(PinnedShows, ASecondShowInTheSameProcessMatchesTheFirst)
+{
+    if (std::getenv("PINNED_FRAMES_WRITE"))
+        GTEST_SKIP() << "the digests are being written";
+    for (const PinnedRun run : {PinnedRun{32, true}, PinnedRun{32, false}, PinnedRun{16, true}}) {
+        SCOPED_TRACE(run_name(run));
+        const std::string got = run_show(run);
+        ASSERT_FALSE(got.empty());
+        expect_pinned(got);
     }
 }
 
