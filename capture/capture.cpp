@@ -6,6 +6,7 @@
 #include "capture/progress.h"
 #include "capture/soundtrack.h"
 #include "shell/pacing.h"
+#include "shell/scripted_input.h"
 #include <SDL.h>
 #include <atomic>
 #include <cmath>
@@ -87,7 +88,7 @@ static std::int64_t run_frames(const CaptureOptions& o, Output& out, Span span, 
     InputCursor cursor;
     std::int64_t queued = 0;
     for (std::int64_t frame = 0; frame < span.first + span.count && !stop_signal; ++frame) {
-        const bool quit = run_capture_frame(o.inputs, cursor, frame);   // the frame still counts
+        const bool quit = run_scripted_frame(o.inputs, cursor, frame);   // the frame still counts
         if (frame < span.first) {
             render_soundtrack_frame(unheard.data());   // the song moves on with the frames
             if (quit)

@@ -20,33 +20,6 @@ int start_capture_frames(int depth, const char*& what_failed)
     return start_intro(setup, what_failed);
 }
 
-bool run_capture_frame(const std::vector<ScriptedInput>& inputs, InputCursor& cursor, std::int64_t frame)
-{
-    if (cursor.by_start.size() != inputs.size()) {
-        for (std::size_t i = 0; i < inputs.size(); ++i)
-            cursor.by_start.push_back(i);
-        std::stable_sort(cursor.by_start.begin(), cursor.by_start.end(),
-                         [&](std::size_t a, std::size_t b) { return inputs[a].first < inputs[b].first; });
-    }
-    const std::size_t before = cursor.active.size();
-    while (cursor.next < cursor.by_start.size() && inputs[cursor.by_start[cursor.next]].first <= frame)
-        cursor.active.push_back(cursor.by_start[cursor.next++]);
-    // The order given on the command line holds among a frame's inputs. The list stays in that order
-    // as ended inputs leave it, so it needs sorting only when inputs have joined it.
-    if (cursor.active.size() != before)
-        std::sort(cursor.active.begin(), cursor.active.end());
-    std::size_t kept = 0;
-    for (std::size_t index : cursor.active) {
-        if (inputs[index].last < frame)
-            continue;
-        SDL_Event event = inputs[index].event;
-        SDL_PushEvent(&event);   // the options keep a frame's inputs below the queue's size
-        cursor.active[kept++] = index;
-    }
-    cursor.active.resize(kept);
-    return run_frame();
-}
-
 // The width SDL_GetRGB gives a channel of 8 - loss bits: its top bits repeated below it.
 static unsigned char widen(std::uint32_t value, int loss)
 {

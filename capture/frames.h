@@ -1,28 +1,15 @@
-// frames.h -- the intro's frames, run off-screen: the same start-up and run_frame as the intro, with
-// scripted inputs pushed before each frame and the screen read back as RGB after each flip.
+// frames.h -- the intro's frames, run off-screen: the same start-up and frames as the intro, and the
+// screen read back as RGB after each flip.
 #pragma once
-#include "capture/options.h"
 #include "shell/display.h"
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 constexpr std::size_t rgb_frame_bytes = std::size_t(screen_width) * screen_height * 3;   // rgb24, top down
 
 // The intro's start-up on the dummy video driver, full screen at the depth and without SDL's audio.
 // 1 on success; 0 with SDL_GetError() saying why, what in what_failed.
 int start_capture_frames(int depth, const char*& what_failed);
-
-// Which scripted inputs act now; advanced by run_capture_frame only.
-struct InputCursor {
-    std::vector<std::size_t> by_start;   // input indices ordered by first frame
-    std::size_t next = 0;                // the next of by_start to begin
-    std::vector<std::size_t> active;     // inputs begun and not yet over, at most a frame's worth
-};
-
-// Pushes the inputs whose ranges hold this frame, in the order given, runs the intro's frame and
-// returns true when it asked to quit. Frames must come in order from 0.
-bool run_capture_frame(const std::vector<ScriptedInput>& inputs, InputCursor& cursor, std::int64_t frame);
 
 // The screen's pixels as they lie in the display format, rows packed top down: raw_frame_bytes().
 std::size_t raw_frame_bytes();

@@ -1,5 +1,6 @@
 // options.cpp -- the capture tool's options and the input script format.
 #include "capture/options.h"
+#include "shell/scripted_input.h"
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -12,20 +13,6 @@
 #include <unistd.h>
 
 constexpr double longest_capture_seconds = 3600.0;   // an hour of frames: a typo, not a wish
-constexpr std::int64_t last_script_frame = 100000000;
-
-struct KeyName {
-    const char* name;
-    SDLKey sym;
-    bool shift;
-};
-
-// The keys the intro's controls answer to; see the Controls table in README.md.
-static const KeyName key_names[] = {
-    {"left", SDLK_LEFT, false},  {"right", SDLK_RIGHT, false},    {"up", SDLK_UP, false},
-    {"down", SDLK_DOWN, false},  {"shift+up", SDLK_UP, true},     {"shift+down", SDLK_DOWN, true},
-    {"space", SDLK_SPACE, false}, {"escape", SDLK_ESCAPE, false},
-};
 
 static const struct {
     const char* extension;
@@ -46,90 +33,6 @@ bool output_kind_of(const std::string& output, OutputKind& kind)
         }
     }
     return false;
-}
-
-// Whole decimal integer, nothing else; 1 on success.
-static int parse_integer(const std::string& text, std::int64_t& value)
-{
-    if (text.empty())
-        return 0;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0])))
-        return 0;
-    value = v;
-    return 1;
-}
-
-static int parse_frames(const std::string& text, std::int64_t& first, std::int64_t& last)
-{
-    const std::size_t dash = text.find('-', 1);
-    if (dash == std::string::npos) {
-        if (!parse_integer(text, first))
-            return 0;
-        last = first;
-    } else if (!parse_integer(text.substr(0, dash), first) || !parse_integer(text.substr(dash + 1), last)) {
-        return 0;
-    }
-    return first >= 0 && last >= first && last <= last_script_frame;
-}
-
-static int key_event(const std::string& name, SDL_Event& event)
-{
-    for (const KeyName& k : key_names)
-        if (name == k.name) {
-            event.type = SDL_KEYDOWN;
-            event.key.type = SDL_KEYDOWN;
-            event.key.state = SDL_PRESSED;
-            event.key.keysym.sym = k.sym;
-            event.key.keysym.mod = k.shift ? KMOD_LSHIFT : KMOD_NONE;
-            return 1;
-        }
-    return 0;
-}
-
-static int mouse_event(const std::string& amount, SDL_Event& event)
-{
-    std::int64_t dx = 0;
-    if (!parse_integer(amount, dx) || dx < -32768 || dx > 32767)
-        return 0;
-    event.type = SDL_MOUSEMOTION;
-    event.motion.type = SDL_MOUSEMOTION;
-    event.motion.xrel = Sint16(dx);
-    return 1;
-}
-
-int parse_input_entry(const std::string& entry, std::vector<ScriptedInput>& inputs, std::string& error)
-{
-    const std::size_t first_colon = entry.find(':');
-    const std::size_t second_colon = first_colon == std::string::npos ? first_colon : entry.find(':', first_colon + 1);
-    if (second_colon == std::string::npos) {
-        error = "input '" + entry + "' is not FRAME:key:NAME or FRAME:mouse:DX";
-        return 0;
-    }
-    std::int64_t first = 0, last = 0;
-    if (!parse_frames(entry.substr(0, first_colon), first, last)) {
-        error = "input '" + entry + "' has no frame number (0 or more, or a range FIRST-LAST)";
-        return 0;
-    }
-    const std::string kind = entry.substr(first_colon + 1, second_colon - first_colon - 1);
-    const std::string value = entry.substr(second_colon + 1);
-    SDL_Event event{};
-    if (kind == "key" && !key_event(value, event)) {
-        error = "input '" + entry + "': unknown key (left, right, up, down, shift+up, shift+down, space, escape)";
-        return 0;
-    }
-    if (kind == "mouse" && !mouse_event(value, event)) {
-        error = "input '" + entry + "': mouse motion must be a whole number of pixels, -32768..32767";
-        return 0;
-    }
-    if (kind != "key" && kind != "mouse") {
-        error = "input '" + entry + "': the kind must be key or mouse";
-        return 0;
-    }
-    inputs.push_back({first, last, event});
-    return 1;
 }
 
 // The script's bytes, read only from a regular file of at most max_script_bytes; opened without
@@ -203,31 +106,9 @@ static int parse_seconds(const std::string& text, double& seconds, double shorte
 static int parse_whole(const std::string& text, std::int32_t& out, std::int64_t low, std::int64_t high)
 {
     std::int64_t v = 0;
-    if (!parse_integer(text, v) || v < low || v > high)
+    if (!parse_whole_number(text, v) || v < low || v > high)
         return 0;
     out = std::int32_t(v);
-    return 1;
-}
-
-// At most max_inputs_per_frame ranges may cover one frame: a sweep over where they begin and end.
-static int check_inputs_per_frame(const std::vector<ScriptedInput>& inputs, std::string& error)
-{
-    std::vector<std::pair<std::int64_t, int>> edges;   // (frame, +1 where a range begins, -1 after it ends)
-    edges.reserve(inputs.size() * 2);
-    for (const ScriptedInput& in : inputs) {
-        edges.push_back({in.first, 1});
-        edges.push_back({in.last + 1, -1});
-    }
-    std::sort(edges.begin(), edges.end());   // at one frame the ends (-1) come before the beginnings
-    int covering = 0;
-    for (const auto& edge : edges) {
-        covering += edge.second;
-        if (covering > max_inputs_per_frame) {
-            error = "more than " + std::to_string(max_inputs_per_frame) + " inputs at frame " +
-                    std::to_string(edge.first);
-            return 0;
-        }
-    }
     return 1;
 }
 

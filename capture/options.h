@@ -2,25 +2,17 @@
 // parse_capture_options fills a CaptureOptions.
 #pragma once
 #include "shell/pacing.h"
+#include "shell/scripted_input.h"
 #include <SDL.h>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 constexpr int capture_fps = frames_per_second;   // one video frame per intro frame
-constexpr int max_inputs_per_frame = 100;            // SDL's event queue holds 128; leave it room
 constexpr long max_script_bytes = 1024 * 1024;       // an input script larger than this is a mistake
 
 // What the capture writes, chosen by the output's extension (or --frames-only).
 enum class OutputKind { mp4, mkv, webm, gif, frames };
-
-// One event the viewer would have caused, pushed before run_frame of each frame in first..last
-// (a held key repeats once a frame). A range costs one entry, however many frames it spans.
-struct ScriptedInput {
-    std::int64_t first;   // 0-based video frames; frame n is shown at n / capture_fps seconds
-    std::int64_t last;
-    SDL_Event event;      // a key press or a mouse motion, as the intro's controls read them
-};
 
 struct CaptureOptions {
     std::string output;                 // video file or frame folder; empty: the default for the kind
@@ -44,10 +36,6 @@ bool output_kind_of(const std::string& output, OutputKind& kind);
 
 // Parses argv[1..]; 1 on success, 0 with a one-line reason in error (no program name, no newline).
 int parse_capture_options(int argc, const char* const* argv, CaptureOptions& options, std::string& error);
-
-// Parses one input entry, FRAME[-LAST]:key:NAME or FRAME[-LAST]:mouse:DX, appending one range;
-// 1 on success, 0 with a reason in error.
-int parse_input_entry(const std::string& entry, std::vector<ScriptedInput>& inputs, std::string& error);
 
 // The usage text, several lines, for --help and after a bad option.
 const char* capture_usage();

@@ -1,10 +1,9 @@
 // main.cpp -- the web page's front end: the page calls these to start a show, feed its keys and
 // mouse, and run the machine test mode; the show runs on the browser's animation frames.
-#include "capture/frames.h"
-#include "capture/options.h"
 #include "shell/controls.h"
 #include "shell/frame_loop.h"
 #include "shell/pacing.h"
+#include "shell/scripted_input.h"
 #include "shell/startup.h"
 #include "web/sdl/sdl_web.h"
 #include <emscripten.h>
@@ -20,7 +19,8 @@ extern "C" void copperline_failed(const char* what, const char* why);
 constexpr std::int64_t early_ns = frame_period_ns / 4;
 
 static FramePacer pacer;   // its deadline is the next step's time
-static std::vector<std::string> test_inputs;   // &input= entries, in the page's order
+static std::vector<ScriptedInput> test_inputs;   // &input= entries, in the page's order
+static std::string input_error;                 // the first entry refused, why; empty: none
 
 static void report_failure(const char* what)
 {
@@ -50,7 +50,8 @@ static void on_animation_frame()
 
 extern "C" {
 
-// The show with its music, in a window-sized display at the page's depth. 1 when it runs.
+// The show with its music, in a window-sized display at the page's depth. 1 when it runs. Every
+// show, the first or one after an end, starts from the intro's first frame in the same instance.
 EMSCRIPTEN_KEEPALIVE int web_start_show()
 {
     IntroSetup setup;
@@ -75,36 +76,41 @@ EMSCRIPTEN_KEEPALIVE void web_mouse_motion(int dx) { sdl_web_mouse_motion(dx); }
 EMSCRIPTEN_KEEPALIVE double web_wave_amplitude() { return controls.wave_amplitude; }
 EMSCRIPTEN_KEEPALIVE int web_star_speed() { return controls.star_speed; }
 
-EMSCRIPTEN_KEEPALIVE void web_add_input(const char* entry) { test_inputs.push_back(entry); }
+// One &input= entry, in the capture's words; a refused one is reported by web_run_frames.
+EMSCRIPTEN_KEEPALIVE void web_add_input(const char* entry)
+{
+    std::string error;
+    if (!parse_input_entry(entry, test_inputs, error) && input_error.empty())
+        input_error = error;
+}
 
-// The machine test: as `copperline-capture --frames-only` with the same --input entries, frames
-// 0..count-1 one after another, the last one left on the canvas. Returns the frames run (fewer when
-// an input quits), or -1 when the intro or an input is refused (reported through the page).
+// The machine test: as `copperline-capture --frames-only` with the same inputs, frames 0..count-1
+// one after another, the last one left on the canvas. Returns the frames run (fewer when an input
+// quits), or -1 when the intro or an input is refused (reported through the page).
 EMSCRIPTEN_KEEPALIVE int web_run_frames(int count)
 {
-    std::vector<const char*> argv = {"copperline-capture", "--frames-only"};
-    for (const std::string& entry : test_inputs) {
-        argv.push_back("--input");
-        argv.push_back(entry.c_str());
-    }
-    CaptureOptions options;
-    std::string error;
-    if (!parse_capture_options(int(argv.size()), argv.data(), options, error)) {
+    std::string error = input_error;
+    if (error.empty())
+        check_inputs_per_frame(test_inputs, error);
+    if (!error.empty()) {
         copperline_failed("bad input", error.c_str());
         return -1;
     }
+    IntroSetup setup;   // as the capture starts it: `copperline 1 32` without sound
+    setup.requested_depth = 32;
+    setup.with_music = false;
     const char* what_failed = "";
-    if (!start_capture_frames(options.depth, what_failed)) {
+    if (!start_intro(setup, what_failed)) {
         report_failure(what_failed);
-        stop_capture_frames();
+        stop_intro();
         return -1;
     }
     InputCursor cursor;
     int run = 0;
     while (run < count)
-        if (run_capture_frame(options.inputs, cursor, run++))
+        if (run_scripted_frame(test_inputs, cursor, run++))
             break;
-    stop_capture_frames();
+    stop_intro();
     return run;
 }
 

@@ -10,7 +10,7 @@ WEB_LDFLAGS = -O2 -msimd128 -mbulk-memory -sMODULARIZE=1 -sEXPORT_NAME=createCop
 	-sEXPORTED_RUNTIME_METHODS=ccall --js-library web/library_copperline.js
 
 WEB_SOURCES := $(filter-out shell/main.cpp,$(wildcard shell/*.cpp)) $(wildcard assets/*.cpp effects/*.cpp) \
-	capture/options.cpp capture/frames.cpp $(wildcard web/*.cpp web/sdl/*.cpp)
+	$(wildcard web/*.cpp web/sdl/*.cpp)
 WEB_OBJECTS := $(WEB_SOURCES:%.cpp=$(WEB_BUILD)/obj/%.o) $(WEB_BUILD)/obj/archive_data.o
 WEB_PLAYER := chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js
 WEB_PAGE := index.html index.js style.css

@@ -15,10 +15,11 @@ const sdl_keys = {
 };
 
 // The state the tests and the benchmark read.
-const page = window.copperline = { state: 'loading', steps: [], analyser: null, failure: null, run_ms: 0 };
+const page = window.copperline = { state: 'loading', steps: [], analyser: null, failure: null, run_ms: 0,
+  engine_memory: () => (instance_memory ? instance_memory.buffer.byteLength : 0) };
 
-// One compiled module; every show gets an instance of its own, so that a new show starts from the
-// intro's first frame as the program does.
+// One instance plays every show: the engine puts every state back to its start when a show ends, so
+// the next starts from the intro's first frame as the program does.
 const compiled = fetch('copperline.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
 
 // The screen arrives as RGBA bytes in the instance's memory; one ImageData over them is reused
@@ -41,7 +42,10 @@ function new_instance(handlers) {
     },
     ...handlers,
     instantiateWasm(imports, receive) {
-      compiled.then((m) => WebAssembly.instantiate(m, imports)).then((i) => receive(i));
+      compiled.then((m) => WebAssembly.instantiate(m, imports)).then((i) => {
+        instance_memory = Object.values(i.exports).find((e) => e instanceof WebAssembly.Memory) || null;
+        receive(i);
+      });
       return {};
     },
   });
@@ -76,8 +80,9 @@ function make_music() {
 }
 
 let sound = null;
-let engine = null;
-let next_engine = null;
+let engine = null;      // the instance while a show runs
+let instance = null;    // the one instance, once made
+let instance_memory = null;
 // Each step's start and end are kept for the tests and the benchmark, up to ten minutes of steps.
 const max_steps_kept = 2 * 60 * 60 * 10;
 
@@ -87,8 +92,8 @@ function show_cover(text) {
   page.state = text === 'play again' ? 'ended' : 'cover';
 }
 
-function prepare_show() {
-  next_engine = new_instance({
+function make_instance() {
+  instance = new_instance({
     music: sound.music,
     toggleFullScreen: toggle_full_screen,   // Alt+Enter, as the program takes it
     onStep: (start, end) => {
@@ -97,7 +102,6 @@ function prepare_show() {
     },
     onEnded: () => {
       engine = null;
-      prepare_show();
       show_cover('play again');
     },
   });
@@ -109,13 +113,12 @@ async function start_show() {
   page.state = 'starting';
   cover.hidden = true;
   sound.audio.resume();
-  const [instance] = await Promise.all([next_engine, sound.ready]);
-  engine = instance;
-  page.engine = instance;   // the tests read its controls
+  const [ready] = await Promise.all([instance, sound.ready]);
+  engine = ready;
+  page.engine = ready;   // the tests read its controls
   page.state = 'running';
   if (!engine._web_start_show()) {
-    engine = null;   // a failed start leaves its instance's states behind: the next show gets a fresh one
-    prepare_show();
+    engine = null;   // the engine has stopped what it started: the next click tries again
     show_cover('play again');
   }
 }
@@ -177,7 +180,7 @@ function on_pointer_move(event) {
 
 function run_page() {
   sound = make_music();
-  prepare_show();
+  make_instance();
   show_cover('click or press a key');
   cover.addEventListener('click', start_show);
   addEventListener('keydown', (e) => on_key(e, true));

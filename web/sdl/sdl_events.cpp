@@ -19,6 +19,12 @@ static KeyRepeat repeat;
 
 double sdl_web_ticks_ms() { return emscripten_get_now(); }
 
+void sdl_web_quit_events()
+{
+    head = tail = 0;
+    repeat = KeyRepeat{};
+}
+
 int SDL_PushEvent(SDL_Event* event)
 {
     const int next = (tail + 1) % queue_size;

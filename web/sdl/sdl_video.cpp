@@ -1,5 +1,6 @@
 // sdl_video.cpp -- surfaces in memory, SDL 1.2's same-format blits and fills, and the flip to the canvas.
 #include "web/sdl/SDL.h"
+#include "web/sdl/sdl_web.h"
 #include "shell/blit_clip.h"
 #include <cstdarg>
 #include <cstdio>
@@ -46,6 +47,7 @@ void SDL_Quit()
     while (live_count > 0)
         SDL_FreeSurface(live_surfaces[live_count - 1]);
     screen_surface = nullptr;
+    sdl_web_quit_events();
 }
 
 const SDL_VideoInfo* SDL_GetVideoInfo() { return &video_info; }

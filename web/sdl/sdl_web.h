@@ -11,3 +11,6 @@ void sdl_web_mouse_motion(int dx);
 
 // Milliseconds on the page's monotonic clock.
 double sdl_web_ticks_ms();
+
+// SDL_Quit's part of the events: the queue emptied and no key repeating, as a new SDL_Init finds them.
+void sdl_web_quit_events();

@@ -1,5 +1,7 @@
 // bench.mjs -- make bench-web: ten seconds of the paced show in headless chromium, timed from inside
-// the page, and the page's payload. Usage: node bench.mjs WEB_BUILD
+// the page; the tab's memory over twenty shows, each ended with Escape and started again with "play
+// again"; and the page's payload. Usage: node bench.mjs WEB_BUILD
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -27,6 +29,42 @@ async function timed_show() {
     await page.waitForFunction(() => window.copperline.state === 'running');
     await new Promise((r) => setTimeout(r, seconds * 1000));
     return await page.evaluate(() => window.copperline.steps.slice());
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// The resident memory of the browser's renderers, in MB: the tab's share of the machine.
+function renderer_megabytes(browser) {
+  const profile = browser.process().spawnargs.find((a) => a.startsWith('--user-data-dir='));
+  const lines = execFileSync('ps', ['-eo', 'rss=,args='], { encoding: 'utf8' }).split('\n');
+  const kb = lines.filter((l) => l.includes('--type=renderer') && l.includes(profile))
+    .reduce((sum, l) => sum + Number.parseInt(l, 10), 0);
+  return kb / 1024;
+}
+
+async function memory_over_shows(shows) {
+  const server = await serve({ '/': web_build });
+  const browser = await launch_chromium();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 800, height: 700 });
+    await page.goto(`${server.url}/index.html`);
+    await page.waitForFunction(() => window.copperline.state === 'cover');
+    const figures = [];
+    for (let show = 1; show <= shows; ++show) {
+      const steps = await page.evaluate(() => window.copperline.steps.length);
+      await page.click('#cover');
+      await page.waitForFunction((n) => window.copperline.steps.length >= n + 120, {}, steps);   // 60 frames
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => window.copperline.state === 'ended');
+      if (show === 1 || show % 5 === 0) {
+        const heap = await page.evaluate(() => window.copperline.engine_memory());
+        figures.push(`show ${show}: tab ${renderer_megabytes(browser).toFixed(0)} MB, engine heap ${(heap / 1048576).toFixed(1)} MB`);
+      }
+    }
+    console.log(`memory after ${shows} shows in one tab:\n  ${figures.join('\n  ')}`);
   } finally {
     await browser.close();
     await server.close();
@@ -71,4 +109,5 @@ function report_payload() {
 }
 
 report_steps(await timed_show());
+await memory_over_shows(20);
 report_payload();

@@ -137,6 +137,13 @@ test('the cover: a click starts the show and its music, Escape leaves "play agai
   });
   assert.deepEqual(taken, [true, true, true, true, true]);
 
+  // The viewer turns the wave up before leaving; the next show must start as the first did.
+  const amplitude = () => page.evaluate(() => window.copperline.engine._web_wave_amplitude());
+  const first_amplitude = await amplitude();
+  await page.keyboard.press('ArrowDown');
+  await page.waitForFunction((a) => window.copperline.engine._web_wave_amplitude() !== a, {}, first_amplitude);
+  await page.evaluate(() => { window.copperline.first_engine = window.copperline.engine; });
+
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => window.copperline.state === 'ended');
   assert.equal(await page.$eval('#cover', (c) => !c.hidden && c.textContent), 'play again');
@@ -147,6 +154,9 @@ test('the cover: a click starts the show and its music, Escape leaves "play agai
   await page.click('#cover');
   await page.waitForFunction((n) => window.copperline.steps.length / 2 >= n + 30, {}, ended_at);
   assert.equal(await page.evaluate(() => window.copperline.state), 'running');
+  assert.ok(await page.evaluate(() => window.copperline.engine === window.copperline.first_engine),
+    'play again runs in the same instance');
+  assert.equal(await amplitude(), first_amplitude, 'the second show starts with the controls at their start');
   await audible(page);
   await page.close();
 });
