@@ -1,7 +1,7 @@
 // main.cpp -- copperline-capture: renders the intro frame by frame, with its music, to a video.
 #include "capture/capture.h"
 #include "capture/options.h"
-#include "shell/version.h"
+#include "shell/usage.h"
 #include <cstdio>
 #include <string>
 

@@ -3,12 +3,15 @@
 // The callback thread reads `playing`; it is only ever changed with the audio locked, so a frame is
 // never rendered from a module that is being freed.
 #include "music/music.h"
-#include "music/alsa_messages.h"
 
 #include <SDL.h>
 #include <libopenmpt/libopenmpt.h>
 
 #include <cstring>
+
+#ifdef COPPERLINE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 bool music_playing = false;
 
@@ -50,6 +53,16 @@ void free_song(openmpt_module* song)
     if (song)
         openmpt_module_destroy(song);
 }
+
+// On a machine without a sound card, ALSA (under SDL's audio) prints a page of "ALSA lib ..."
+// lines to standard error before SDL reports the failure that leaves the intro silent. The hook is
+// global to the one libasound in the process, the same one SDL's audio driver uses.
+#ifdef COPPERLINE_ALSA
+static void drop_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+static void silence_alsa_messages() { snd_lib_error_set_handler(drop_alsa_message); }
+#else
+static void silence_alsa_messages() {}
+#endif
 
 int open_audio()
 {

@@ -1,6 +1,5 @@
 // usage.cpp -- the intro's --help and --version; neither touches SDL.
 #include "shell/usage.h"
-#include "shell/version.h"
 #include <cstdio>
 #include <cstring>
 

@@ -1,6 +1,8 @@
 // usage.h -- --help and --version, the only words on the intro's command line that are options.
 #pragma once
 
+extern const char copperline_version[];   // "1.0.0"; CMake's project version is its only source
+
 enum class InfoOption { none, help, version };
 
 // The first argument that is exactly "--help", "-h" or "--version"; any other word keeps its

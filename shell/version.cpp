@@ -1,5 +1,5 @@
 // version.cpp -- COPPERLINE_VERSION comes from the build (CMakeLists.txt, project VERSION).
-#include "shell/version.h"
+#include "shell/usage.h"
 
 #ifndef COPPERLINE_VERSION
 #error "COPPERLINE_VERSION is set by the build from the CMake project version"

@@ -17,7 +17,8 @@ function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
 }
 
-async function timed_show() {
+// The page at its cover in a fresh browser, handed to use; everything is closed after it.
+async function on_page(use) {
   const server = await serve({ '/': web_build });
   const browser = await launch_chromium();
   try {
@@ -25,15 +26,19 @@ async function timed_show() {
     await page.setViewport({ width: 800, height: 700 });
     await page.goto(`${server.url}/index.html`);
     await page.waitForFunction(() => window.copperline.state === 'cover');
-    await page.click('#cover');
-    await page.waitForFunction(() => window.copperline.state === 'running');
-    await new Promise((r) => setTimeout(r, seconds * 1000));
-    return await page.evaluate(() => window.copperline.steps.slice());
+    return await use(page, browser);
   } finally {
     await browser.close();
     await server.close();
   }
 }
+
+const timed_show = () => on_page(async (page) => {
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  return page.evaluate(() => window.copperline.steps.slice());
+});
 
 // The resident memory of the browser's renderers, in MB: the tab's share of the machine.
 function renderer_megabytes(browser) {
@@ -44,32 +49,21 @@ function renderer_megabytes(browser) {
   return kb / 1024;
 }
 
-async function memory_over_shows(shows) {
-  const server = await serve({ '/': web_build });
-  const browser = await launch_chromium();
-  try {
-    const page = await browser.newPage();
-    await page.setViewport({ width: 800, height: 700 });
-    await page.goto(`${server.url}/index.html`);
-    await page.waitForFunction(() => window.copperline.state === 'cover');
-    const figures = [];
-    for (let show = 1; show <= shows; ++show) {
-      const steps = await page.evaluate(() => window.copperline.steps.length);
-      await page.click('#cover');
-      await page.waitForFunction((n) => window.copperline.steps.length >= n + 120, {}, steps);   // 60 frames
-      await page.keyboard.press('Escape');
-      await page.waitForFunction(() => window.copperline.state === 'ended');
-      if (show === 1 || show % 5 === 0) {
-        const heap = await page.evaluate(() => window.copperline.engine_memory());
-        figures.push(`show ${show}: tab ${renderer_megabytes(browser).toFixed(0)} MB, engine heap ${(heap / 1048576).toFixed(1)} MB`);
-      }
+const memory_over_shows = (shows) => on_page(async (page, browser) => {
+  const figures = [];
+  for (let show = 1; show <= shows; ++show) {
+    const steps = await page.evaluate(() => window.copperline.steps.length);
+    await page.click('#cover');
+    await page.waitForFunction((n) => window.copperline.steps.length >= n + 120, {}, steps);   // 60 frames
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.copperline.state === 'ended');
+    if (show === 1 || show % 5 === 0) {
+      const heap = await page.evaluate(() => window.copperline.engine_memory());
+      figures.push(`show ${show}: tab ${renderer_megabytes(browser).toFixed(0)} MB, engine heap ${(heap / 1048576).toFixed(1)} MB`);
     }
-    console.log(`memory after ${shows} shows in one tab:\n  ${figures.join('\n  ')}`);
-  } finally {
-    await browser.close();
-    await server.close();
   }
-}
+  console.log(`memory after ${shows} shows in one tab:\n  ${figures.join('\n  ')}`);
+});
 
 function report_steps(flat) {
   const starts = [], costs = [];
