@@ -2,6 +2,7 @@
 #include "assets/bitmap.h"
 #include "assets/archive.h"
 #include "shell/display.h"
+#include "shell/pixels.h"
 #include <cstdlib>
 #include <string>
 
@@ -43,15 +44,13 @@ static const char* bmp_fault(const unsigned char* bytes, std::int32_t size)
     return nullptr;
 }
 
-// The file's first row is the image's bottom row, so the destination walks up from the end.
+// The file's first row is the image's bottom row, so the destination walks up from the last.
 template <typename Pixel>
 static void convert_rows(const unsigned char* source, SDL_Surface* surface)
 {
     const std::int32_t stride = bmp_row_stride(surface->w);
-    auto* row = static_cast<std::uint8_t*>(surface->pixels) + surface->pitch * surface->h;
-    for (int y = 0; y < surface->h; ++y, source += stride) {
-        row -= surface->pitch;
-        auto* out = reinterpret_cast<Pixel*>(row);
+    for (int y = surface->h - 1; y >= 0; --y, source += stride) {
+        Pixel* out = pixel_at<Pixel>(surface, 0, y);
         for (int x = 0; x < surface->w; ++x)
             out[x] = Pixel(display_pixel(source[3 * x + 2], source[3 * x + 1], source[3 * x]));
     }

@@ -2,6 +2,7 @@
 #include "tests/support/pixels.h"
 #include "assets/scene.h"
 #include "shell/display.h"
+#include "shell/pixels.h"
 #include <cstring>
 #include <initializer_list>
 
@@ -57,19 +58,17 @@ SDL_Surface* make_gapped_font(int cells, int cell_width, int cell_height, std::u
 
 std::uint32_t pixel_at(SDL_Surface* s, int x, int y)
 {
-    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
     if (wide_pixels())
-        return reinterpret_cast<const std::uint32_t*>(row)[x];
-    return reinterpret_cast<const std::uint16_t*>(row)[x];
+        return *pixel_at<std::uint32_t>(s, x, y);
+    return *pixel_at<std::uint16_t>(s, x, y);
 }
 
 void set_pixel(SDL_Surface* s, int x, int y, std::uint32_t value)
 {
-    auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
     if (wide_pixels())
-        reinterpret_cast<std::uint32_t*>(row)[x] = value;
+        *pixel_at<std::uint32_t>(s, x, y) = value;
     else
-        reinterpret_cast<std::uint16_t*>(row)[x] = std::uint16_t(value);
+        *pixel_at<std::uint16_t>(s, x, y) = std::uint16_t(value);
 }
 
 bool open_test_display(int depth)
