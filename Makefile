@@ -50,12 +50,13 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-web $(DEB_BUILD)
 
 # make install PREFIX=/usr/local DESTDIR=/some/root: the two programs in bin/, man pages, desktop
-# entry, icons, README and LICENSE (see dist/).
+# entry, icons, README and LICENSE (see dist/). The build keeps its debug information for the
+# tests and benchmarks; the installed programs go without it and their symbol tables.
 PREFIX ?= /usr/local
 install:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target copperline copperline-capture copperline_icons
-	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # make deb: $(DEB_BUILD)/copperline_VERSION_ARCH.deb through dpkg-buildpackage (debian/), checked
 # with lintian.

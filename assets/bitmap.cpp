@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-constexpr std::int32_t header_bytes = 54;   // 14-byte file header and 40-byte information header
+constexpr std::int32_t header_bytes = 54;   // 14-byte file header and the smallest information header (40)
 constexpr std::int32_t largest_side = 16384;
 
 static std::uint32_t read_u16(const unsigned char* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
@@ -21,6 +21,10 @@ Uint32 bitmap_creation_flags(bool colour_keyed, bool in_video_memory)
 }
 
 std::int32_t bmp_row_stride(std::int32_t width) { return (3 * width + 3) & ~3; }
+
+// Where the rows begin, as the file header says: 54 after the common header, further on after the
+// larger ones that image editors write (124 bytes of information header put it at 138).
+static std::uint32_t pixel_offset(const unsigned char* bytes) { return read_u32(bytes + 10); }
 
 static SDL_Surface* refuse(const char* name, const char* reason)
 {
@@ -39,7 +43,10 @@ static const char* bmp_fault(const unsigned char* bytes, std::int32_t size)
         return "width or height out of range";
     if (read_u16(bytes + 28) != 24 || read_u32(bytes + 30) != 0)
         return "not a 24-bit uncompressed BMP";
-    if (size - header_bytes < std::int64_t(bmp_row_stride(width)) * height)
+    const std::uint32_t offset = pixel_offset(bytes);
+    if (offset < std::uint32_t(header_bytes) || offset > std::uint32_t(size))
+        return "pixel-data offset outside the file";
+    if (size - std::int64_t(offset) < std::int64_t(bmp_row_stride(width)) * height)
         return "pixel rows cut short";
     return nullptr;
 }
@@ -79,9 +86,9 @@ static SDL_Surface* surface_from_bmp(const char* name, const unsigned char* byte
         return refuse(name, ("cannot lock the surface: " + reason).c_str());
     }
     if (wide)
-        convert_rows<std::uint32_t>(bytes + header_bytes, surface);
+        convert_rows<std::uint32_t>(bytes + pixel_offset(bytes), surface);
     else
-        convert_rows<std::uint16_t>(bytes + header_bytes, surface);
+        convert_rows<std::uint16_t>(bytes + pixel_offset(bytes), surface);
     SDL_UnlockSurface(surface);
     return surface;
 }

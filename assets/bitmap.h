@@ -5,10 +5,9 @@
 
 // A new surface owned by the caller, or null when the asset is missing, is not a BMP of the form
 // read (positive width and height of at most 16,384, 24 bits per pixel, no compression, every pixel
-// row present after the 54-byte header) or the surface cannot be made or locked. A null result leaves
-// SDL_GetError() naming the asset: cannot load "logo.bmp": ...
-// Rows are read from byte 54 whatever the header's pixel-data offset says. The creation flags set
-// no colour key; the caller sets it with SDL_SetColorKey.
+// row present from the header's pixel-data offset, which is 54 or more) or the surface cannot be made
+// or locked. A null result leaves SDL_GetError() naming the asset: cannot load "logo.bmp": ...
+// The creation flags set no colour key; the caller sets it with SDL_SetColorKey.
 SDL_Surface* load_bitmap(const char* name, bool colour_keyed, bool in_video_memory);
 
 // The flags load_bitmap hands SDL_CreateRGBSurface: SDL_SRCCOLORKEY for colour_keyed, SDL_HWSURFACE

@@ -2,6 +2,7 @@
 // output, start the engine, draw the frames ahead of the writers, finish or give up.
 #include "capture/capture.h"
 #include "capture/frames.h"
+#include "capture/messages.h"
 #include "capture/output.h"
 #include "capture/progress.h"
 #include "capture/soundtrack.h"
@@ -20,7 +21,7 @@ static const char* const default_video = "copperline.mp4";
 static const char* const default_folder = "copperline-frames";
 constexpr std::int64_t default_stall_ms = 10000;   // ffmpeg reading nothing this long has hung
 
-// The first SIGINT or SIGTERM; an atomic, as the writer threads read it too.
+// The first SIGINT, SIGTERM or SIGHUP; an atomic, as the writer threads read it too.
 static std::atomic<int> stop_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "safe to set from a signal handler");
 
@@ -34,11 +35,26 @@ static void on_stop_signal(int signal_number)
     stop_signal = signal_number;
 }
 
-static const char* signal_name(int signal_number) { return signal_number == SIGINT ? "SIGINT" : "SIGTERM"; }
+static const char* signal_name(int signal_number)
+{
+    return signal_number == SIGINT ? "SIGINT" : signal_number == SIGHUP ? "SIGHUP" : "SIGTERM";
+}
+
+// The terminal closing stops the capture as Ctrl+C does; a SIGHUP ignored from the start (nohup)
+// stays ignored, so the capture goes on in the background.
+static void catch_stop_signals()
+{
+    std::signal(SIGINT, on_stop_signal);
+    std::signal(SIGTERM, on_stop_signal);
+    struct sigaction hangup = {};
+    sigaction(SIGHUP, nullptr, &hangup);
+    if (hangup.sa_handler != SIG_IGN)
+        std::signal(SIGHUP, on_stop_signal);
+}
 
 static int fail(const std::string& what)
 {
-    std::fprintf(stderr, "copperline-capture: %s\n", what.c_str());
+    std::fprintf(stderr, "copperline-capture: %s\n", printable(what).c_str());
     return 0;
 }
 
@@ -56,7 +72,7 @@ static int choose_output(CaptureOptions& o, std::string& path)
     if (!have_ffmpeg) {
         o.kind = OutputKind::frames;
         std::fprintf(stderr, "copperline-capture: ffmpeg is not on PATH; writing PNG frames and a WAV file to %s/\n",
-                     path.c_str());
+                     printable(path).c_str());
     }
     return 1;
 }
@@ -117,7 +133,7 @@ static void report_done(const CaptureOptions& o, const Output& out, std::int64_t
     const double seconds = double(frames) / capture_fps;
     if (stop_signal) {
         std::fprintf(stderr, "copperline-capture: stopped by %s: %lld frames (%.2f s) written to %s%s\n",
-                     signal_name(stop_signal), (long long)frames, seconds, out.path.c_str(),
+                     signal_name(stop_signal), (long long)frames, seconds, printable(out.path).c_str(),
                      out.kind == OutputKind::frames ? "/" : "");
         return;
     }
@@ -125,7 +141,7 @@ static void report_done(const CaptureOptions& o, const Output& out, std::int64_t
         return;
     const double took = double(steady_now_ns() - start_ns) / 1e9;
     std::printf("copperline-capture: %lld frames (%.2f s) at %d bits to %s%s in %.1f s: %.0f fps, %.1fx real time\n",
-                (long long)frames, seconds, o.depth, out.path.c_str(), out.kind == OutputKind::frames ? "/" : "",
+                (long long)frames, seconds, o.depth, printable(out.path).c_str(), out.kind == OutputKind::frames ? "/" : "",
                 took, took > 0 ? double(frames) / took : 0.0, took > 0 ? seconds / took : 0.0);
 }
 
@@ -188,8 +204,7 @@ int run_capture(const CaptureOptions& given)
     CaptureOptions options = given;
     std::signal(SIGPIPE, SIG_IGN);   // a vanished ffmpeg shows as a failed write instead
     std::signal(SIGXFSZ, SIG_IGN);   // the file size limit shows as EFBIG, "File too large"
-    std::signal(SIGINT, on_stop_signal);
-    std::signal(SIGTERM, on_stop_signal);
+    catch_stop_signals();
     const std::int64_t start_ns = steady_now_ns();
     std::string path;
     Span span{0, 0};

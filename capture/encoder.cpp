@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +29,9 @@ bool program_on_path(const char* name)
         if (end == std::string::npos)
             end = folders.size();
         const std::string folder = end > start ? folders.substr(start, end - start) : ".";
-        if (access((folder + "/" + name).c_str(), X_OK) == 0)
+        const std::string candidate = folder + "/" + name;
+        struct stat info;   // a folder of the name is searchable, so X_OK alone would take it
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
             return true;
         start = end + 1;
     }
@@ -264,18 +267,28 @@ void kill_encoder(Encoder& encoder)
     close_all(encoder);
 }
 
-int finish_encoder(Encoder& encoder, std::int64_t wait_ns)
+// The end of the wait for ffmpeg: the watchdog's, or the stop's grace once a stop has come.
+static std::int64_t finish_deadline(std::int64_t deadline, std::int64_t& stop_deadline, const EncoderWatch& watch)
+{
+    if (*watch.stop && stop_deadline == 0)
+        stop_deadline = steady_now_ns() + watch.stop_grace_ns;
+    return stop_deadline != 0 && stop_deadline < deadline ? stop_deadline : deadline;
+}
+
+int finish_encoder(Encoder& encoder, const EncoderWatch& watch)
 {
     close_fd(encoder.video_fd);
     close_fd(encoder.audio_fd);
-    const std::int64_t deadline = steady_now_ns() + wait_ns;
+    const std::int64_t deadline = steady_now_ns() + watch.stall_ns;
+    std::int64_t stop_deadline = 0;
     // Its error output ends when it exits; reading it also keeps ffmpeg from blocking on it.
-    while (encoder.error_fd >= 0 && steady_now_ns() < deadline) {
+    while (encoder.error_fd >= 0 && steady_now_ns() < finish_deadline(deadline, stop_deadline, watch)) {
         pollfd ready = {encoder.error_fd, POLLIN, 0};
         if (poll(&ready, 1, poll_period_ms) > 0 && !read_errors(encoder))
             close_fd(encoder.error_fd);
     }
-    while (encoder.pid > 0 && !reap(encoder, WNOHANG) && steady_now_ns() < deadline)
+    while (encoder.pid > 0 && !reap(encoder, WNOHANG) &&
+           steady_now_ns() < finish_deadline(deadline, stop_deadline, watch))
         sleep_ns(1000000);
     if (encoder.pid > 0) {
         kill_encoder(encoder);

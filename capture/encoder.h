@@ -41,7 +41,7 @@ enum class FeedResult {
     stalled,   // ffmpeg read nothing for stall_ns
 };
 
-// True when an executable file of this name is in one of PATH's folders.
+// True when an executable regular file of this name is in one of PATH's folders.
 bool program_on_path(const char* name);
 
 // Starts ffmpeg on the input with output_args after it. 1 on success, 0 with errno set when the
@@ -53,9 +53,9 @@ int start_encoder(Encoder& encoder, const EncoderInput& input, const std::vector
 FeedResult feed_encoder(Encoder& encoder, const unsigned char* video, std::size_t video_bytes,
                         const std::int16_t* samples, std::size_t sample_count, const EncoderWatch& watch);
 
-// Closes the pipes and waits up to wait_ns for ffmpeg to finish the file, then kills it.
-// 1 when it exited with status 0.
-int finish_encoder(Encoder& encoder, std::int64_t wait_ns);
+// Closes the pipes and waits up to watch.stall_ns for ffmpeg to finish the file, then kills it; a
+// stop shortens the wait to watch.stop_grace_ns from its coming. 1 when it exited with status 0.
+int finish_encoder(Encoder& encoder, const EncoderWatch& watch);
 
 // Ends ffmpeg at once (SIGKILL to its group) and reaps it.
 void kill_encoder(Encoder& encoder);

@@ -90,12 +90,16 @@ static int read_input_script(const std::string& path, std::vector<ScriptedInput>
     return 1;
 }
 
+// A decimal number of seconds; strtod alone would also take hexadecimal ("0x10" as 16), "inf" and
+// leading blanks.
 static int parse_seconds(const std::string& text, double& seconds, double shortest)
 {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos)
+        return 0;
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || errno != 0 || *end != '\0' || !std::isfinite(v))
+    if (errno != 0 || *end != '\0' || !std::isfinite(v))
         return 0;
     if (v < shortest || v > longest_capture_seconds)
         return 0;
@@ -236,7 +240,7 @@ const char* capture_usage()
 {
     return "usage: copperline-capture [OPTIONS] [--] [OUTPUT.mp4|.mkv|.webm|.gif]\n"
            "       copperline-capture --frames-only [OPTIONS] [--] [FOLDER]\n"
-           "       copperline-capture --help | --version\n"
+           "       copperline-capture --help | -h | --version\n"
            "  --seconds S         length of the output (default: to the end of one pass of the song)\n"
            "  --start S           begin the output at second S of the show (frames before it are drawn)\n"
            "  --depth 16|32       display depth the frames are drawn at (default 32)\n"
@@ -251,5 +255,7 @@ const char* capture_usage()
            "  --quiet             print nothing but errors\n"
            "  --                  the end of the options: what follows is the output\n"
            "Without OUTPUT: copperline.mp4, or the folder copperline-frames when ffmpeg is missing.\n"
-           "A successful capture replaces an existing file of the same name; a failed one leaves it.\n";
+           "A successful capture replaces an existing file of the same name; a failed one leaves it.\n"
+           "Exit status: 0 done; 1 the capture failed; 2 a bad option; 130, 143 or 129 when stopped\n"
+           "by SIGINT, SIGTERM or SIGHUP (the frames so far finished into the output).\n";
 }

@@ -7,16 +7,22 @@
 #include "capture/video_formats.h"
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 constexpr int video_queue_frames = 8;                  // drawn ahead while ffmpeg encodes
 constexpr std::int64_t stop_grace_ns = 300000000;      // a begun frame may finish this long after a stop
+// ffmpeg may take this long after a stop to finish the file (the frames in its queue, the index), so
+// that with the begun frame's grace the stop stays within a second; a slower one is ended.
+constexpr std::int64_t stop_finish_ns = 700000000;
 
 static void record_failure(Output& o, const std::string& why)
 {
@@ -49,7 +55,7 @@ static void fail_feed(Output& o, FeedResult result)
     char stall[32];
     std::snprintf(stall, sizeof stall, "%g s", double(o.watch.stall_ns) / 1e9);
     if (result == FeedResult::gone) {
-        finish_encoder(o.encoder, 1000000000);   // let it exit and say why
+        finish_encoder(o.encoder, EncoderWatch{1000000000, o.watch.stop, stop_finish_ns});   // let it exit and say why
         record_failure(o, "ffmpeg stopped before the end: " + ffmpeg_said(o.encoder));
     } else if (result == FeedResult::stalled) {
         kill_encoder(o.encoder);
@@ -121,13 +127,39 @@ static void png_writer(Output& o)
     }
 }
 
-// ".NAME.PID.part" beside NAME: same folder, so the final rename cannot cross file systems.
+// ".NAME.PID.part" beside NAME: same folder, so the final rename cannot cross file systems. A NAME
+// too long to take the additions within the folder's limit on a name is cut short, at a whole UTF-8
+// character; the PID keeps the name apart from another capture's.
 static std::string temporary_name(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + base + "." + std::to_string(getpid()) + ".part";
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string tail = "." + std::to_string(getpid()) + ".part";
+    const long limit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const std::size_t room = std::size_t(limit > 0 ? limit : NAME_MAX) - 1 - tail.size();
+    if (base.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+            --cut;
+        base.resize(cut);
+    }
+    return folder + "." + base + tail;
+}
+
+// Starts count writer threads. A thread that cannot start (no memory for its stack, or the process
+// limit reached) gives 0 with the reason in error and everything opened so far removed.
+static int start_writers(Output& o, void (*writer)(Output&), int count, std::string& error)
+{
+    try {
+        for (int i = 0; i < count; ++i)
+            o.writers.emplace_back(writer, std::ref(o));
+    } catch (const std::system_error& e) {
+        error = std::string("cannot start a writer thread: ") + e.code().message();
+        abandon_output(o);
+        return 0;
+    }
+    return 1;
 }
 
 static int open_video(Output& o, const CaptureOptions& options, std::string& error)
@@ -160,8 +192,7 @@ static int open_video(Output& o, const CaptureOptions& options, std::string& err
         return 0;
     }
     open_queue(o.queue, video_queue_frames, raw_frame_bytes(), soundtrack_frame_values);
-    o.writers.emplace_back(video_writer, std::ref(o));
-    return 1;
+    return start_writers(o, video_writer, 1, error);
 }
 
 static int open_frames(Output& o, std::string& error)
@@ -176,9 +207,7 @@ static int open_frames(Output& o, std::string& error)
     }
     const int threads = std::clamp(usable_cores() - 1, 1, 16);
     open_queue(o.queue, threads * 2 + 2, raw_frame_bytes(), soundtrack_frame_values);
-    for (int i = 0; i < threads; ++i)
-        o.writers.emplace_back(png_writer, std::ref(o));
-    return 1;
+    return start_writers(o, png_writer, threads, error);
 }
 
 int open_output(Output& o, const CaptureOptions& options, const std::string& path, const OutputWatch& watch,
@@ -222,6 +251,23 @@ void abandon_output(Output& o)
     abandon_wav(o.wav);
 }
 
+// ffmpeg can exit 0 and still leave nothing usable (a filter that ate every frame, a stand-in
+// program); such a file must not replace a good one. Empty when the file can take its name.
+static std::string unfinished_video(const std::string& temp_path, const std::string& path)
+{
+    const int fd = open(temp_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    const bool opened = fd >= 0 && fstat(fd, &info) == 0;
+    const std::string reason = !opened ? std::strerror(errno) : !S_ISREG(info.st_mode) ? "not a file" : "";
+    if (fd >= 0)
+        close(fd);
+    if (!reason.empty())
+        return "ffmpeg exited without a readable " + path + ": " + reason;
+    if (info.st_size == 0)
+        return "ffmpeg exited without writing " + path + ": the file it left is empty";
+    return "";
+}
+
 int finish_output(Output& o, std::int64_t finish_wait_ns, std::string& error)
 {
     close_queue(o.queue);
@@ -229,8 +275,13 @@ int finish_output(Output& o, std::int64_t finish_wait_ns, std::string& error)
     error = output_failure(o);
     if (error.empty() && o.kind == OutputKind::frames && !finish_wav(o.wav))
         error = why(wav_file_name(o.path));
-    if (error.empty() && o.kind != OutputKind::frames && !finish_encoder(o.encoder, finish_wait_ns))
-        error = "ffmpeg could not finish " + o.path + ": " + ffmpeg_said(o.encoder);
+    const EncoderWatch watch{finish_wait_ns, o.watch.stop, stop_finish_ns};
+    if (error.empty() && o.kind != OutputKind::frames && !finish_encoder(o.encoder, watch))
+        error = *o.watch.stop && o.encoder.exit_status == 128 + SIGKILL
+                    ? "ffmpeg had not finished " + o.path + " soon after the stop, so it was ended; nothing written"
+                    : "ffmpeg could not finish " + o.path + ": " + ffmpeg_said(o.encoder);
+    if (error.empty() && o.kind != OutputKind::frames)
+        error = unfinished_video(o.temp_path, o.path);
     if (error.empty() && o.kind != OutputKind::frames && std::rename(o.temp_path.c_str(), o.path.c_str()) != 0)
         error = "cannot rename the finished video to " + o.path + ": " + std::strerror(errno);
     if (error.empty())

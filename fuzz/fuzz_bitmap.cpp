@@ -29,7 +29,8 @@ static void write_input(const std::uint8_t* data, std::size_t size)
 // The pixel the loader should have made of the file's (B, G, R) at image column x, row y.
 static std::uint32_t expected_pixel(const std::uint8_t* data, int width, int height, int x, int y)
 {
-    const std::uint8_t* bgr = data + header_bytes + std::size_t(bmp_row_stride(width)) * (height - 1 - y) + 3 * x;
+    const std::uint8_t* bgr = data + std::uint32_t(field_i32(data + 10)) +
+                              std::size_t(bmp_row_stride(width)) * (height - 1 - y) + 3 * x;
     return display_pixel(bgr[2], bgr[1], bgr[0]);
 }
 
@@ -45,7 +46,10 @@ static void check_surface(SDL_Surface* s, const std::uint8_t* data, std::size_t 
         fuzz_fail("a surface from a width or height out of range");
     if (data[28] != 24 || data[29] != 0 || field_i32(data + 30) != 0)
         fuzz_fail("a surface from a BMP that is not 24-bit uncompressed");
-    if (size < header_bytes + std::size_t(bmp_row_stride(width)) * std::size_t(height))
+    const std::uint32_t offset = std::uint32_t(field_i32(data + 10));   // where the rows begin
+    if (offset < std::uint32_t(header_bytes))
+        fuzz_fail("a surface from rows that overlap the header");
+    if (size < offset + std::size_t(bmp_row_stride(width)) * std::size_t(height))
         fuzz_fail("a surface from a file whose rows are cut short");
     if (SDL_LockSurface(s) != 0)
         fuzz_fail("cannot lock the loaded surface");

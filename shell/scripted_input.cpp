@@ -81,7 +81,8 @@ int parse_input_entry(const std::string& entry, std::vector<ScriptedInput>& inpu
     }
     std::int64_t first = 0, last = 0;
     if (!parse_frames(entry.substr(0, first_colon), first, last)) {
-        error = "input '" + entry + "' has no frame number (0 or more, or a range FIRST-LAST)";
+        error = "input '" + entry + "' has no frame number (0 to " + std::to_string(last_script_frame) +
+                ", or a range FIRST-LAST)";
         return 0;
     }
     const std::string kind = entry.substr(first_colon + 1, second_colon - first_colon - 1);

@@ -16,6 +16,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 IntroSetup parse_command_line(int argc, const char* const* argv)
@@ -36,19 +37,29 @@ struct SongLoad {
     openmpt_module* song = nullptr;   // written by the thread, read after the join
 };
 
-static void begin_song_load(SongLoad& load)
+// 0 when the thread cannot start (no memory for its stack, or the process limit reached), with
+// SDL_GetError() saying why; the intro then stops before it opens anything.
+static int begin_song_load(SongLoad& load)
 {
     const char* name = song_asset;
     const bool from_disk = !archive_holds(name);
     std::int32_t size = 0;
     unsigned char* bytes = archive_fetch_optional(name, &size);
     if (!bytes)
-        return;
-    load.thread = std::thread([&load, bytes, size, from_disk] {
-        load.song = load_looping_module(bytes, size);
+        return 1;
+    try {
+        load.thread = std::thread([&load, bytes, size, from_disk] {
+            load.song = load_looping_module(bytes, size);
+            if (from_disk)
+                std::free(bytes);   // libopenmpt keeps its own copy; embedded bytes are never released
+        });
+    } catch (const std::system_error& e) {
+        SDL_SetError("%s", e.code().message().c_str());
         if (from_disk)
-            std::free(bytes);   // libopenmpt keeps its own copy; embedded bytes are never released
-    });
+            std::free(bytes);
+        return 0;
+    }
+    return 1;
 }
 
 static openmpt_module* end_song_load(SongLoad& load)
@@ -94,8 +105,10 @@ int start_intro(const IntroSetup& setup, const char*& what_failed)
 {
     skip_compose_table();   // before the song's thread starts: setenv is not safe beside a getenv
     SongLoad load;
-    if (setup.with_music)
-        begin_song_load(load);
+    if (setup.with_music && !begin_song_load(load)) {
+        what_failed = "cannot start the song's thread";
+        return 0;
+    }
     const int opened = open_scene(setup, what_failed);
     openmpt_module* song = end_song_load(load);
     if (!opened) {

@@ -17,7 +17,7 @@ InfoOption info_option(int argc, const char* const* argv)
 const char* intro_usage()
 {
     return "usage: copperline [MODE [DEPTH]]\n"
-           "       copperline --help | --version\n"
+           "       copperline --help | -h | --version\n"
            "Stars, a bouncing logo, two scrollers and a chiptune, until Escape.\n"
            "  MODE   only its first character counts: 0 opens a 640x480 window,\n"
            "         anything else (or nothing) full screen\n"
@@ -36,8 +36,8 @@ const char* intro_usage()
            "  SDL_VIDEODRIVER             SDL's video driver; text mode (aalib, caca) only when named\n"
            "  SDL_AUDIODRIVER             SDL's sound driver; dummy runs silent\n"
            "  SDL12COMPAT_WINDOW_SCALING  on sdl12-compat: enlarges the window, e.g. 2\n"
-           "Exit status: 0 after Escape, Ctrl+C or SIGTERM; 1 when no display can be opened\n"
-           "or the pictures cannot be set up, with one line on standard error saying why.\n";
+           "Exit status: 0 after Escape, Ctrl+C, SIGTERM or SIGHUP; 1 when no display can be\n"
+           "opened or the pictures cannot be set up, with one line on standard error saying why.\n";
 }
 
 int answer_info_option(int argc, const char* const* argv)

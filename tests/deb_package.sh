@@ -21,6 +21,7 @@ pass "lintian: no errors"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
 dpkg-deb -f "$deb" Depends | grep -q libsdl || fail "Depends lacks SDL: $(dpkg-deb -f "$deb" Depends)"
 [ "$(dpkg-deb -f "$deb" Recommends)" = ffmpeg ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+pass "the package's version, Depends and Recommends"
 
 dpkg -x "$deb" "$work/root"
 for f in usr/games/copperline usr/games/copperline-capture usr/share/man/man6/copperline.6.gz \
@@ -37,6 +38,15 @@ bin=$work/root/usr/games
 [ "$("$bin/copperline" --version)" = "copperline $version" ] || fail "installed copperline --version"
 [ "$("$bin/copperline-capture" --version)" = "copperline-capture $version" ] || fail "installed capture --version"
 pass "the installed programs say $version"
+
+# The description names every kind of output, as the capture's own usage lists them.
+description=$(dpkg-deb -f "$deb" Description)
+kinds=$("$bin/copperline-capture" --help | sed -n 's/^usage: .*\[OUTPUT\(\.[a-z0-9|.]*\)\]$/\1/p' | tr '|.' '  ')
+[ -n "$kinds" ] || fail "no output kinds in the capture's usage line"
+for kind in $kinds PNG; do
+    grep -qi "\b$kind\b" <<<"$description" || fail "the package description does not name $kind"
+done
+pass "the package description names every output:$(echo $kinds | tr 'a-z' 'A-Z' | sed 's/^/ /') and PNG frames"
 
 export SDL_AUDIODRIVER=dummy
 "$bin/copperline-capture" --frames-only --seconds 1 "$work/frames" 2>"$work/capture.log" || { cat "$work/capture.log"; fail "capture to frames"; }

@@ -95,13 +95,38 @@ TEST(BitmapLoad, FirstFileRowIsTheBottomRow)
     EXPECT_EQ(pixel_at(surface, 0, 0), 0u);
 }
 
-TEST(BitmapLoad, RowsStartAtByte54WhateverTheOffsetFieldSays)
+// The bitmap with its rows moved to offset, the bytes between the 54-byte header and them filled
+// with a colour that shows wherever it is read as pixels, and the header's fields to match.
+std::vector<unsigned char> rows_at(std::vector<unsigned char> bmp, std::uint32_t offset, std::uint32_t info_bytes)
 {
+    bmp.insert(bmp.begin() + 54, offset - 54, 0xAB);
+    poke_u32(bmp, 2, std::uint32_t(bmp.size()));
+    poke_u32(bmp, 10, offset);
+    poke_u32(bmp, 14, info_bytes);
+    return bmp;
+}
+
+TEST(BitmapLoad, RowsStartAtTheHeadersPixelDataOffset)
+{
+    struct Case {
+        const char* label;
+        std::uint32_t offset;
+        std::uint32_t info_bytes;   // the information header's size field
+    };
+    const Case cases[] = {
+        {"the common header", 54, 40},
+        {"a V4 header", 122, 108},
+        {"a V5 header, as image editors write", 138, 124},
+        {"a gap after the common header", 61, 40},
+    };
     ScratchFolder folder;
     use_display_format(32);
-    std::vector<unsigned char> bmp = pattern_bmp(3, 4);
-    poke_u32(bmp, 10, 122);
-    expect_pattern(load_from_disk(bmp), 3, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SDL_Surface* surface = load_from_disk(rows_at(pattern_bmp(3, 4), c.offset, c.info_bytes));
+        expect_pattern(surface, 3, 4);
+        SDL_FreeSurface(surface);
+    }
 }
 
 TEST(BitmapLoad, ConvertsEachPixelToTheDisplayFormat)
@@ -228,6 +253,10 @@ TEST(BitmapCheck, RejectsTruncatedAndMalformedFilesNamingThem)
     cases.push_back({"16-bit count", changed(28, 16, 16)});
     cases.push_back({"compression 1", changed(30, 32, 1)});
     cases.push_back({"data one byte short", std::vector<unsigned char>(good.begin(), good.end() - 1)});
+    cases.push_back({"offset inside the header", changed(10, 32, 53)});
+    cases.push_back({"offset past the end", changed(10, 32, std::uint32_t(good.size()) + 1)});
+    cases.push_back({"offset near 4 GB", changed(10, 32, 0xFFFFFFF0u)});
+    cases.push_back({"offset leaves a row short", changed(10, 32, 55)});
     ScratchFolder folder;
     use_display_format(32);
     for (const Case& c : cases) {

@@ -3,6 +3,8 @@
 // against the intro's music; its MP4 through ffprobe; the shapes of its output and its error paths.
 #include "assets/archive.h"
 #include "assets/scene.h"
+#include "capture/options.h"
+#include "capture/video_formats.h"
 #include "effects/starfield.h"
 #include "music/music.h"
 #include "shell/controls.h"
@@ -413,6 +415,10 @@ TEST_P(CaptureErrors, OneLineAndAFailingStatus)
     write_file("big.txt", Bytes(big.begin(), big.end()));
     mkfifo("fifo.txt", 0644);
     mkdir("folder.mp4", 0777);   // nobody writes it: opening it to read would wait for ever
+    mkdir("tools", 0777);
+    mkdir("tools/ffmpeg", 0777);   // searchable, as an executable is, but no program
+    const char nul_script[] = "5:key:le\0ft 9:key:left\n";
+    write_file("nul.txt", Bytes(nul_script, nul_script + sizeof nul_script - 1));
     const ProgramRun run = run_capture(c.args, c.path);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err.rfind("copperline-capture: ", 0), 0u) << run.err;
@@ -429,13 +435,20 @@ const ErrorCase error_cases[] = {
     {"FrameFolderUnderAFile", {"--frames-only", "--seconds", "0.1", "plain-file/frames"}, nullptr, 1,
      "cannot make the folder plain-file/frames"},
     {"Mp4AskedWithoutFfmpeg", {"--seconds", "0.1", "out.mp4"}, "/nonexistent", 1, "ffmpeg is not on PATH"},
+    {"OnlyAFolderNamedFfmpegOnPath", {"--seconds", "0.1", "out.mp4"}, "tools", 1, "ffmpeg is not on PATH"},
     {"DepthNotDrawn", {"--depth", "24"}, nullptr, 2, "--depth wants 16 or 32"},
     {"NoFrameAtAll", {"--seconds", "0.001"}, nullptr, 2, "--seconds wants"},
     {"SecondsNotANumber", {"--seconds", "ten"}, nullptr, 2, "--seconds wants"},
+    {"SecondsInHexadecimal", {"--seconds", "0x10"}, nullptr, 2, "--seconds wants"},
+    {"SecondsAfterABlank", {"--seconds", " 2"}, nullptr, 2, "--seconds wants"},
+    {"StartInHexadecimal", {"--start", "0x1"}, nullptr, 2, "--start wants"},
     {"OptionWithoutItsValue", {"--seconds"}, nullptr, 2, "needs a value"},
     {"UnknownKey", {"--input", "5:key:tab"}, nullptr, 2, "unknown key"},
     {"NoFrameNumber", {"--input", "soon:key:left"}, nullptr, 2, "no frame number"},
     {"RangeBackwards", {"--input", "9-3:key:left"}, nullptr, 2, "no frame number"},
+    {"FramePastTheLastOne", {"--input", "100000001:key:left"}, nullptr, 2, "no frame number (0 to 100000000"},
+    {"RangePastTheLastFrame", {"--input", "5-100000001:key:left"}, nullptr, 2, "(0 to 100000000"},
+    {"NulByteInAScript", {"--script", "nul.txt"}, nullptr, 2, "nul.txt: input '5:key:le\\x00ft': unknown key ("},
     {"MouseNotANumber", {"--input", "5:mouse:fast"}, nullptr, 2, "mouse motion"},
     {"UnknownInputKind", {"--input", "5:joystick:1"}, nullptr, 2, "key or mouse"},
     {"MoreInputsThanTheQueueHolds", {"--script", "crowded.txt"}, nullptr, 2, "more than 100 inputs at frame 5"},
@@ -466,5 +479,17 @@ const ErrorCase error_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CaptureErrors, ::testing::ValuesIn(error_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --help and the man page give the default quality the code gives ffmpeg, for H.264 and for VP9.
+TEST(CaptureDocs, NameTheDefaultQualityTheCodeUses)
+{
+    const std::string h264 = std::to_string(default_crf(OutputKind::mp4));
+    const std::string vp9 = std::to_string(default_crf(OutputKind::webm));
+    EXPECT_EQ(default_crf(OutputKind::mkv), default_crf(OutputKind::mp4));
+    const std::string usage = capture_usage();
+    EXPECT_NE(usage.find("(default " + h264 + "; .webm " + vp9 + ")"), std::string::npos) << usage;
+    const std::string man = text_of(COPPERLINE_SOURCE_DIR "/dist/copperline-capture.1.in");
+    EXPECT_NE(man.find("(default " + h264 + "; for .webm " + vp9 + ")"), std::string::npos);
+}
 
 }  // namespace

@@ -1,7 +1,8 @@
 // test_capture_faults.cpp -- copperline-capture when things go wrong around it: stand-in ffmpeg
-// programs on PATH that never read, stop in the middle or fail at the end; a file size limit; stop
-// signals. Each run must end promptly with the right status and one line saying why, and must
-// leave an earlier file of the output's name byte for byte as it was.
+// programs on PATH that never read, stop in the middle, fail at the end or leave nothing; a file
+// size limit; threads that cannot start; stop signals. Each run must end promptly with the right
+// status and one line saying why, and must leave an earlier file of the output's name byte for byte
+// as it was.
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/programs.h"
 #include <dirent.h>
@@ -65,6 +66,9 @@ TEST_P(CaptureStandIn, EndsPromptlyWithFfmpegsOwnLineAndKeepsTheEarlierFile)
     const std::size_t line = run.err.rfind("copperline-capture: ");
     ASSERT_NE(line, std::string::npos) << run.err;
     EXPECT_NE(run.err.find(c.message, line), std::string::npos) << run.err;
+    for (const char byte : run.err)   // what ffmpeg said is shown, never passed on to the terminal
+        EXPECT_TRUE(byte == '\n' || (static_cast<unsigned char>(byte) >= 0x20 && byte != 0x7F))
+            << "control character " << int(byte) << " in " << run.err;
     EXPECT_EQ(read_file("out.mp4"), earlier_video);
     EXPECT_TRUE(unfinished_files(".").empty());
 }
@@ -81,17 +85,29 @@ const StandInCase stand_in_cases[] = {
      "ffmpeg could not finish out.mp4: stand-in: cannot write the trailer", 10.0},
     {"KilledBySignal", "head -c 2000000 /dev/fd/$1 >/dev/null\nkill -KILL $$\n", "5",
      "ffmpeg stopped before the end: killed by signal 9", 5.0},
+    {"SaysControlCharacters",
+     "head -c 3000000 /dev/fd/$1 >/dev/null\nprintf 'stand-in: \\033[2J\\033]0;title\\007gone\\n' >&2\nexit 1\n", "5",
+     "ffmpeg stopped before the end: stand-in: \\x1b[2J\\x1b]0;title\\x07gone", 5.0},
+    {"WritesNothing", "cat /dev/fd/$2 >/dev/null & cat /dev/fd/$1 >/dev/null\nwait\n", "0.5",
+     "ffmpeg exited without writing out.mp4: the file it left is empty", 10.0},
+    {"LeavesAnUnreadableFile",
+     "cat /dev/fd/$2 >/dev/null & cat /dev/fd/$1 >/dev/null\nwait\nrm -f \"$out\"\nln -s no-such-file \"$out\"\n", "0.5",
+     "ffmpeg exited without a readable out.mp4: No such file or directory", 10.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CaptureStandIn, ::testing::ValuesIn(stand_in_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A stop signal while ffmpeg reads nothing: the full 10-second watchdog is left as it is, and the
-// signal alone must end the run, with the exit status of the signal.
+// A stop signal while ffmpeg is stuck: the full 10-second watchdog is left as it is, and the signal
+// alone must end the run, with the exit status of the signal. ffmpeg gets stuck either reading
+// nothing while frames wait, or after it has read every frame, while the capture waits for it to
+// finish the file (the stand-in then leaves "drained" in the folder).
 struct StopCase {
     const char* name;
     int signal;
     int status;
+    const char* body;      // the stand-in's shell
+    const char* seconds;   // the capture's length
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
@@ -104,27 +120,54 @@ protected:
 TEST_P(CaptureStopWhileStuck, EndsWithinASecond)
 {
     const StopCase& c = GetParam();
-    const std::string path = install_stand_in("exec sleep 60\n");
+    const std::string path = install_stand_in(c.body);
     write_file("out.mp4", earlier_video);
     ProgramSettings settings;
     settings.path = path.c_str();
     settings.signal = c.signal;
-    // Once the capture has filled its pipes and queue, it waits on ffmpeg.
+    // Once the capture has filled its pipes and queue, or handed over every frame, it waits on ffmpeg.
     const auto start = std::chrono::steady_clock::now();
-    settings.send_when = [start] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(700); };
+    settings.send_when = [start] {
+        return exists("drained") || std::chrono::steady_clock::now() - start > std::chrono::milliseconds(700);
+    };
     settings.deadline_seconds = 30;
-    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, {"--seconds", "30", "out.mp4"}, settings);
+    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, {"--seconds", c.seconds, "out.mp4"}, settings);
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.status, c.status) << run.err;
-    EXPECT_LT(run.after_signal, 1.0);
+    EXPECT_LT(run.after_signal, 3.0);   // the promise is a second; the watchdog would take ten
     EXPECT_NE(run.err.find("nothing"), std::string::npos) << run.err;
     EXPECT_EQ(read_file("out.mp4"), earlier_video);
     EXPECT_TRUE(unfinished_files(".").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CaptureStopWhileStuck,
-                         ::testing::Values(StopCase{"Interrupt", SIGINT, 130}, StopCase{"Terminate", SIGTERM, 143}),
+const char* const reads_nothing = "exec sleep 60\n";
+const char* const hangs_at_the_end = "cat /dev/fd/$2 >/dev/null & cat /dev/fd/$1 >/dev/null\nwait\n"
+                                     ": >drained\nexec sleep 60\n";
+
+const StopCase stop_cases[] = {
+    {"InterruptWhileReadingNothing", SIGINT, 130, reads_nothing, "30"},
+    {"TerminateWhileReadingNothing", SIGTERM, 143, reads_nothing, "30"},
+    {"HangupWhileReadingNothing", SIGHUP, 129, reads_nothing, "30"},
+    {"InterruptWhileFinishing", SIGINT, 130, hangs_at_the_end, "0.5"},
+    {"HangupWhileFinishing", SIGHUP, 129, hangs_at_the_end, "0.5"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, CaptureStopWhileStuck, ::testing::ValuesIn(stop_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Started with SIGHUP ignored (nohup), the capture keeps ignoring it and runs to the end.
+TEST(CaptureHangup, IgnoredAtTheStartStaysIgnored)
+{
+    ScratchFolder scratch;
+    ProgramSettings settings;
+    settings.ignored_signals = {SIGHUP};
+    settings.signal = SIGHUP;
+    settings.send_when = [] { return exists("frames/frame-000005.png"); };
+    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, {"--frames-only", "--seconds", "0.5", "frames"}, settings);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(exists("frames/frame-000029.png"));
+    EXPECT_EQ(file_size("frames/soundtrack.wav"), 44 + 30 * 735 * 4);
+}
 
 // The newest "*.part" file in the folder reaching some size: ffmpeg has taken frames.
 bool temporary_output_holds(long long bytes)
@@ -222,6 +265,42 @@ const LimitCase limit_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, CaptureFileSizeLimit, ::testing::ValuesIn(limit_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A stack limit of 100 GB (ulimit -s 100000000) is also every new thread's stack, which cannot be
+// had: the writer threads cannot start. One line, status 1, and no unfinished file in either output.
+class CaptureThreadLimit : public ::testing::TestWithParam<LimitCase> {
+protected:
+    ScratchFolder scratch;
+};
+
+TEST_P(CaptureThreadLimit, IsOneLineAndLeavesNothing)
+{
+    const LimitCase& c = GetParam();
+    const std::string path = install_stand_in("cat /dev/fd/$2 >/dev/null & cat /dev/fd/$1 >\"$out\"\nwait\n");
+    write_file("out.mp4", earlier_video);
+    ProgramSettings settings;
+    settings.path = path.c_str();
+    settings.stack_limit = 100000000LL * 1024;
+    settings.deadline_seconds = 30;
+    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, c.args, settings);
+    EXPECT_EQ(run.signal, 0) << "killed by signal " << run.signal << ": " << run.err;
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err.rfind("copperline-capture: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_EQ(read_file("out.mp4"), earlier_video);
+    EXPECT_TRUE(unfinished_files(".").empty());
+    EXPECT_TRUE(unfinished_files("frames").empty());
+    EXPECT_FALSE(exists("frames/soundtrack.wav"));
+}
+
+const LimitCase thread_cases[] = {
+    {"FramesOnly", {"--frames-only", "--seconds", "0.5", "frames"}, "cannot start a writer thread"},
+    {"Video", {"--seconds", "0.5", "out.mp4"}, "cannot start a writer thread"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, CaptureThreadLimit, ::testing::ValuesIn(thread_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

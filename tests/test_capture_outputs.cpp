@@ -250,12 +250,39 @@ TEST(CaptureReplace, ASuccessfulRunReplacesTheFileEvenOneNamedLikeAnOption)
     EXPECT_EQ(probe("file:-y.mp4", "stream=codec_name"), "h264\naac\n");
 }
 
+// An output name as long as a file name may be: the temporary name beside it is cut to fit.
+TEST(CaptureReplace, ANameAtTheLengthLimitKeepsItsTemporaryNameWithinIt)
+{
+    ScratchFolder scratch;
+    const std::string path = install_stand_in("for fd; do cat /dev/fd/$fd >/dev/null & done\nwait\n"
+                                              "echo \"$out\" >seen\necho video >\"$out\"\n");
+    ProgramSettings settings;
+    settings.path = path.c_str();
+    const std::string ascii = std::string(251, 'a') + ".mp4";
+    std::string accented;   // two-byte characters, so that the cut could fall inside one
+    while (accented.size() < 250)
+        accented += "\xc3\xa4";
+    accented += ".mp4";
+    for (const std::string& name : {ascii, accented}) {
+        SCOPED_TRACE(name.size());
+        ASSERT_LE(name.size(), 255u);
+        const ProgramRun run = run_program(CAPTURE_EXECUTABLE, {"--quiet", "--seconds", "0.1", name}, settings);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(text_of(name), "video\n");
+        const std::string temporary = text_of("seen");   // the name ffmpeg was given, and a newline
+        EXPECT_LE(temporary.size(), 256u) << temporary;
+        EXPECT_EQ(temporary.compare(0, 11, "." + name.substr(0, 10)), 0) << temporary;
+        EXPECT_EQ(temporary.compare(temporary.size() - 6, 6, ".part\n"), 0) << temporary;
+        EXPECT_EQ(temporary.find("\xc3."), std::string::npos) << "a character cut in half: " << temporary;
+    }
+}
+
 // A held key for a hundred million frames is one entry: little memory, and the first frame at once.
 // The range past the end acts as one that ends with the capture.
 TEST(CaptureInputs, ARangeCostsItsEntryNotItsFrames)
 {
     ScratchFolder scratch;
-    const std::string path = install_stand_in("for fd; do cat /dev/fd/$fd >/dev/null & done\nwait\n");   // reads all
+    const std::string path = install_stand_in("for fd; do cat /dev/fd/$fd >/dev/null & done\nwait\necho video >\"$out\"\n");
     ProgramSettings settings;
     settings.path = path.c_str();
     const ProgramRun run = run_program(CAPTURE_EXECUTABLE, {"--quiet", "--input", "0-100000000:key:left", "--input",

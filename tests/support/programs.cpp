@@ -46,6 +46,14 @@ long long file_size(const std::string& path)
         const rlimit limit{rlim_t(s.file_size_limit), rlim_t(s.file_size_limit)};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (s.stack_limit >= 0) {   // the soft limit only: raising the hard one takes privilege
+        rlimit limit{};
+        getrlimit(RLIMIT_STACK, &limit);
+        limit.rlim_cur = rlim_t(s.stack_limit);
+        setrlimit(RLIMIT_STACK, &limit);
+    }
+    for (int ignored : s.ignored_signals)
+        signal(ignored, SIG_IGN);
     execvp(argv[0], argv.data());
     _exit(127);
 }
@@ -89,7 +97,7 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
 static const char* const stand_in_head =
     "#!/bin/sh\n"
     "fds=\n"
-    "for a in \"$@\"; do case $a in pipe:*) fds=\"$fds ${a#pipe:}\";; esac; done\n"
+    "for a in \"$@\"; do case $a in pipe:*) fds=\"$fds ${a#pipe:}\";; file:*) out=${a#file:};; esac; done\n"
     "set -- $fds\n";
 
 std::string install_stand_in(const std::string& body)

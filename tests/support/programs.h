@@ -20,6 +20,8 @@ struct ProgramSettings {
     const char* path = nullptr;              // replaces PATH when not null
     std::vector<std::string> environment;    // NAME=VALUE set in the child
     long long file_size_limit = -1;          // RLIMIT_FSIZE in bytes, -1 for none
+    long long stack_limit = -1;              // RLIMIT_STACK in bytes (also each new thread's stack), -1 for none
+    std::vector<int> ignored_signals;        // SIG_IGN in the child, as nohup leaves SIGHUP
     int signal = 0;                          // sent once send_when is true (or at once without it)
     std::function<bool()> send_when;
     double deadline_seconds = 60.0;          // a hung program is killed here: the test fails, not hangs
@@ -33,5 +35,6 @@ bool exists(const std::string& path);
 long long file_size(const std::string& path);   // -1 when missing
 
 // Writes bin/ffmpeg in the working directory: a stand-in that sets its arguments to the descriptors
-// the capture hands ffmpeg as pipe:N (video first), then runs body. Returns a PATH that finds it first.
+// the capture hands ffmpeg as pipe:N (video first) and $out to the file it is to write, then runs
+// body. Returns a PATH that finds it first.
 std::string install_stand_in(const std::string& body);
