@@ -183,6 +183,18 @@ static std::vector<ColumnSpan> awkward_spans()
     return spans;
 }
 
+// A span in each of a w x h canvas's last 40 columns. On a width that is no multiple of a 16-byte
+// piece, the line block at the right edge ends in single pixels.
+static std::vector<ColumnSpan> last_column_spans(int w, int h)
+{
+    std::vector<ColumnSpan> spans;
+    for (int x = std::max(0, w - 40); x < w; ++x) {
+        const int first = (x * 7) % (h / 2);
+        spans.push_back({std::int16_t(x), std::int16_t(first), std::int16_t(first + h / 3)});
+    }
+    return spans;
+}
+
 // Writes the pattern into the parts of the spans that lie on the surface.
 static void paint_spans(SDL_Surface* s, const std::vector<ColumnSpan>& spans, std::uint32_t seed)
 {
@@ -226,7 +238,7 @@ enum class Call {
     clear_canvas,   // the sine canvas's column re-key, on the canvas as the target
 };
 
-enum class Spans { wave, awkward };   // what the canvas calls' canvas has painted
+enum class Spans { wave, awkward, last_columns };   // what the canvas calls' canvas has painted
 
 // How the case spoils the call's surfaces as the intro hands them over, so that SDL's own call
 // must run instead.
@@ -289,6 +301,7 @@ static std::vector<ColumnSpan> spans_of(const CopyCase& c)
 {
     switch (c.spans) {
     case Spans::awkward: return awkward_spans();
+    case Spans::last_columns: return last_column_spans(c.source_w, c.source_h);
     default: return wave_spans();
     }
 }
@@ -442,13 +455,18 @@ INSTANTIATE_TEST_SUITE_P(OpaqueArea, FastCall, ::testing::Combine(every_depth, :
 
 INSTANTIATE_TEST_SUITE_P(KeyedColumns, FastCall, ::testing::Combine(every_depth, ::testing::Values(
     shown_case("whole_screen", screen_width, screen_height, Spans::wave),
-    shown_case("cut_by_a_clip_rectangle", screen_width, screen_height, Spans::wave, {100, 150, 200, 100}))));
+    shown_case("cut_by_a_clip_rectangle", screen_width, screen_height, Spans::wave, {100, 150, 200, 100}),
+    shown_case("last_columns_of_a_333_wide_canvas", 333, 200, Spans::last_columns),
+    shown_case("last_columns_of_a_637_wide_canvas", 637, 100, Spans::last_columns))));
 
-// The canvas holds the key around its spans, so the re-key may write whole cache lines.
+// The canvas holds the key around its spans, so the re-key may write whole cache lines. Widths of 333
+// and 637 put the pitch off the lines and end the last line in single pixels.
 INSTANTIATE_TEST_SUITE_P(ColumnCopies, FastCall, ::testing::Combine(every_depth, ::testing::Values(
     rekey_case("screen", screen_width, screen_height, Spans::awkward),
     rekey_case("pitch_off_the_lines", 333, 200, Spans::awkward),
-    rekey_case("cut_by_a_clip_rectangle", screen_width, screen_height, Spans::awkward, {100, 150, 200, 100}))));
+    rekey_case("cut_by_a_clip_rectangle", screen_width, screen_height, Spans::awkward, {100, 150, 200, 100}),
+    rekey_case("last_columns_of_a_333_wide_canvas", 333, 200, Spans::last_columns),
+    rekey_case("last_columns_of_a_637_wide_canvas", 637, 100, Spans::last_columns))));
 
 INSTANTIATE_TEST_SUITE_P(Fallback, FastCall, ::testing::Combine(every_depth, ::testing::Values(
     fallback_case("keyed_with_another_key", Call::keyed, Setting::another_key),
@@ -566,6 +584,16 @@ protected:
         EXPECT_EQ(against_sdl(screen, {scene.sine_canvas, scene.big_font, scene.copper_texture}, step, sdl), "");
     }
 
+    // A screen-sized keyed canvas over pixels, rows pitch bytes apart.
+    static SDL_Surface* canvas_over(std::vector<std::uint8_t>& pixels, int pitch)
+    {
+        const DisplayFormat& f = display_format;
+        SDL_Surface* c = SDL_CreateRGBSurfaceFrom(pixels.data(), screen_width, screen_height, f.depth, pitch,
+                                                  f.r_mask, f.g_mask, f.b_mask, 0);
+        SDL_SetColorKey(c, SDL_SRCCOLORKEY, key_colour);
+        return c;
+    }
+
     std::string text;
 };
 
@@ -580,6 +608,31 @@ TEST_P(SineCanvas, AnotherCanvasWithLeftoversIsFilledWhole)
     EXPECT_EQ(count_of(scene.sine_canvas, leftover, 0, screen_height), 0);
     EXPECT_GT(count_of(scene.sine_canvas, key_colour, 0, screen_height), 0);
     SDL_FreeSurface(other);
+}
+
+// A canvas freed and made again at the same address with another pitch, as the surface here becomes:
+// its rows now run through bytes that no fill has keyed, the padding of the rows before.
+TEST_P(SineCanvas, ACanvasWhosePitchChangedIsFilledWhole)
+{
+    const int row_bytes = screen_width * display_format.bytes_per_pixel;
+    const int padded = row_bytes + 64;
+    std::vector<std::uint8_t> pixels(std::size_t(screen_height) * std::size_t(padded));
+    SDL_Surface* whole_buffer = SDL_CreateRGBSurfaceFrom(pixels.data(), padded / display_format.bytes_per_pixel,
+                                                         screen_height, display_format.depth, padded,
+                                                         display_format.r_mask, display_format.g_mask,
+                                                         display_format.b_mask, 0);
+    SDL_FillRect(whole_buffer, nullptr, leftover);   // the padding too
+    SDL_FreeSurface(whole_buffer);
+    SDL_FreeSurface(scene.sine_canvas);
+    scene.sine_canvas = canvas_over(pixels, padded);
+    for (int frame = 0; frame < 3; ++frame)
+        step_and_check_screen();
+    scene.sine_canvas->pitch = Uint16(row_bytes);
+    ASSERT_GT(count_of(scene.sine_canvas, leftover, 0, screen_height), 0);
+    step_and_check_screen();
+    EXPECT_EQ(count_of(scene.sine_canvas, leftover, 0, screen_height), 0);
+    SDL_FreeSurface(scene.sine_canvas);   // its pixels are this test's
+    scene.sine_canvas = nullptr;
 }
 
 // SDL_FillRect keeps to the canvas's clip rectangle, SDL_UpperBlit does not: what lies below the
