@@ -124,149 +124,40 @@ static void free_all(std::initializer_list<SDL_Surface*> surfaces)
         SDL_FreeSurface(s);
 }
 
+// Runs fast on target and sdl on a copy of it taken just before, clip rectangle included. Empty when
+// both leave the same pixels and the fast call left neither target nor any of others locked, else
+// what went wrong.
+template <typename Fast, typename Sdl>
+static std::string against_sdl(SDL_Surface* target, std::initializer_list<SDL_Surface*> others, Fast fast, Sdl sdl)
+{
+    SDL_Surface* reference = duplicate(target);
+    SDL_SetClipRect(reference, &target->clip_rect);
+    fast(target);
+    bool locked = target->locked != 0;
+    for (SDL_Surface* s : others)
+        locked = locked || (s && s->locked);
+    sdl(reference);
+    const std::string wrong = difference(target, reference);
+    SDL_FreeSurface(reference);
+    return !locked ? wrong : wrong.empty() ? "a lock left behind" : wrong + "; a lock left behind";
+}
+
 class Depth : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override { use_display_format(GetParam()); }
 };
 
-// ---- copy_keyed: the logo's blit
-
-struct Placement {
-    const char* name;
-    int w, h, x, y;
-    SDL_Rect clip;   // w 0: the whole target
-};
-
-static void PrintTo(const Placement& p, std::ostream* out) { *out << p.name; }
-
-class KeyedPlacement : public ::testing::TestWithParam<std::tuple<int, Placement>> {
+// A table of cases, each at 15, 16 and 32 bits.
+template <typename Case>
+class DepthAnd : public ::testing::TestWithParam<std::tuple<int, Case>> {
 protected:
-    void SetUp() override { use_display_format(std::get<0>(GetParam())); }
+    void SetUp() override { use_display_format(std::get<0>(this->GetParam())); }
+    static const Case& the_case() { return std::get<1>(DepthAnd::GetParam()); }
 };
 
-TEST_P(KeyedPlacement, LeavesTheTargetAsSdlsKeyedBlit)
-{
-    const Placement& p = std::get<1>(GetParam());
-    SDL_Surface* logo = pattern_surface(p.w, p.h, 7, 30);
-    SDL_SetColorKey(logo, SDL_SRCCOLORKEY, key_colour);
-    SDL_Surface* target = pattern_surface(screen_width, screen_height, 11, 0);
-    SDL_Surface* reference = duplicate(target);
-    if (p.clip.w > 0) {
-        SDL_SetClipRect(target, &p.clip);
-        SDL_SetClipRect(reference, &p.clip);
-    }
-    copy_keyed(logo, target, p.x, p.y);
-    SDL_Rect from = {0, 0, Uint16(p.w), Uint16(p.h)};
-    SDL_Rect to = {Sint16(p.x), Sint16(p.y), Uint16(p.w), Uint16(p.h)};
-    SDL_UpperBlit(logo, &from, reference, &to);
-    EXPECT_EQ(difference(target, reference), "");
-    EXPECT_FALSE(logo->locked || target->locked);
-    free_all({logo, target, reference});
-}
+static const auto every_depth = ::testing::Values(15, 16, 32);
 
-INSTANTIATE_TEST_SUITE_P(Places, KeyedPlacement, ::testing::Combine(::testing::Values(15, 16, 32), ::testing::Values(
-    Placement{"inside", 101, 40, 269, 200, {}},
-    Placement{"through_the_top", 491, 83, 74, -50, {}},
-    Placement{"at_the_highest_throw", 101, 200, 269, -106, {}},
-    Placement{"wholly_above", 491, 83, 74, -106, {}},
-    Placement{"through_the_bottom", 491, 83, 74, 424, {}},
-    Placement{"wider_than_the_screen", 643, 50, -1, logo_floor_y, {}},
-    Placement{"much_wider_than_the_screen", 700, 30, -30, 10, {}},
-    Placement{"through_the_right_edge", 80, 20, 600, 0, {}},
-    Placement{"far_above", 491, 83, 74, -23192, {}},
-    Placement{"cut_by_a_clip_rectangle", 300, 200, 200, 100, {150, 120, 250, 90}},
-    Placement{"outside_the_clip_rectangle", 50, 50, 0, 0, {300, 300, 100, 100}})));
-
-// ---- copy_opaque: the star layer's blit
-
-struct Layer {
-    const char* name;
-    int w, h;
-    SDL_Rect clip;   // w 0: the whole target
-};
-
-static void PrintTo(const Layer& l, std::ostream* out) { *out << l.name; }
-
-class OpaqueLayer : public ::testing::TestWithParam<std::tuple<int, Layer>> {
-protected:
-    void SetUp() override { use_display_format(std::get<0>(GetParam())); }
-};
-
-TEST_P(OpaqueLayer, LeavesTheTargetAsSdlsCopyBlit)
-{
-    const Layer& l = std::get<1>(GetParam());
-    SDL_Surface* layer = pattern_surface(l.w, l.h, 5, 10);   // key pixels too: unkeyed, they are copied
-    SDL_Surface* target = pattern_surface(screen_width, screen_height, 9, 0);
-    SDL_Surface* reference = duplicate(target);
-    if (l.clip.w > 0) {
-        SDL_SetClipRect(target, &l.clip);
-        SDL_SetClipRect(reference, &l.clip);
-    }
-    copy_opaque(layer, target);
-    SDL_UpperBlit(layer, nullptr, reference, nullptr);
-    EXPECT_EQ(difference(target, reference), "");
-    EXPECT_FALSE(layer->locked || target->locked);
-    free_all({layer, target, reference});
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, OpaqueLayer, ::testing::Combine(::testing::Values(15, 16, 32), ::testing::Values(
-    Layer{"the_screen_size", 640, 480, {}},
-    Layer{"smaller", 300, 100, {}},
-    Layer{"larger", 700, 500, {}},
-    Layer{"cut_by_a_clip_rectangle", 640, 480, {10, 20, 300, 200}})));
-
-// ---- copy_opaque_area: the bar's strips
-
-struct Area {
-    const char* name;
-    int src_w, src_h;
-    SDL_Rect from;
-    int dst_w, dst_h, x, y;
-    SDL_Rect clip;   // w 0: the whole target
-};
-
-static void PrintTo(const Area& a, std::ostream* out) { *out << a.name; }
-
-class OpaqueArea : public ::testing::TestWithParam<std::tuple<int, Area>> {
-protected:
-    void SetUp() override { use_display_format(std::get<0>(GetParam())); }
-};
-
-TEST_P(OpaqueArea, LeavesTheTargetAsSdlsCopyBlit)
-{
-    const Area& a = std::get<1>(GetParam());
-    SDL_Surface* source = pattern_surface(a.src_w, a.src_h, 13, 10);
-    SDL_Surface* target = pattern_surface(a.dst_w, a.dst_h, 14, 0);
-    SDL_Surface* reference = duplicate(target);
-    if (a.clip.w > 0) {
-        SDL_SetClipRect(target, &a.clip);
-        SDL_SetClipRect(reference, &a.clip);
-    }
-    copy_opaque_area(source, a.from, target, a.x, a.y);
-    SDL_Rect from = a.from;
-    SDL_Rect to = {Sint16(a.x), Sint16(a.y), 0, 0};
-    SDL_UpperBlit(source, &from, reference, &to);
-    EXPECT_EQ(difference(target, reference), "");
-    EXPECT_FALSE(source->locked || target->locked);
-    free_all({source, target, reference});
-}
-
-INSTANTIATE_TEST_SUITE_P(Areas, OpaqueArea, ::testing::Combine(::testing::Values(15, 16, 32), ::testing::Values(
-    Area{"strip_shifted_left", bar_strip_width, 17, {bar_shift, 0, bar_strip_width - bar_shift, 17},
-         bar_strip_width, 17, 0, 0, {}},
-    Area{"cell_cleared_at_the_right_end", bar_strip_width, 17, {0, 0, mini_cell_width, 17}, bar_strip_width, 17,
-         screen_width, 0, {}},
-    Area{"cell_past_the_right_end", bar_strip_width, 17, {0, 0, mini_cell_width, 17}, bar_strip_width, 17, 645, 0, {}},
-    Area{"strip_onto_the_screen", bar_strip_width, 17, {0, 0, 640, 17}, 640, 480, 0, bar_screen_y, {}},
-    Area{"through_the_bottom", bar_strip_width, 40, {0, 0, 640, 40}, 640, 480, 0, bar_screen_y, {}},
-    Area{"source_rect_left_of_and_above_the_source", 100, 50, {-7, -3, 60, 30}, 640, 480, 20, 10, {}},
-    Area{"source_rect_past_the_source", 100, 50, {80, 40, 60, 30}, 640, 480, 20, 10, {}},
-    Area{"left_of_and_above_the_target", 100, 50, {0, 0, 100, 50}, 640, 480, -30, -20, {}},
-    Area{"cut_by_a_clip_rectangle", bar_strip_width, 17, {0, 0, 640, 17}, 640, 480, 0, bar_screen_y,
-         {100, 455, 200, 5}},
-    Area{"outside_the_target", bar_strip_width, 17, {0, 0, 640, 17}, 640, 480, 0, 480, {}})));
-
-// ---- copy_keyed_columns and fill_columns: the sine canvas
+// ---- the sine canvas's columns
 
 // Spans along a wave that runs into the top and the bottom row, one per column, and a few extra
 // columns that hold a single row at the canvas's corners.
@@ -278,6 +169,28 @@ static std::vector<ColumnSpan> wave_spans()
         const int first = std::max(0, top), last = std::min(screen_height - 1, top + 31);
         if (first <= last && x % 9 != 4)   // a blank column now and then
             spans.push_back({std::int16_t(x), std::int16_t(first), std::int16_t(last)});
+    }
+    return spans;
+}
+
+// The wave's spans, in x order as the sine scroller records them, then a few out of order, partly or
+// wholly off the surface, or without rows.
+static std::vector<ColumnSpan> awkward_spans()
+{
+    std::vector<ColumnSpan> spans = wave_spans();
+    spans.insert(spans.end(), {{639, 448, 479}, {320, 100, 100}, {321, 0, 479}, {-1, 0, 10}, {640, 0, 10},
+                               {5, -10, 3}, {6, 470, 500}, {7, 20, 19}});
+    return spans;
+}
+
+// A span in each of a w x h canvas's last 40 columns. On a width that is no multiple of a 16-byte
+// piece, the line block at the right edge ends in single pixels.
+static std::vector<ColumnSpan> last_column_spans(int w, int h)
+{
+    std::vector<ColumnSpan> spans;
+    for (int x = std::max(0, w - 40); x < w; ++x) {
+        const int first = (x * 7) % (h / 2);
+        spans.push_back({std::int16_t(x), std::int16_t(first), std::int16_t(first + h / 3)});
     }
     return spans;
 }
@@ -295,8 +208,7 @@ static void paint_spans(SDL_Surface* s, const std::vector<ColumnSpan>& spans, st
 
 // A keyed canvas as the sine scroller leaves it: cleared through clear_canvas, then the pattern
 // painted into the spans and each span recorded.
-static SDL_Surface* canvas_of(const std::vector<ColumnSpan>& spans, std::uint32_t seed, int w = screen_width,
-                              int h = screen_height)
+static SDL_Surface* canvas_of(const std::vector<ColumnSpan>& spans, std::uint32_t seed, int w, int h)
 {
     SDL_Surface* canvas = make_surface(w, h, 0);
     SDL_SetColorKey(canvas, SDL_SRCCOLORKEY, key_colour);
@@ -316,87 +228,83 @@ static void show_columns(SDL_Surface* canvas, SDL_Surface* target)
     screen = nullptr;
 }
 
-// The column copies' surfaces: the screen's size, or one whose pitch is no multiple of a cache line;
-// the target whole or cut by a clip rectangle.
-struct SpanSurface {
-    const char* name;
-    int w, h;
-    SDL_Rect clip;   // of the target; w 0: the whole target
+// ---- every fast call against SDL's own
+
+enum class Call {
+    keyed,          // copy_keyed: the logo's blit
+    opaque,         // copy_opaque: the star layer's blit
+    opaque_area,    // copy_opaque_area: the bar's strips
+    show_canvas,    // the sine canvas's keyed column show
+    clear_canvas,   // the sine canvas's column re-key, on the canvas as the target
 };
 
-static void PrintTo(const SpanSurface& c, std::ostream* out) { *out << c.name; }
+enum class Spans { wave, awkward, last_columns };   // what the canvas calls' canvas has painted
 
-class SpanSurfaces : public ::testing::TestWithParam<std::tuple<int, SpanSurface>> {
-protected:
-    void SetUp() override { use_display_format(std::get<0>(GetParam())); }
-};
+// How the case spoils the call's surfaces as the intro hands them over, so that SDL's own call
+// must run instead.
+enum class Setting { none, another_key, no_key, a_key, per_surface_alpha, other_masks, source_locked, target_locked };
 
-class KeyedColumns : public SpanSurfaces {};
-
-TEST_P(KeyedColumns, LeaveTheTargetAsSdlsBlitOfTheWholeCanvas)
-{
-    const SpanSurface& c = std::get<1>(GetParam());
-    const std::vector<ColumnSpan> spans = wave_spans();
-    SDL_Surface* canvas = canvas_of(spans, 3);
-    SDL_Surface* target = pattern_surface(screen_width, screen_height, 4, 0);
-    SDL_Surface* reference = duplicate(target);
-    if (c.clip.w > 0) {
-        SDL_SetClipRect(target, &c.clip);
-        SDL_SetClipRect(reference, &c.clip);
-    }
-    show_columns(canvas, target);
-    SDL_UpperBlit(canvas, nullptr, reference, nullptr);
-    EXPECT_EQ(difference(target, reference), "");
-    EXPECT_FALSE(canvas->locked || target->locked);
-    free_all({canvas, target, reference});
-}
-
-INSTANTIATE_TEST_SUITE_P(Targets, KeyedColumns, ::testing::Combine(::testing::Values(15, 16, 32), ::testing::Values(
-    SpanSurface{"whole_screen", screen_width, screen_height, {}},
-    SpanSurface{"cut_by_a_clip_rectangle", screen_width, screen_height, {100, 150, 200, 100}})));
-
-// The wave's spans, in x order as the sine scroller records them, then a few out of order, partly or
-// wholly off the surface, or without rows.
-static std::vector<ColumnSpan> awkward_spans()
-{
-    std::vector<ColumnSpan> spans = wave_spans();
-    spans.insert(spans.end(), {{639, 448, 479}, {320, 100, 100}, {321, 0, 479}, {-1, 0, 10}, {640, 0, 10},
-                               {5, -10, 3}, {6, 470, 500}, {7, 20, 19}});
-    return spans;
-}
-
-class ColumnCopies : public SpanSurfaces {};
-
-// The canvas holds the key around its spans, so the re-key may write whole cache lines.
-TEST_P(ColumnCopies, TheRekeyLeavesWhatSdlFillRectLeaves)
-{
-    const SpanSurface& c = std::get<1>(GetParam());
-    SDL_Surface* canvas = canvas_of(awkward_spans(), 8, c.w, c.h);
-    SDL_Surface* reference = make_surface(c.w, c.h, key_colour);
-    screen = make_surface(screen_width, screen_height, 0);
-    clear_canvas(canvas);
-    EXPECT_EQ(difference(canvas, reference), "");
-    free_all({canvas, reference, screen});
-    screen = nullptr;
-}
-
-INSTANTIATE_TEST_SUITE_P(Surfaces, ColumnCopies, ::testing::Combine(::testing::Values(15, 16, 32), ::testing::Values(
-    SpanSurface{"screen", screen_width, screen_height, {}},
-    SpanSurface{"pitch_off_the_lines", 333, 200, {}},
-    SpanSurface{"cut_by_a_clip_rectangle", screen_width, screen_height, {100, 150, 200, 100}})));
-
-// ---- where SDL's own call must run instead
-
-enum class Call { keyed, opaque, columns };
-enum class Setting { another_key, no_key, a_key, per_surface_alpha, other_masks, source_locked, target_locked };
-
-struct FallbackCase {
+// One call: the source (the canvas for the canvas calls), the target and its clip rectangle.
+struct CopyCase {
     const char* name;
     Call call;
+    int source_w, source_h;
+    SDL_Rect from;           // opaque_area: the part of the source it copies
+    int target_w, target_h;
+    int x, y;                // keyed, opaque_area: where the source's corner lands
+    SDL_Rect clip;           // w 0: the whole target
+    Spans spans;
     Setting setting;
 };
 
-static void PrintTo(const FallbackCase& c, std::ostream* out) { *out << c.name; }
+static void PrintTo(const CopyCase& c, std::ostream* out) { *out << c.name; }
+
+static CopyCase keyed_case(const char* name, int w, int h, int x, int y, SDL_Rect clip = {})
+{
+    return {name, Call::keyed, w, h, {}, screen_width, screen_height, x, y, clip, Spans::wave, Setting::none};
+}
+
+static CopyCase opaque_case(const char* name, int w, int h, SDL_Rect clip = {})
+{
+    return {name, Call::opaque, w, h, {}, screen_width, screen_height, 0, 0, clip, Spans::wave, Setting::none};
+}
+
+static CopyCase area_case(const char* name, int source_w, int source_h, SDL_Rect from, int target_w, int target_h,
+                          int x, int y, SDL_Rect clip = {})
+{
+    return {name, Call::opaque_area, source_w, source_h, from, target_w, target_h, x, y, clip, Spans::wave,
+            Setting::none};
+}
+
+// A w x h canvas shown onto a target of the screen's size.
+static CopyCase shown_case(const char* name, int w, int h, Spans spans, SDL_Rect clip = {})
+{
+    return {name, Call::show_canvas, w, h, {}, screen_width, screen_height, 0, 0, clip, spans, Setting::none};
+}
+
+// A w x h canvas re-keyed; clip is the canvas's.
+static CopyCase rekey_case(const char* name, int w, int h, Spans spans, SDL_Rect clip = {})
+{
+    return {name, Call::clear_canvas, w, h, {}, w, h, 0, 0, clip, spans, Setting::none};
+}
+
+// Each call's own source as the intro hands it over (a 200 x 100 logo or layer at (20, 30), the
+// screen-sized canvas along the wave) before the setting spoils it.
+static CopyCase fallback_case(const char* name, Call call, Setting setting)
+{
+    const bool canvas = call == Call::show_canvas;
+    return {name, call, canvas ? screen_width : 200, canvas ? screen_height : 100, {}, screen_width, screen_height,
+            20, 30, {}, Spans::wave, setting};
+}
+
+static std::vector<ColumnSpan> spans_of(const CopyCase& c)
+{
+    switch (c.spans) {
+    case Spans::awkward: return awkward_spans();
+    case Spans::last_columns: return last_column_spans(c.source_w, c.source_h);
+    default: return wave_spans();
+    }
+}
 
 // The target in the display's depth with red and blue swapped: SDL converts, it does not copy.
 static SDL_Surface* swapped_target(SDL_Surface* like)
@@ -408,81 +316,173 @@ static SDL_Surface* swapped_target(SDL_Surface* like)
     return s;
 }
 
-class Fallback : public ::testing::TestWithParam<std::tuple<int, FallbackCase>> {
-protected:
-    void SetUp() override { use_display_format(std::get<0>(GetParam())); }
-
-    // What SDL does where the fast call stands in for it.
-    static void sdl_call(Call call, SDL_Surface* source, SDL_Surface* target)
-    {
-        SDL_Rect from = {0, 0, Uint16(source->w), Uint16(source->h)};
-        SDL_Rect to = {20, 30, 0, 0};
-        if (call == Call::keyed)
-            SDL_UpperBlit(source, &from, target, &to);
-        else
-            SDL_UpperBlit(source, nullptr, target, nullptr);
-    }
-};
-
-TEST_P(Fallback, LeavesWhatSdlsOwnCallLeaves)
+static void spoil_source(Setting setting, SDL_Surface* source)
 {
-    const FallbackCase& c = std::get<1>(GetParam());
-    const std::vector<ColumnSpan> spans = wave_spans();
-    // Each call's own source, as the intro hands it over, before the setting spoils it.
-    SDL_Surface* source = c.call == Call::columns ? canvas_of(spans, 6) : pattern_surface(200, 100, 6, 30);
-    if (c.call == Call::keyed)
-        SDL_SetColorKey(source, SDL_SRCCOLORKEY, key_colour);
-    SDL_Surface* target = pattern_surface(screen_width, screen_height, 12, 0);
-    if (c.setting == Setting::other_masks) {
-        SDL_Surface* swapped = swapped_target(target);
-        SDL_FreeSurface(target);
-        target = swapped;
-    }
-    switch (c.setting) {
+    switch (setting) {
     case Setting::another_key: SDL_SetColorKey(source, SDL_SRCCOLORKEY, key_colour ^ 0x10u); break;
     case Setting::no_key: SDL_SetColorKey(source, 0, 0); break;
     case Setting::a_key: SDL_SetColorKey(source, SDL_SRCCOLORKEY, key_colour); break;
     case Setting::per_surface_alpha: SDL_SetAlpha(source, SDL_SRCALPHA, 128); break;
     default: break;
     }
-    SDL_Surface* reference = duplicate(target);
-    // Locks held by someone else: SDL refuses to blit, and so must the fast call.
-    std::vector<SDL_Surface*> held;
-    if (c.setting == Setting::source_locked)
-        held = {source};
-    if (c.setting == Setting::target_locked)
-        held = {target, reference};
-    for (SDL_Surface* s : held)
-        SDL_LockSurface(s);
-    if (c.call == Call::keyed)
-        copy_keyed(source, target, 20, 30);
-    else if (c.call == Call::opaque)
-        copy_opaque(source, target);
-    else
-        show_columns(source, target);
-    sdl_call(c.call, source, reference);
-    for (SDL_Surface* s : held)
-        SDL_UnlockSurface(s);
-    EXPECT_EQ(difference(target, reference), "");
-    EXPECT_FALSE(source->locked || target->locked) << "the fast call leaves no lock behind";
-    free_all({source, target, reference});
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, Fallback, ::testing::Combine(::testing::Values(15, 16, 32), ::testing::Values(
-    FallbackCase{"keyed_with_another_key", Call::keyed, Setting::another_key},
-    FallbackCase{"columns_with_another_key", Call::columns, Setting::another_key},
-    FallbackCase{"keyed_without_a_key", Call::keyed, Setting::no_key},
-    FallbackCase{"columns_without_a_key", Call::columns, Setting::no_key},
-    FallbackCase{"opaque_with_a_key", Call::opaque, Setting::a_key},
-    FallbackCase{"keyed_with_surface_alpha", Call::keyed, Setting::per_surface_alpha},
-    FallbackCase{"opaque_with_surface_alpha", Call::opaque, Setting::per_surface_alpha},
-    FallbackCase{"columns_with_surface_alpha", Call::columns, Setting::per_surface_alpha},
-    FallbackCase{"keyed_onto_other_masks", Call::keyed, Setting::other_masks},
-    FallbackCase{"opaque_onto_other_masks", Call::opaque, Setting::other_masks},
-    FallbackCase{"columns_onto_other_masks", Call::columns, Setting::other_masks},
-    FallbackCase{"keyed_from_a_locked_source", Call::keyed, Setting::source_locked},
-    FallbackCase{"opaque_onto_a_locked_target", Call::opaque, Setting::target_locked},
-    FallbackCase{"columns_onto_a_locked_target", Call::columns, Setting::target_locked})));
+static void fast_call(const CopyCase& c, SDL_Surface* source, SDL_Surface* target)
+{
+    switch (c.call) {
+    case Call::keyed: copy_keyed(source, target, c.x, c.y); break;
+    case Call::opaque: copy_opaque(source, target); break;
+    case Call::opaque_area: copy_opaque_area(source, c.from, target, c.x, c.y); break;
+    case Call::show_canvas: show_columns(source, target); break;
+    case Call::clear_canvas: clear_canvas(target); break;
+    }
+}
+
+// What SDL does where the fast call stands in for it.
+static void sdl_call(const CopyCase& c, SDL_Surface* source, SDL_Surface* target)
+{
+    SDL_Rect to = {Sint16(c.x), Sint16(c.y), 0, 0};
+    if (c.call == Call::keyed) {
+        SDL_Rect from = {0, 0, Uint16(source->w), Uint16(source->h)};
+        SDL_UpperBlit(source, &from, target, &to);
+    } else if (c.call == Call::opaque_area) {
+        SDL_Rect from = c.from;
+        SDL_UpperBlit(source, &from, target, &to);
+    } else if (c.call == Call::clear_canvas) {
+        SDL_FillRect(target, nullptr, key_colour);
+    } else {
+        SDL_UpperBlit(source, nullptr, target, nullptr);
+    }
+}
+
+enum class Way { fast, sdl };
+
+// The call one way or the other. A lock held by someone else meanwhile: SDL refuses to blit, and so
+// must the fast call.
+static void run_call(const CopyCase& c, Way way, SDL_Surface* source, SDL_Surface* target)
+{
+    SDL_Surface* held = c.setting == Setting::source_locked ? source
+                        : c.setting == Setting::target_locked ? target
+                                                              : nullptr;
+    if (held)
+        SDL_LockSurface(held);
+    if (way == Way::fast)
+        fast_call(c, source, target);
+    else
+        sdl_call(c, source, target);
+    if (held)
+        SDL_UnlockSurface(held);
+}
+
+class FastCall : public DepthAnd<CopyCase> {
+protected:
+    void SetUp() override
+    {
+        DepthAnd::SetUp();
+        const CopyCase& c = the_case();
+        if (c.call == Call::clear_canvas) {
+            screen = make_surface(screen_width, screen_height, 0);   // the re-key runs for a canvas it takes uncut
+            target = canvas_of(spans_of(c), 8, c.source_w, c.source_h);
+        } else {
+            source = c.call == Call::show_canvas ? canvas_of(spans_of(c), 3, c.source_w, c.source_h)
+                                                 : pattern_surface(c.source_w, c.source_h, 6, 30);
+            if (c.call == Call::keyed)
+                SDL_SetColorKey(source, SDL_SRCCOLORKEY, key_colour);
+            spoil_source(c.setting, source);
+            target = pattern_surface(c.target_w, c.target_h, 12, 0);
+        }
+        if (c.setting == Setting::other_masks) {
+            SDL_Surface* swapped = swapped_target(target);
+            SDL_FreeSurface(target);
+            target = swapped;
+        }
+        if (c.clip.w > 0)
+            SDL_SetClipRect(target, &c.clip);
+    }
+    void TearDown() override
+    {
+        free_all({source, target, screen});
+        screen = nullptr;
+    }
+
+    SDL_Surface* source = nullptr;
+    SDL_Surface* target = nullptr;
+};
+
+TEST_P(FastCall, LeavesWhatSdlsOwnCallLeaves)
+{
+    const CopyCase& c = the_case();
+    const auto fast = [&](SDL_Surface* t) { run_call(c, Way::fast, source, t); };
+    const auto sdl = [&](SDL_Surface* r) { run_call(c, Way::sdl, source, r); };
+    EXPECT_EQ(against_sdl(target, {source}, fast, sdl), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyedPlacement, FastCall, ::testing::Combine(every_depth, ::testing::Values(
+    keyed_case("inside", 101, 40, 269, 200),
+    keyed_case("through_the_top", 491, 83, 74, -50),
+    keyed_case("at_the_highest_throw", 101, 200, 269, -106),
+    keyed_case("wholly_above", 491, 83, 74, -106),
+    keyed_case("through_the_bottom", 491, 83, 74, 424),
+    keyed_case("wider_than_the_screen", 643, 50, -1, logo_floor_y),
+    keyed_case("much_wider_than_the_screen", 700, 30, -30, 10),
+    keyed_case("through_the_right_edge", 80, 20, 600, 0),
+    keyed_case("far_above", 491, 83, 74, -23192),
+    keyed_case("cut_by_a_clip_rectangle", 300, 200, 200, 100, {150, 120, 250, 90}),
+    keyed_case("outside_the_clip_rectangle", 50, 50, 0, 0, {300, 300, 100, 100}))));
+
+// Key pixels in the layer too: unkeyed, they are copied.
+INSTANTIATE_TEST_SUITE_P(OpaqueLayer, FastCall, ::testing::Combine(every_depth, ::testing::Values(
+    opaque_case("the_screen_size", 640, 480),
+    opaque_case("smaller", 300, 100),
+    opaque_case("larger", 700, 500),
+    opaque_case("cut_by_a_clip_rectangle", 640, 480, {10, 20, 300, 200}))));
+
+INSTANTIATE_TEST_SUITE_P(OpaqueArea, FastCall, ::testing::Combine(every_depth, ::testing::Values(
+    area_case("strip_shifted_left", bar_strip_width, 17, {bar_shift, 0, bar_strip_width - bar_shift, 17},
+              bar_strip_width, 17, 0, 0),
+    area_case("cell_cleared_at_the_right_end", bar_strip_width, 17, {0, 0, mini_cell_width, 17}, bar_strip_width,
+              17, screen_width, 0),
+    area_case("cell_past_the_right_end", bar_strip_width, 17, {0, 0, mini_cell_width, 17}, bar_strip_width, 17,
+              645, 0),
+    area_case("strip_onto_the_screen", bar_strip_width, 17, {0, 0, 640, 17}, 640, 480, 0, bar_screen_y),
+    area_case("through_the_bottom", bar_strip_width, 40, {0, 0, 640, 40}, 640, 480, 0, bar_screen_y),
+    area_case("source_rect_left_of_and_above_the_source", 100, 50, {-7, -3, 60, 30}, 640, 480, 20, 10),
+    area_case("source_rect_past_the_source", 100, 50, {80, 40, 60, 30}, 640, 480, 20, 10),
+    area_case("left_of_and_above_the_target", 100, 50, {0, 0, 100, 50}, 640, 480, -30, -20),
+    area_case("cut_by_a_clip_rectangle", bar_strip_width, 17, {0, 0, 640, 17}, 640, 480, 0, bar_screen_y,
+              {100, 455, 200, 5}),
+    area_case("outside_the_target", bar_strip_width, 17, {0, 0, 640, 17}, 640, 480, 0, 480))));
+
+INSTANTIATE_TEST_SUITE_P(KeyedColumns, FastCall, ::testing::Combine(every_depth, ::testing::Values(
+    shown_case("whole_screen", screen_width, screen_height, Spans::wave),
+    shown_case("cut_by_a_clip_rectangle", screen_width, screen_height, Spans::wave, {100, 150, 200, 100}),
+    shown_case("last_columns_of_a_333_wide_canvas", 333, 200, Spans::last_columns),
+    shown_case("last_columns_of_a_637_wide_canvas", 637, 100, Spans::last_columns))));
+
+// The canvas holds the key around its spans, so the re-key may write whole cache lines. Widths of 333
+// and 637 put the pitch off the lines and end the last line in single pixels.
+INSTANTIATE_TEST_SUITE_P(ColumnCopies, FastCall, ::testing::Combine(every_depth, ::testing::Values(
+    rekey_case("screen", screen_width, screen_height, Spans::awkward),
+    rekey_case("pitch_off_the_lines", 333, 200, Spans::awkward),
+    rekey_case("cut_by_a_clip_rectangle", screen_width, screen_height, Spans::awkward, {100, 150, 200, 100}),
+    rekey_case("last_columns_of_a_333_wide_canvas", 333, 200, Spans::last_columns),
+    rekey_case("last_columns_of_a_637_wide_canvas", 637, 100, Spans::last_columns))));
+
+INSTANTIATE_TEST_SUITE_P(Fallback, FastCall, ::testing::Combine(every_depth, ::testing::Values(
+    fallback_case("keyed_with_another_key", Call::keyed, Setting::another_key),
+    fallback_case("columns_with_another_key", Call::show_canvas, Setting::another_key),
+    fallback_case("keyed_without_a_key", Call::keyed, Setting::no_key),
+    fallback_case("columns_without_a_key", Call::show_canvas, Setting::no_key),
+    fallback_case("opaque_with_a_key", Call::opaque, Setting::a_key),
+    fallback_case("keyed_with_surface_alpha", Call::keyed, Setting::per_surface_alpha),
+    fallback_case("opaque_with_surface_alpha", Call::opaque, Setting::per_surface_alpha),
+    fallback_case("columns_with_surface_alpha", Call::show_canvas, Setting::per_surface_alpha),
+    fallback_case("keyed_onto_other_masks", Call::keyed, Setting::other_masks),
+    fallback_case("opaque_onto_other_masks", Call::opaque, Setting::other_masks),
+    fallback_case("columns_onto_other_masks", Call::show_canvas, Setting::other_masks),
+    fallback_case("keyed_from_a_locked_source", Call::keyed, Setting::source_locked),
+    fallback_case("opaque_onto_a_locked_target", Call::opaque, Setting::target_locked),
+    fallback_case("columns_onto_a_locked_target", Call::show_canvas, Setting::target_locked))));
 
 // ---- the logo's flight through step_logo
 
@@ -501,15 +501,12 @@ struct LogoSize {
 
 static void PrintTo(const LogoSize& s, std::ostream* out) { *out << s.name; }
 
-class LogoFlight : public ::testing::TestWithParam<std::tuple<int, LogoSize>> {
-protected:
-    void SetUp() override { use_display_format(std::get<0>(GetParam())); }
-};
+class LogoFlight : public DepthAnd<LogoSize> {};
 
 // Launched at 94, the top edge climbs to y -106 and comes down again; every frame's screen is SDL's.
 TEST_P(LogoFlight, EveryFrameAsSdlsKeyedBlitClippedAtTheEdges)
 {
-    const LogoSize& size = std::get<1>(GetParam());
+    const LogoSize& size = the_case();
     scene.logo = pattern_surface(size.w, size.h, 21, 35);
     SDL_SetColorKey(scene.logo, SDL_SRCCOLORKEY, key_colour);
     screen = make_surface(screen_width, screen_height);
@@ -518,14 +515,11 @@ TEST_P(LogoFlight, EveryFrameAsSdlsKeyedBlitClippedAtTheEdges)
     int cut_at_the_top = 0;
     for (int frame = 0; frame < 140; ++frame) {
         fill_pattern(screen, std::uint32_t(frame), 0);
-        SDL_Surface* reference = duplicate(screen);
         SDL_Rect from = {0, 0, Uint16(size.w), Uint16(size.h)};
         SDL_Rect to = logo_corner(logo_bounce(), scene.logo);
         cut_at_the_top += to.y < 0 && to.y + size.h > 0;
-        step_logo();
-        SDL_UpperBlit(scene.logo, &from, reference, &to);
-        ASSERT_EQ(difference(screen, reference), "") << "frame " << frame;
-        SDL_FreeSurface(reference);
+        const auto sdl = [&](SDL_Surface* r) { SDL_UpperBlit(scene.logo, &from, r, &to); };
+        ASSERT_EQ(against_sdl(screen, {scene.logo}, [](SDL_Surface*) { step_logo(); }, sdl), "") << "frame " << frame;
     }
     if (size.h > 106) {
         EXPECT_GT(cut_at_the_top, 0);
@@ -533,7 +527,7 @@ TEST_P(LogoFlight, EveryFrameAsSdlsKeyedBlitClippedAtTheEdges)
     free_test_scene();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LogoFlight, ::testing::Combine(::testing::Values(15, 16, 32), ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Sizes, LogoFlight, ::testing::Combine(every_depth, ::testing::Values(
     LogoSize{"the_logos_size", 491, 83},
     LogoSize{"taller_than_the_throw", 101, 200},
     LogoSize{"three_wider_than_the_screen", 643, 50},
@@ -583,13 +577,21 @@ protected:
     }
 
     // One step, with the screen checked against SDL's blit of the canvas the step left.
-    void step_and_check_screen()
+    static void step_and_check_screen()
     {
-        SDL_Surface* reference = duplicate(screen);
-        step_sine_scroller();
-        SDL_UpperBlit(scene.sine_canvas, nullptr, reference, nullptr);
-        EXPECT_EQ(difference(screen, reference), "");
-        SDL_FreeSurface(reference);
+        const auto step = [](SDL_Surface*) { step_sine_scroller(); };
+        const auto sdl = [](SDL_Surface* r) { SDL_UpperBlit(scene.sine_canvas, nullptr, r, nullptr); };
+        EXPECT_EQ(against_sdl(screen, {scene.sine_canvas, scene.big_font, scene.copper_texture}, step, sdl), "");
+    }
+
+    // A screen-sized keyed canvas over pixels, rows pitch bytes apart.
+    static SDL_Surface* canvas_over(std::vector<std::uint8_t>& pixels, int pitch)
+    {
+        const DisplayFormat& f = display_format;
+        SDL_Surface* c = SDL_CreateRGBSurfaceFrom(pixels.data(), screen_width, screen_height, f.depth, pitch,
+                                                  f.r_mask, f.g_mask, f.b_mask, 0);
+        SDL_SetColorKey(c, SDL_SRCCOLORKEY, key_colour);
+        return c;
     }
 
     std::string text;
@@ -606,6 +608,31 @@ TEST_P(SineCanvas, AnotherCanvasWithLeftoversIsFilledWhole)
     EXPECT_EQ(count_of(scene.sine_canvas, leftover, 0, screen_height), 0);
     EXPECT_GT(count_of(scene.sine_canvas, key_colour, 0, screen_height), 0);
     SDL_FreeSurface(other);
+}
+
+// A canvas freed and made again at the same address with another pitch, as the surface here becomes:
+// its rows now run through bytes that no fill has keyed, the padding of the rows before.
+TEST_P(SineCanvas, ACanvasWhosePitchChangedIsFilledWhole)
+{
+    const int row_bytes = screen_width * display_format.bytes_per_pixel;
+    const int padded = row_bytes + 64;
+    std::vector<std::uint8_t> pixels(std::size_t(screen_height) * std::size_t(padded));
+    SDL_Surface* whole_buffer = SDL_CreateRGBSurfaceFrom(pixels.data(), padded / display_format.bytes_per_pixel,
+                                                         screen_height, display_format.depth, padded,
+                                                         display_format.r_mask, display_format.g_mask,
+                                                         display_format.b_mask, 0);
+    SDL_FillRect(whole_buffer, nullptr, leftover);   // the padding too
+    SDL_FreeSurface(whole_buffer);
+    SDL_FreeSurface(scene.sine_canvas);
+    scene.sine_canvas = canvas_over(pixels, padded);
+    for (int frame = 0; frame < 3; ++frame)
+        step_and_check_screen();
+    scene.sine_canvas->pitch = Uint16(row_bytes);
+    ASSERT_GT(count_of(scene.sine_canvas, leftover, 0, screen_height), 0);
+    step_and_check_screen();
+    EXPECT_EQ(count_of(scene.sine_canvas, leftover, 0, screen_height), 0);
+    SDL_FreeSurface(scene.sine_canvas);   // its pixels are this test's
+    scene.sine_canvas = nullptr;
 }
 
 // SDL_FillRect keeps to the canvas's clip rectangle, SDL_UpperBlit does not: what lies below the
