@@ -202,7 +202,7 @@ Instrument arp_voice()
     Instrument instrument;
     instrument.name = "arps - square";
     instrument.sample = looped_cycle("square 50% loop", pulse_cycle(0.5, 0.5));
-    instrument.sample.panning = 48;
+    instrument.sample.panning = 40;
     // A pluck: each new chord hits, then stays low under the lead.
     instrument.volume_envelope = envelope({{0, 64}, {3, 50}, {14, 34}, {48, 24}}, -1);
     instrument.fadeout = 2048;
@@ -245,23 +245,24 @@ Instrument drum(const char* name, Sample sample, int panning)
 
 }  // namespace
 
-// The stereo image: the lead on the left against its echo and harmony on the right, the arpeggio on
-// the left against the pad on the right, the pad's echo back on the left; the low end and the kick
-// in the middle, the hats a little to the right.
+// The stereo image: the lead left of the middle against its echo and harmony far right, the
+// arpeggio far left against the pad on the right, the pad's echo back on the left; the low end and
+// the kick in the middle, the hats a little to the right. The lead sits nearer the middle than the
+// rest because it is the loudest line: the two sides come out within a decibel of each other.
 std::vector<Instrument> make_instruments()
 {
     std::vector<Instrument> all;
-    all.push_back(lead_voice("echo - pulse 12.5%", "pulse 12.5% loop", 0.125, 208));
-    all.push_back(lead_voice("lead - pulse 25%", "pulse 25% loop", 0.25, 64));
+    all.push_back(lead_voice("echo - pulse 12.5%", "pulse 12.5% loop", 0.125, 232));
+    all.push_back(lead_voice("lead - pulse 25%", "pulse 25% loop", 0.25, 96));
     all.push_back(arp_voice());
     all.push_back(bass_voice());
-    all.push_back(pad_voice("pad - soft saw", 208));
+    all.push_back(pad_voice("pad - soft saw", 216));
     all.push_back(drum("bassdrum", one_shot("kick 16.7k", kick_wave(), drum_rate), 128));
     all.push_back(drum("snare", one_shot("snare 16.7k", snare_wave(), drum_rate), 136));
     all.push_back(drum("hihat closed", one_shot("hat closed 33k", hat_wave(0.05, 0.012), hat_rate), 160));
     all.push_back(drum("hihat open", one_shot("hat open 33k", hat_wave(0.18, 0.06), hat_rate), 160));
-    all.push_back(lead_voice("lead - pulse 31.25%", "pulse 31.25% loop", 0.3125, 64));
-    all.push_back(lead_voice("lead - pulse 37.5%", "pulse 37.5% loop", 0.375, 64));
-    all.push_back(pad_voice("pad echo - soft saw", 48));
+    all.push_back(lead_voice("lead - pulse 31.25%", "pulse 31.25% loop", 0.3125, 96));
+    all.push_back(lead_voice("lead - pulse 37.5%", "pulse 37.5% loop", 0.375, 96));
+    all.push_back(pad_voice("pad echo - soft saw", 40));
     return all;
 }
