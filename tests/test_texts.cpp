@@ -70,7 +70,7 @@ std::vector<std::string> lines_of(const std::string& text)
 
 }  // namespace
 
-TEST(BigText, OnePassTakesAtMostSixMinutesAtTheDefaultSpeed)
+TEST(CommittedBigText, OnePassTakesAtMostSixMinutesAtTheDefaultSpeed)
 {
     const std::string text = committed_text("scrolltext.txt");
     const double seconds = big_seconds(double(text.size()));
@@ -78,7 +78,7 @@ TEST(BigText, OnePassTakesAtMostSixMinutesAtTheDefaultSpeed)
     EXPECT_LE(seconds, longest_pass_seconds);
 }
 
-TEST(BigText, NoParagraphRunsOverAMinute)
+TEST(CommittedBigText, NoParagraphRunsOverAMinute)
 {
     const std::vector<std::string> paragraphs = lines_of(committed_text("scrolltext.txt"));
     ASSERT_GT(paragraphs.size(), 1u);
@@ -91,9 +91,9 @@ TEST(BigText, NoParagraphRunsOverAMinute)
 }
 
 // Each key the viewer has, as the README's controls table names it.
-class BigTextControls : public testing::TestWithParam<const char*> {};
+class CommittedBigTextControls : public testing::TestWithParam<const char*> {};
 
-TEST_P(BigTextControls, AreNamedWithinTheFirst45SecondsOfScrolling)
+TEST_P(CommittedBigTextControls, AreNamedWithinTheFirst45SecondsOfScrolling)
 {
     const std::string text = committed_text("scrolltext.txt");
     const std::size_t end = first_word_end(text, GetParam());
@@ -103,7 +103,7 @@ TEST_P(BigTextControls, AreNamedWithinTheFirst45SecondsOfScrolling)
     EXPECT_LE(seconds, controls_within_seconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, BigTextControls,
+INSTANTIATE_TEST_SUITE_P(Keys, CommittedBigTextControls,
                          testing::Values("LEFT", "RIGHT", "DOWN", "UP", "SHIFT", "SPACE", "MOUSE", "ALT", "ENTER",
                                          "ESCAPE"),
                          [](const testing::TestParamInfo<const char*>& info) {
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, BigTextControls,
 
 // The bar comes round every minute or so: a line there that sends the viewer's eyes elsewhere
 // nags on every round.
-TEST(BarText, NoLineSendsTheViewerToLookElsewhere)
+TEST(CommittedBarText, NoLineSendsTheViewerToLookElsewhere)
 {
     const std::string text = committed_text("scrolltext2.txt");
     const std::size_t shown = text.size() - std::size_t(std::count(text.begin(), text.end(), '\r'));   // CR LF shows as one space
