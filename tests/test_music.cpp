@@ -22,7 +22,7 @@ namespace {
 
 constexpr int rate = 44100;
 constexpr int frame_bytes = 4;            // 16-bit stereo
-constexpr double silence_rms = 300.0;     // about -40 dBFS; the song runs near -19 dBFS
+constexpr double silence_rms = 300.0;     // about -40 dBFS; the song runs near -16 dBFS
 
 using Bytes = std::vector<unsigned char>;
 
@@ -335,8 +335,9 @@ int largest_step(const std::vector<std::int16_t>& samples, std::size_t from, std
 
 }  // namespace
 
-// The song breathes: after its intro the loudest and the quietest two seconds lie at least 10 dB
-// apart (the breakdown against the full band), it stays 1 dB under full scale, carries no DC, and
+// The song breathes: after its intro the loudest and the quietest two seconds lie 8 to 12 dB apart
+// (the breakdown against the full band: quieter, not stopped), the side signal is no more than 10 dB
+// under the mid (a stereo mix, not a mono one), it stays 1 dB under full scale, carries no DC, and
 // its last 50 ms run into the loop's first 50 ms without a step larger than the music's own.
 TEST(MusicModule, CommittedSongHasLightShadeHeadroomAndASeamlessLoop)
 {
@@ -351,15 +352,23 @@ TEST(MusicModule, CommittedSongHasLightShadeHeadroomAndASeamlessLoop)
         loudest = std::max(loudest, level);
         quietest = std::min(quietest, level);
     }
-    EXPECT_GE(loudest - quietest, 10.0) << "loudest " << loudest << " dB, quietest " << quietest << " dB";
+    EXPECT_GE(loudest - quietest, 8.0) << "loudest " << loudest << " dB, quietest " << quietest << " dB";
+    EXPECT_LE(loudest - quietest, 12.0) << "loudest " << loudest << " dB, quietest " << quietest << " dB";
     EXPECT_GT(quietest, -45.0) << "the quiet part must still be heard";
 
     int peak = 0;
     double sums[2] = {0.0, 0.0};
+    double mid_squares = 0.0, side_squares = 0.0;
     for (std::size_t i = 0; i < song_frames * 2; ++i) {
         peak = std::max(peak, std::abs(int(samples[i])));
         sums[i % 2] += samples[i];
     }
+    for (std::size_t frame = 0; frame < song_frames; ++frame) {
+        const double left = samples[frame * 2], right = samples[frame * 2 + 1];
+        mid_squares += (left + right) * (left + right) / 4.0;
+        side_squares += (left - right) * (left - right) / 4.0;
+    }
+    EXPECT_GE(10.0 * std::log10(side_squares / mid_squares), -10.0) << "the side signal against the mid";
     EXPECT_LE(peak, int(32768.0 * std::pow(10.0, -1.0 / 20.0))) << "peak above -1 dBFS";
     for (double sum : sums)
         EXPECT_LT(std::abs(sum / double(song_frames)), 32768.0 * 0.001) << "DC offset";

@@ -2,6 +2,7 @@
 // the echo and the harmony, and the refusal of anything that would run past its pattern.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,21 @@ TEST(WritePart, EchoAndHarmonyFollowTheirSource)
     EXPECT_EQ(at(h, 4, 2).note, key_off);
 }
 
+TEST(WritePart, InstrumentTurnsGoToStruckNotesOnly)
+{
+    Pattern p = make_pattern(rows, channels);
+    write_part(p, {1, 2}, "A4 . C5 E5/ ^ G4 A4 B4");
+    write_part(p, {2, 2}, "A4 C5");
+    write_instrument_turns(p, 1, {2, 10, 11});
+    // Rows 0, 2, 5, 6 and 7 strike; the glide and the key off neither take a turn nor get one.
+    const int struck[][2] = {{0, 2}, {2, 10}, {5, 11}, {6, 2}, {7, 10}};
+    for (const auto& [row, instrument] : struck)
+        EXPECT_EQ(at(p, row, 1).instrument, instrument) << row;
+    for (int row : {1, 3, 4})
+        EXPECT_EQ(at(p, row, 1).instrument, 0) << row;
+    EXPECT_EQ(at(p, 1, 2).instrument, 2) << "another channel keeps its own";
+}
+
 TEST(WriteChords, ArpsBassAndDrumsFillTheirBars)
 {
     Pattern p = make_pattern(rows, channels);
@@ -150,6 +166,8 @@ const Misfit misfits[] = {
      [](Pattern& p) { write_drums(p, DrumKit{0, 1, 2, {}}, {empty_bar, empty_bar, empty_bar}); }},
     {"DrumsOnAMissingChannel", [](Pattern& p) { write_drums(p, DrumKit{0, 1, channels, {}}, {empty_bar}); }},
     {"RollInTheThirdBar", [](Pattern& p) { write_roll(p, {0, 1}, 2, 2, 10, 40); }},
+    {"TurnsOnAMissingChannel", [](Pattern& p) { write_instrument_turns(p, channels, {1, 2}); }},
+    {"TurnsOfNoInstrument", [](Pattern& p) { write_instrument_turns(p, 0, {}); }},
     {"VolumeRampPastTheEnd", [](Pattern& p) { write_volume_ramp(p, 0, 20, rows, 0, 64); }},
 };
 
@@ -176,6 +194,49 @@ TEST(Song, ComposesTheSameModuleEveryTime)
     for (int order : song.orders)
         ASSERT_LT(order, static_cast<int>(song.patterns.size()));
     EXPECT_LT(song.restart, static_cast<int>(song.orders.size()));
+}
+
+std::vector<Cell> lead_line(const Pattern& pattern)
+{
+    std::vector<Cell> line;
+    for (int row = 0; row < pattern.rows; ++row)
+        line.push_back(at(pattern, row, song_lead_channel));
+    return line;
+}
+
+bool same_cells(const std::vector<Cell>& a, const std::vector<Cell>& b)
+{
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (a[i].note != b[i].note || a[i].instrument != b[i].instrument || a[i].effect != b[i].effect)
+            return false;
+    return a.size() == b.size();
+}
+
+// Nothing comes back as a replay: each order plays a pattern of its own, and wherever the lead
+// plays, its line differs from every other pattern's. Its pulse width moves, so no lead pattern
+// strikes every note with one instrument.
+TEST(Song, NoSectionIsAReplayAndTheLeadChangesItsWidth)
+{
+    const Module song = make_song();
+    std::vector<int> orders = song.orders;
+    std::sort(orders.begin(), orders.end());
+    EXPECT_EQ(std::adjacent_find(orders.begin(), orders.end()), orders.end()) << "an order plays twice";
+    std::vector<std::vector<Cell>> lines;
+    for (const Pattern& pattern : song.patterns) {
+        std::vector<Cell> line = lead_line(pattern);
+        std::vector<int> struck;
+        for (const Cell& cell : line)
+            if (cell.instrument)
+                struck.push_back(cell.instrument);
+        if (struck.size() < 2)
+            continue;   // the lead rests here
+        EXPECT_NE(std::count(struck.begin(), struck.end(), struck.front()), std::ptrdiff_t(struck.size()))
+            << "one width all through pattern " << lines.size();
+        for (const std::vector<Cell>& earlier : lines)
+            EXPECT_FALSE(same_cells(line, earlier)) << "a lead line plays twice";
+        lines.push_back(line);
+    }
+    EXPECT_GE(lines.size(), 8u);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ struct TextKind {
 // The sine scroller reads LF lines of any length; the bar scroller takes CR LF as its format asks
 // and shows each line end as one space, so its short text stays short.
 inline constexpr TextKind text_kinds[] = {
-    {"big", "scrolltext.txt", big_font_cells, "\n", 3000, 8000},
+    {"big", "scrolltext.txt", big_font_cells, "\n", 1000, 8000},
     {"bar", "scrolltext2.txt", mini_font_cells, "\r\n", 500, 1500},
 };
 

@@ -24,6 +24,11 @@ void tune_to_rate(Sample& sample, double rate)
     }
 }
 
+// Where the tones sit against the drums, which are drawn near full scale: the looped waves below
+// are drawn in proportion to one another and all raised by this, none past full scale.
+constexpr double tone_gain = 1.55;
+constexpr double tone_ceiling = 0.999 / tone_gain;   // the tallest a looped wave may be drawn
+
 std::int16_t to_pcm(double value)
 {
     if (value > 1.0)
@@ -40,7 +45,7 @@ Sample looped_cycle(const char* name, const std::vector<double>& cycle)
     sample.name = name;
     sample.sixteen_bit = true;
     for (double value : cycle)
-        sample.pcm.push_back(to_pcm(value));
+        sample.pcm.push_back(to_pcm(value * tone_gain));
     sample.loop_start = 0;
     sample.loop_length = static_cast<int>(cycle.size());
     tune_to_rate(sample, 261.6255653 * cycle.size());
@@ -48,9 +53,12 @@ Sample looped_cycle(const char* name, const std::vector<double>& cycle)
 }
 
 // High for `duty` of the period; the levels are chosen so the cycle has no DC offset, which
-// would otherwise click at every note start.
+// would otherwise click at every note start. A thin pulse's high part is the tallest; where it
+// would pass the ceiling the amplitude gives way, so the cycle keeps its shape and no DC.
 std::vector<double> pulse_cycle(double duty, double amplitude)
 {
+    if (amplitude * (1.0 - duty) > tone_ceiling)
+        amplitude = tone_ceiling / (1.0 - duty);
     const int high_frames = static_cast<int>(std::lround(duty * cycle_frames));
     std::vector<double> cycle;
     for (int i = 0; i < cycle_frames; ++i)
@@ -194,7 +202,7 @@ Instrument arp_voice()
     Instrument instrument;
     instrument.name = "arps - square";
     instrument.sample = looped_cycle("square 50% loop", pulse_cycle(0.5, 0.5));
-    instrument.sample.panning = 96;
+    instrument.sample.panning = 40;
     // A pluck: each new chord hits, then stays low under the lead.
     instrument.volume_envelope = envelope({{0, 64}, {3, 50}, {14, 34}, {48, 24}}, -1);
     instrument.fadeout = 2048;
@@ -205,18 +213,18 @@ Instrument bass_voice()
 {
     Instrument instrument;
     instrument.name = "bass - 4bit triangle";
-    instrument.sample = looped_cycle("triangle 16 steps", stepped_triangle_cycle(0.7));
+    instrument.sample = looped_cycle("triangle 16 steps", stepped_triangle_cycle(tone_ceiling));
     instrument.volume_envelope = envelope({{0, 64}, {8, 56}, {10, 0}}, 1);
     instrument.fadeout = 4096;
     return instrument;
 }
 
-Instrument pad_voice()
+Instrument pad_voice(const char* name, int panning)
 {
     Instrument instrument;
-    instrument.name = "pad - soft saw";
+    instrument.name = name;
     instrument.sample = looped_cycle("saw 12 harmonics", soft_saw_cycle(0.6));
-    instrument.sample.panning = 168;
+    instrument.sample.panning = panning;
     // Swells in rather than striking, so it reads as a second line and not an attack.
     instrument.volume_envelope = envelope({{0, 20}, {10, 52}, {30, 44}, {50, 0}}, 2);
     instrument.fadeout = 512;
@@ -237,17 +245,24 @@ Instrument drum(const char* name, Sample sample, int panning)
 
 }  // namespace
 
+// The stereo image: the lead left of the middle against its echo and harmony far right, the
+// arpeggio far left against the pad on the right, the pad's echo back on the left; the low end and
+// the kick in the middle, the hats a little to the right. The lead sits nearer the middle than the
+// rest because it is the loudest line: the two sides come out within a decibel of each other.
 std::vector<Instrument> make_instruments()
 {
     std::vector<Instrument> all;
-    all.push_back(lead_voice("echo - pulse 12.5%", "pulse 12.5% loop", 0.125, 176));
-    all.push_back(lead_voice("lead - pulse 25%", "pulse 25% loop", 0.25, 112));
+    all.push_back(lead_voice("echo - pulse 12.5%", "pulse 12.5% loop", 0.125, 232));
+    all.push_back(lead_voice("lead - pulse 25%", "pulse 25% loop", 0.25, 96));
     all.push_back(arp_voice());
     all.push_back(bass_voice());
-    all.push_back(pad_voice());
+    all.push_back(pad_voice("pad - soft saw", 216));
     all.push_back(drum("bassdrum", one_shot("kick 16.7k", kick_wave(), drum_rate), 128));
     all.push_back(drum("snare", one_shot("snare 16.7k", snare_wave(), drum_rate), 136));
     all.push_back(drum("hihat closed", one_shot("hat closed 33k", hat_wave(0.05, 0.012), hat_rate), 160));
     all.push_back(drum("hihat open", one_shot("hat open 33k", hat_wave(0.18, 0.06), hat_rate), 160));
+    all.push_back(lead_voice("lead - pulse 31.25%", "pulse 31.25% loop", 0.3125, 96));
+    all.push_back(lead_voice("lead - pulse 37.5%", "pulse 37.5% loop", 0.375, 96));
+    all.push_back(pad_voice("pad echo - soft saw", 40));
     return all;
 }

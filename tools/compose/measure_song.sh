@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# measure_song.sh MODULE.xm [SPECTROGRAM.png] -- renders the module with openmpt123 at 44,100 Hz
-# and prints the figures the song is held to: its length, the loudest and quietest 2-second RMS
-# windows after the first 8 s, peak, DC offset, the join at the loop point and the loaders' word.
-# With a second argument it also writes a spectrogram of one pass.
+# measure_song.sh MODULE.xm [SPECTROGRAM.png] -- renders the module as the intro plays it (render_song,
+# over the intro's own loader) and prints the figures the song is held to: its length, integrated
+# loudness and true peak (ffmpeg's EBU R128 meter), the side signal's level against the mid's, the
+# loudest and quietest 2-second RMS windows after the first 8 s and the range between them, peak,
+# DC offset, the join at the loop point and the loaders' word. With a second argument it also writes
+# a spectrogram of one pass. RENDER_SONG names the renderer (default: build/'s).
 set -euo pipefail
 xm=$1
+render_song=${RENDER_SONG:-$(cd "$(dirname "$0")/../.." && pwd)/build/tools/compose/render_song}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-render() { openmpt123 --batch --quiet --samplerate 44100 --no-float --force "$@"; }
-render -o "$work/once.wav" "$xm" >/dev/null
-render --repeat 1 -o "$work/twice.wav" "$xm" >/dev/null
+"$render_song" "$xm" "$work/once.wav"
+"$render_song" "$xm" "$work/twice.wav" 2
 
 # One figure of sox's stats for both channels together: figure NAME FILE [EFFECT...]
 figure() {
@@ -20,6 +22,15 @@ figure() {
 }
 
 length=$(soxi -D "$work/once.wav")
+# The meter's summary: "I: -13.0 LUFS" and, under "True peak:", "Peak: -1.5 dBFS".
+meter=$(ffmpeg -hide_banner -nostats -i "$work/once.wav" -af ebur128=peak=true -f null - 2>&1 |
+  sed -n '/Summary:/,$p')
+loudness=$(awk '$1 == "I:" { print $2 }' <<<"$meter")
+true_peak=$(awk '$1 == "Peak:" { print $2 }' <<<"$meter")
+# Mid (L + R) / 2 and side (L - R) / 2, each one channel, so stats prints a single column.
+mono_level() { sox "$work/once.wav" -n remix "$1" stats 2>&1 | awk '/^RMS lev dB/ { print $NF }'; }
+mid=$(mono_level 1v0.5,2v0.5)
+side=$(mono_level 1v0.5,2v-0.5)
 loudest=-999 quietest=999 loud_at=0 quiet_at=0
 for at in $(seq 8 1 "$(awk -v l="$length" 'BEGIN { print int(l) - 2 }')"); do
   level=$(figure "RMS lev dB" "$work/once.wav" trim "$at" 2)
@@ -39,9 +50,12 @@ before=$(figure "RMS lev dB" "$work/twice.wav" trim "$(awk -v l="$length" 'BEGIN
 after=$(figure "RMS lev dB" "$work/twice.wav" trim "$length" 0.05)
 
 printf 'length           %.2f s\n' "$length"
+printf 'loudness         %s LUFS integrated\n' "$loudness"
+printf 'true peak        %s dBTP\n' "$true_peak"
+printf 'side to mid      %.2f dB (side %s dB, mid %s dB RMS)\n' "$(awk -v s="$side" -v m="$mid" 'BEGIN { print s - m }')" "$side" "$mid"
 printf 'loudest 2 s      %s dB RMS at %d s\n' "$loudest" "$loud_at"
 printf 'quietest 2 s     %s dB RMS at %d s\n' "$quietest" "$quiet_at"
-printf 'difference       %.2f dB\n' "$(awk -v a="$loudest" -v b="$quietest" 'BEGIN { print a - b }')"
+printf 'level range      %.2f dB\n' "$(awk -v a="$loudest" -v b="$quietest" 'BEGIN { print a - b }')"
 printf 'peak             %s dBFS\n' "$(figure "Pk lev dB" "$work/once.wav")"
 printf 'DC offset        %s\n' "$(figure "DC offset" "$work/once.wav")"
 printf 'loop join        last 50 ms %s dB, first 50 ms after %s dB; %s\n' "$before" "$after" "$seam"

@@ -177,6 +177,21 @@ void write_harmony(Pattern& pattern, int from, Voice to, int volume)
     }
 }
 
+void write_instrument_turns(Pattern& pattern, int channel, const std::vector<int>& instruments)
+{
+    if (instruments.empty())
+        throw ScoreError("instrument turns: no instrument");
+    require_fit(pattern, channel, 0, pattern.rows, "instrument turns");
+    std::size_t turn = 0;
+    for (int row = 0; row < pattern.rows; ++row) {
+        Cell& cell = cell_at(pattern, row, channel);
+        if (!cell.instrument)
+            continue;
+        cell.instrument = static_cast<std::uint8_t>(instruments[turn % instruments.size()]);
+        ++turn;
+    }
+}
+
 void write_arps(Pattern& pattern, Voice voice, const Progression& chords, const std::string& rhythm)
 {
     check_bar_line(rhythm, "arpeggio rhythm");

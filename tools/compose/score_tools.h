@@ -46,6 +46,11 @@ void write_echo(Pattern& pattern, int from, Voice to, int delay, int volume);
 // The notes of channel `from` a diatonic third lower in A minor, on `to` at `volume`.
 void write_harmony(Pattern& pattern, int from, Voice to, int volume);
 
+// The notes struck on `channel` take `instruments` in turn, one after another; glides and key offs
+// strike nothing and keep their turn. With samples of one wave at several widths, the pulse width
+// moves from note to note as on the old sound chips.
+void write_instrument_turns(Pattern& pattern, int channel, const std::vector<int>& instruments);
+
 struct Chord {
     const char* bass_root;   // e.g. "A2"
     const char* arp_root;    // e.g. "A3"
