@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-constexpr double longest_capture_seconds = 3600.0;   // an hour of frames: a typo, not a wish
 constexpr std::int64_t last_script_frame = 100000000;
 
 struct KeyName {

@@ -10,6 +10,7 @@
 constexpr int capture_fps = frames_per_second;   // one video frame per intro frame
 constexpr int max_inputs_per_frame = 100;            // SDL's event queue holds 128; leave it room
 constexpr long max_script_bytes = 1024 * 1024;       // an input script larger than this is a mistake
+constexpr double longest_capture_seconds = 3600.0;   // an hour of frames: a typo, not a wish
 
 // What the capture writes, chosen by the output's extension (or --frames-only).
 enum class OutputKind { mp4, mkv, webm, gif, frames };

@@ -77,6 +77,9 @@ EMSCRIPTEN_KEEPALIVE int web_star_speed() { return controls.star_speed; }
 
 EMSCRIPTEN_KEEPALIVE void web_add_input(const char* entry) { test_inputs.push_back(entry); }
 
+// The machine test's longest run, the capture's longest length in frames.
+EMSCRIPTEN_KEEPALIVE int web_longest_run() { return int(longest_capture_seconds) * capture_fps; }
+
 // The machine test: as `copperline-capture --frames-only` with the same --input entries, frames
 // 0..count-1 one after another, the last one left on the canvas. Returns the frames run (fewer when
 // an input quits), or -1 when the intro or an input is refused (reported through the page).

@@ -96,10 +96,39 @@ test('test mode: frames 1, 60 and 600 are the native capture\'s, with and withou
   await page.close();
 });
 
-test('test mode: an input the capture refuses is reported, not run', async () => {
-  const page = await open_page('?frames=5&input=7:key:tab');
-  await page.waitForFunction(() => document.title !== 'copperline');
-  assert.match(await page.title(), /^failed: bad input: .*unknown key/);
+// The capture's longest length in frames, read from its own refusal of a longer one.
+async function capture_longest_frames() {
+  const refused = await promisify(execFile)(capture, ['--seconds', '1e9', '--frames-only', path.join(output, 'never')])
+    .then(() => null, (e) => e.stderr);
+  const [, per_second, seconds] = (/\(1\/([0-9]+)\) to ([0-9]+) seconds/.exec(refused) ?? []).map(Number);
+  assert.ok(per_second > 0 && seconds > 0, `no longest length in the capture's refusal: ${refused}`);
+  return seconds * per_second;
+}
+
+test('test mode: a refused input or frame count (not a whole number up to the capture\'s longest) is shown on the page and in the title, and nothing runs', async () => {
+  const longest = await capture_longest_frames();
+  const cases = [
+    ['?frames=5&input=7:key:tab', /^bad input: .*unknown key/],
+    ['?frames=2147483648', /^bad frames: /],
+    [`?frames=${longest + 1}`, new RegExp(`^bad frames: .* ${longest}\\b`)],
+    ['?frames=4294967297', /^bad frames: /],
+    ['?frames=0', /^bad frames: /],
+    ['?frames=-1', /^bad frames: /],
+    ['?frames=1e3', /^bad frames: /],
+    ['?frames=0x10', /^bad frames: /],
+    ['?frames=12abc', /^bad frames: /],
+    ['?frames=%2012', /^bad frames: /],
+    ['?frames=', /^bad frames: /],
+  ];
+  const page = await open_page();
+  for (const [query, reason] of cases) {
+    await page.goto(`${server.url}/index.html${query}`);
+    await page.waitForFunction(() => window.copperline.state === 'tested');
+    const shown = await page.evaluate(() => ({ title: document.title, text: document.body.innerText, failure: window.copperline.failure }));
+    assert.match(shown.failure ?? '', reason, `${query}: ${JSON.stringify(shown)}`);
+    assert.equal(shown.title, `failed: ${shown.failure}`, query);
+    assert.ok(shown.text.includes(shown.failure), `${query}: the page's visible text is ${JSON.stringify(shown.text)}`);
+  }
   await page.close();
 });
 
