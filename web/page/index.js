@@ -162,7 +162,9 @@ function on_key(event, down) {
     return;
   if (down && (page.state === 'cover' || page.state === 'ended')) {
     event.preventDefault();
-    start_show();
+    // Only a new press: the repeats of a key held as the show ended (Escape) would start it again.
+    if (!event.repeat)
+      start_show();
     return;
   }
   if (down && event.code === 'KeyF') {

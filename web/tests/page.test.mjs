@@ -143,7 +143,7 @@ function audible(page) {
 
 const steps_run = (page) => page.evaluate(() => window.copperline.steps.length / 2);
 
-test('the cover: a click starts the show and its music, Escape leaves "play again", a click starts again', async () => {
+test('the cover: a click starts the show and its music, Escape leaves "play again" however long it is held, a click starts again', async () => {
   const page = await open_page();
   await page.waitForFunction(() => window.copperline.state === 'cover');
   assert.equal(await page.$eval('#cover', (c) => c.textContent), 'click or press a key');
@@ -166,8 +166,13 @@ test('the cover: a click starts the show and its music, Escape leaves "play agai
   });
   assert.deepEqual(taken, [true, true, true, true, true]);
 
-  await page.keyboard.press('Escape');
+  // Escape held past the end: its repeats reach the cover, which must not take them for a new press.
+  await page.keyboard.down('Escape');
   await page.waitForFunction(() => window.copperline.state === 'ended');
+  for (let i = 0; i < 3; i++)
+    await page.keyboard.down('Escape');   // a repeat, as puppeteer sends a key already down
+  await page.keyboard.up('Escape');
+  assert.equal(await page.evaluate(() => window.copperline.state), 'ended', 'a repeat of the held Escape started the show again');
   assert.equal(await page.$eval('#cover', (c) => !c.hidden && c.textContent), 'play again');
   const ended_at = await steps_run(page);
   await new Promise((r) => setTimeout(r, 200));
