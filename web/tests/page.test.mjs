@@ -204,6 +204,24 @@ test('a key on the cover starts the show; F toggles full screen at a whole multi
   await page.close();
 });
 
+test('the canvas fits the window by its width and by its height, at 4:3 and at most 640x480', async () => {
+  const page = await open_page();
+  // A desktop window, a landscape and a portrait phone, a wide and low window.
+  for (const [width, height, isMobile] of [[800, 700, false], [667, 375, true], [375, 667, true], [1024, 400, false]]) {
+    await page.setViewport({ width, height, isMobile, hasTouch: isMobile });
+    const box = await page.$eval('#screen', (c) => {
+      const r = c.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, window: [innerWidth, innerHeight] };
+    });
+    const [w, h] = box.window;
+    const fit = Math.min(640, w, (h * 4) / 3);
+    const seen = `${width}x${height}: ${JSON.stringify(box)}`;
+    assert.ok(box.left >= 0 && box.top >= 0 && box.right <= w && box.bottom <= h, `outside the window, ${seen}`);
+    assert.ok(Math.abs(box.right - box.left - fit) < 1 && Math.abs(box.bottom - box.top - (fit * 3) / 4) < 1, `not ${fit} wide at 4:3, ${seen}`);
+  }
+  await page.close();
+});
+
 // Animation frames at 144 Hz from a stand-in for requestAnimationFrame, which can also stop them as a
 // hidden tab does.
 function fast_display(page, hz) {
