@@ -47,7 +47,7 @@ soak: build
 
 # Every folder the targets here build into.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-web $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_OBJ) $(DEB_BUILD)
 
 # make install PREFIX=/usr/local DESTDIR=/some/root: the two programs in bin/, man pages, desktop
 # entry, icons, README and LICENSE (see dist/).

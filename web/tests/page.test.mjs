@@ -3,7 +3,7 @@
 // Run by ctest as: node page.test.mjs WEB_BUILD CAPTURE_EXECUTABLE OUTPUT_FOLDER
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { promisify } from 'node:util';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -220,6 +220,36 @@ test('the canvas fits the window by its width and by its height, at 4:3 and at m
     assert.ok(Math.abs(box.right - box.left - fit) < 1 && Math.abs(box.bottom - box.top - (fit * 3) / 4) < 1, `not ${fit} wide at 4:3, ${seen}`);
   }
   await page.close();
+});
+
+test('the built page is only the files it serves, and make serve-web serves them on localhost alone', async () => {
+  const strays = fs.readdirSync(web_build, { withFileTypes: true })
+    .filter((e) => !e.isFile() || !['.html', '.js', '.css', '.wasm', '.png'].includes(path.extname(e.name)));
+  assert.deepEqual(strays.map((e) => e.name), [], `${web_build} holds more than the page`);
+
+  // The served folder as it stands (-o web: not built again), on a port of the system's choice.
+  const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+  const env = { ...process.env, PYTHONUNBUFFERED: '1' };
+  for (const name of ['MAKEFLAGS', 'MFLAGS', 'MAKELEVEL'])
+    delete env[name];
+  const make = spawn('make', ['-s', '-o', 'web', 'serve-web', `WEB_BUILD=${web_build}`, 'WEB_PORT=0'],
+    { cwd: root, env, detached: true, stdio: ['ignore', 'pipe', 'ignore'] });
+  try {
+    const [, host, port] = await new Promise((resolve, reject) => {
+      let said = '';
+      make.stdout.on('data', (d) => {
+        said += d;
+        const serving = /Serving HTTP on (\S+) port ([0-9]+)/.exec(said);
+        if (serving)
+          resolve(serving);
+      });
+      make.on('exit', (status) => reject(new Error(`make serve-web ended with ${status}: ${said}`)));
+    });
+    assert.equal(host, '127.0.0.1', 'make serve-web listens beyond localhost');
+    assert.equal((await fetch(`http://127.0.0.1:${port}/index.html`)).status, 200);
+  } finally {
+    process.kill(-make.pid, 'SIGTERM');
+  }
 });
 
 // Animation frames at 144 Hz from a stand-in for requestAnimationFrame, which can also stop them as a
