@@ -4,6 +4,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # No "Entering directory" lines from the builds that CMake's makefiles run beneath this one.
 MAKEFLAGS += --no-print-directory
+# The tests and CMake's progress lines, which make run turns off in the same build folder.
+FULL_BUILD = -DBUILD_TESTING=ON -DCMAKE_RULE_MESSAGES=ON
 
 .PHONY: all deps build run test clean install deb
 
@@ -13,12 +15,15 @@ deps:
 	@tools/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(FULL_BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Builds the intro alone; without a display it says so in one line itself.
-run: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Builds the intro alone, with only its own packages (no test libraries, no web page) and only
+# CMake's "Built target" lines; without a display it says so in one line itself. make build and
+# make test turn the tests and the build's messages back on in the same folder (FULL_BUILD).
+run:
+	@tools/install-deps.sh intro
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DCMAKE_RULE_MESSAGES=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target copperline
 	@$(BUILD)/copperline $(ARGS)
 
