@@ -4,8 +4,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # No "Entering directory" lines from the builds that CMake's makefiles run beneath this one.
 MAKEFLAGS += --no-print-directory
-# The tests and CMake's progress lines, which make run turns off in the same build folder.
-FULL_BUILD = -DBUILD_TESTING=ON -DCMAKE_RULE_MESSAGES=ON
+# The tests, which make run leaves out of the same build folder.
+FULL_BUILD = -DBUILD_TESTING=ON
 
 .PHONY: all deps build run test clean install deb
 
@@ -18,13 +18,16 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(FULL_BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Builds the intro alone, with only its own packages (no test libraries, no web page) and only
-# CMake's "Built target" lines; without a display it says so in one line itself. make build and
-# make test turn the tests and the build's messages back on in the same folder (FULL_BUILD).
+# Builds the intro alone, with only its own packages (no test libraries, no web page); the build's
+# output goes to a log and the terminal gets its "Built target" lines, or the log's end when it
+# fails. Without a display the intro says so in one line itself. make build and make test turn the
+# tests back on in the same folder (FULL_BUILD).
 run:
 	@tools/install-deps.sh intro
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DCMAKE_RULE_MESSAGES=OFF >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target copperline
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target copperline >$(BUILD)/run-build.log 2>&1 || \
+		{ tail -n 30 $(BUILD)/run-build.log; echo "make run: the build failed; its whole output is in $(BUILD)/run-build.log"; exit 1; }
+	@grep 'Built target' $(BUILD)/run-build.log
 	@$(BUILD)/copperline $(ARGS)
 
 ASAN_BUILD ?= build-asan
