@@ -4,6 +4,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # No "Entering directory" lines from the builds that CMake's makefiles run beneath this one.
 MAKEFLAGS += --no-print-directory
+# The tests, which make run leaves out of the same build folder.
+FULL_BUILD = -DBUILD_TESTING=ON
 
 .PHONY: all deps build run test clean install deb
 
@@ -13,13 +15,19 @@ deps:
 	@tools/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(FULL_BUILD) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Builds the intro alone; without a display it says so in one line itself.
-run: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target copperline
+# Builds the intro alone, with only its own packages (no test libraries, no web page); the build's
+# output goes to a log and the terminal gets its "Built target" lines, or the log's end when it
+# fails. Without a display the intro says so in one line itself. make build and make test turn the
+# tests back on in the same folder (FULL_BUILD).
+run:
+	@tools/install-deps.sh intro
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target copperline >$(BUILD)/run-build.log 2>&1 || \
+		{ tail -n 30 $(BUILD)/run-build.log; echo "make run: the build failed; its whole output is in $(BUILD)/run-build.log"; exit 1; }
+	@grep 'Built target' $(BUILD)/run-build.log
 	@$(BUILD)/copperline $(ARGS)
 
 ASAN_BUILD ?= build-asan
@@ -47,7 +55,7 @@ soak: build
 
 # Every folder the targets here build into.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-web $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_OBJ) $(DEB_BUILD)
 
 # make install PREFIX=/usr/local DESTDIR=/some/root: the two programs in bin/, man pages, desktop
 # entry, icons, README and LICENSE (see dist/). The build keeps its debug information for the

@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-constexpr double longest_capture_seconds = 3600.0;   // an hour of frames: a typo, not a wish
 
 static const struct {
     const char* extension;
@@ -101,7 +100,7 @@ static int parse_seconds(const std::string& text, double& seconds, double shorte
     const double v = std::strtod(text.c_str(), &end);
     if (errno != 0 || *end != '\0' || !std::isfinite(v))
         return 0;
-    if (v < shortest || v > longest_capture_seconds)
+    if (v < shortest || v > longest_offline_seconds)
         return 0;
     seconds = v;
     return 1;
@@ -150,7 +149,7 @@ static int parse_valued(int argc, const char* const* argv, int& i, CaptureOption
     const char* value = option_value(argc, argv, i, error);
     if (!value)
         return 0;
-    const std::string longest = std::to_string(int(longest_capture_seconds));
+    const std::string longest = std::to_string(int(longest_offline_seconds));
     if (arg == "--seconds" && !parse_seconds(value, o.seconds, 0.5 / capture_fps))
         error = "--seconds wants a length from one frame (1/" + std::to_string(capture_fps) + ") to " + longest + " seconds, not '" + value + "'";
     else if (arg == "--start" && !parse_seconds(value, o.start_seconds, 0.0))

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// The longest run of frames off-line, in the capture and the page's test mode alike: an hour of
+// frames is a typo, not a wish.
+constexpr double longest_offline_seconds = 3600.0;
+
 constexpr int max_inputs_per_frame = 100;             // SDL's event queue holds 128; leave it room
 constexpr std::int64_t last_script_frame = 100000000;
 

@@ -1,25 +1,36 @@
 #!/usr/bin/env bash
-# install-deps.sh -- checks every Debian package copperline needs and installs the missing ones.
+# install-deps.sh [intro|all] -- checks the Debian packages copperline needs and installs the missing
+# ones. "intro" (make run): only what configuring without the tests and building the intro take.
+# "all", the default: everything the builds, the tests, the package and the web page take, and the
+# web page's npm packages.
 set -euo pipefail
 
-packages=(
+intro_packages=(
   g++ make cmake pkg-config
-  libsdl1.2-dev libsdl1.2-compat libopenmpt-dev
+  libsdl1.2-dev libopenmpt-dev zlib1g-dev libdeflate-dev libasound2-dev
+)
+other_packages=(
+  libsdl1.2-compat
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick x11-utils
-  ffmpeg zlib1g-dev libasound2-dev libdeflate-dev
+  ffmpeg
   debhelper lintian
   libxmp-dev openmpt123 sox xmp
   emscripten chromium python3 nodejs
 )
+case ${1:-all} in
+  intro) packages=("${intro_packages[@]}") ;;
+  all) packages=("${intro_packages[@]}" "${other_packages[@]}") ;;
+  *) echo "usage: $0 [intro|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 # A nodejs from elsewhere brings its own npm, which Debian's npm package would conflict with.
-command -v npm >/dev/null || missing+=(npm)
+[ "${1:-all}" = intro ] || command -v npm >/dev/null || missing+=(npm)
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all ${#packages[@]} packages present"
@@ -41,6 +52,7 @@ else
 fi
 
 # The web page's music player and the browser tests' driver, as pinned in web/package-lock.json.
+[ "${1:-all}" = intro ] && exit 0
 web="$(dirname "$0")/../web"
 if [ ! -f "$web/node_modules/.package-lock.json" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
   (cd "$web" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)

@@ -54,7 +54,8 @@ stop_soak() {
 configure_and_build() {
     local dir=$1 target=$2
     shift 2
-    logged cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
+    # The tests on, whatever make run left in the folder.
+    logged cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON "$@" &&
         logged cmake --build "$dir" -j "$jobs" ${target:+--target "$target"} -- --no-print-directory
 }
 

@@ -84,6 +84,9 @@ EMSCRIPTEN_KEEPALIVE void web_add_input(const char* entry)
         input_error = error;
 }
 
+// The machine test's longest run, the capture's longest length in frames.
+EMSCRIPTEN_KEEPALIVE int web_longest_run() { return int(longest_offline_seconds) * frames_per_second; }
+
 // The machine test: as `copperline-capture --frames-only` with the same inputs, frames 0..count-1
 // one after another, the last one left on the canvas. Returns the frames run (fewer when an input
 // quits), or -1 when the intro or an input is refused (reported through the page).

@@ -1,6 +1,9 @@
 # web.mk -- the web page, included by the Makefile: build-web/ holds index.html, copperline.js and
-# copperline.wasm (the engine through Debian's emscripten), the music player and the favicon.
+# copperline.wasm (the engine through Debian's emscripten), the music player and the favicon, and
+# nothing else, so that a static host can serve it as it is; the objects go to build-web-obj/.
 WEB_BUILD ?= build-web
+WEB_OBJ ?= build-web-obj
+WEB_PORT ?= 8000
 # Debian's emscripten runs on Debian's node and python, and finds its node modules only by NODE_PATH.
 EMXX = PATH=/usr/bin:$$PATH NODE_PATH=/usr/share/nodejs em++
 WEB_VERSION := $(shell awk '/^project/ && $$2 == "VERSION" { print $$3 }' CMakeLists.txt)
@@ -11,15 +14,18 @@ WEB_LDFLAGS = -O2 -msimd128 -mbulk-memory -sMODULARIZE=1 -sEXPORT_NAME=createCop
 
 WEB_SOURCES := $(filter-out shell/main.cpp,$(wildcard shell/*.cpp)) $(wildcard assets/*.cpp effects/*.cpp) \
 	$(wildcard web/*.cpp web/sdl/*.cpp)
-WEB_OBJECTS := $(WEB_SOURCES:%.cpp=$(WEB_BUILD)/obj/%.o) $(WEB_BUILD)/obj/archive_data.o
+WEB_OBJECTS := $(WEB_SOURCES:%.cpp=$(WEB_OBJ)/%.o) $(WEB_OBJ)/archive_data.o
 WEB_PLAYER := chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js
 WEB_PAGE := index.html index.js style.css
 WEB_FILES := $(WEB_PAGE:%=$(WEB_BUILD)/%) $(WEB_PLAYER:%=$(WEB_BUILD)/%) $(WEB_BUILD)/favicon.png \
 	$(WEB_BUILD)/copperline.js
 
 .PHONY: web serve-web bench-web web-archive web-files
+# The objects compile in parallel: on the jobs of a make given -j, else on JOBS. Objects that an
+# older web.mk left in the served folder go.
 web: deps web-archive
-	@$(MAKE) --no-print-directory web-files
+	@rm -rf $(WEB_BUILD)/obj
+	@$(MAKE) --no-print-directory $(if $(filter -j%,$(MAKEFLAGS)),,-j $(JOBS)) web-files
 
 web-files: $(WEB_FILES)
 	@:
@@ -29,11 +35,11 @@ web-archive:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) --target archive_source >/dev/null
 
-$(WEB_BUILD)/obj/archive_data.o: $(BUILD)/generated/archive_data.cpp
+$(WEB_OBJ)/archive_data.o: $(BUILD)/generated/archive_data.cpp
 	@mkdir -p $(dir $@)
 	@$(EMXX) $(WEB_CXXFLAGS) -c $< -o $@
 
-$(WEB_BUILD)/obj/%.o: %.cpp
+$(WEB_OBJ)/%.o: %.cpp
 	@mkdir -p $(dir $@)
 	@$(EMXX) $(WEB_CXXFLAGS) -MMD -MP -c $< -o $@
 
@@ -55,9 +61,10 @@ $(WEB_BUILD)/favicon.png: assets/data/logo.bmp
 	@mkdir -p $(dir $@)
 	@convert $< -crop 57x83+0+0 +repage -background none -gravity center -extent 83x83 -transparent '#ff00ff' -resize 64x64 $@
 
+# On this machine alone: the page is for its viewer, not for the network.
 serve-web: web
-	@echo "serving $(WEB_BUILD)/ at http://localhost:8000"
-	@cd $(WEB_BUILD) && python3 -m http.server 8000
+	@echo "serving $(WEB_BUILD)/ at http://localhost:$(WEB_PORT)"
+	@cd $(WEB_BUILD) && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
 bench-web: web
 	@node web/tests/bench.mjs $(WEB_BUILD)

@@ -5,6 +5,7 @@ import { ChiptuneJsPlayer } from './chiptune3.js';
 const stage = document.getElementById('stage');
 const canvas = document.getElementById('screen');
 const cover = document.getElementById('cover');
+const failure = document.getElementById('failure');
 const context2d = canvas.getContext('2d', { alpha: false });
 const params = new URLSearchParams(location.search);
 
@@ -36,10 +37,7 @@ function presenter() {
 function new_instance(handlers) {
   return createCopperline({
     present: presenter(),
-    onFailed: (what, why) => {
-      page.failure = `${what}: ${why}`;
-      document.title = `failed: ${page.failure}`;
-    },
+    onFailed: (what, why) => show_failure(`${what}: ${why}`),
     ...handlers,
     instantiateWasm(imports, receive) {
       compiled.then((m) => WebAssembly.instantiate(m, imports)).then((i) => {
@@ -51,15 +49,35 @@ function new_instance(handlers) {
   });
 }
 
+// A failure in the page's own words, where the viewer sees it, and in the title for the tests.
+function show_failure(text) {
+  page.failure = text;
+  document.title = `failed: ${text}`;
+  failure.textContent = text;
+  failure.hidden = false;
+}
+
+// ?frames= as the capture takes a length: a plain decimal count up to its longest (an hour), so
+// that a typo neither holds the tab for hours nor wraps round to another count. 0 when refused.
+function test_frame_count(engine) {
+  const text = params.get('frames');
+  const longest = engine._web_longest_run();
+  const count = /^[0-9]+$/.test(text) ? Number(text) : 0;
+  if (count >= 1 && count <= longest)
+    return count;
+  show_failure(`bad frames: ?frames= wants a whole number from 1 to ${longest} (an hour), not '${text}'`);
+  return 0;
+}
+
 // index.html?frames=N: N frames at once, unpaced and silent, as copperline-capture --frames-only.
 async function run_test_mode() {
   document.body.classList.add('test');
-  const count = Number.parseInt(params.get('frames'), 10);
   const engine = await new_instance({});
+  const count = test_frame_count(engine);
   for (const entry of params.getAll('input'))
     engine.ccall('web_add_input', null, ['string'], [entry]);
   const t = performance.now();
-  const run = engine._web_run_frames(Number.isFinite(count) && count > 0 ? count : 1);
+  const run = count > 0 ? engine._web_run_frames(count) : -1;
   page.run_ms = performance.now() - t;   // the frames alone, without the page's loading
   if (run >= 0)
     document.title = `frames ${run}`;
@@ -147,7 +165,9 @@ function on_key(event, down) {
     return;
   if (down && (page.state === 'cover' || page.state === 'ended')) {
     event.preventDefault();
-    start_show();
+    // Only a new press: the repeats of a key held as the show ended (Escape) would start it again.
+    if (!event.repeat)
+      start_show();
     return;
   }
   if (down && event.code === 'KeyF') {

@@ -3,7 +3,7 @@
 // Run by ctest as: node page.test.mjs WEB_BUILD CAPTURE_EXECUTABLE OUTPUT_FOLDER
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { promisify } from 'node:util';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -96,10 +96,39 @@ test('test mode: frames 1, 60 and 600 are the native capture\'s, with and withou
   await page.close();
 });
 
-test('test mode: an input the capture refuses is reported, not run', async () => {
-  const page = await open_page('?frames=5&input=7:key:tab');
-  await page.waitForFunction(() => document.title !== 'copperline');
-  assert.match(await page.title(), /^failed: bad input: .*unknown key/);
+// The capture's longest length in frames, read from its own refusal of a longer one.
+async function capture_longest_frames() {
+  const refused = await promisify(execFile)(capture, ['--seconds', '1e9', '--frames-only', path.join(output, 'never')])
+    .then(() => null, (e) => e.stderr);
+  const [, per_second, seconds] = (/\(1\/([0-9]+)\) to ([0-9]+) seconds/.exec(refused) ?? []).map(Number);
+  assert.ok(per_second > 0 && seconds > 0, `no longest length in the capture's refusal: ${refused}`);
+  return seconds * per_second;
+}
+
+test('test mode: a refused input or frame count (not a whole number up to the capture\'s longest) is shown on the page and in the title, and nothing runs', async () => {
+  const longest = await capture_longest_frames();
+  const cases = [
+    ['?frames=5&input=7:key:tab', /^bad input: .*unknown key/],
+    ['?frames=2147483648', /^bad frames: /],
+    [`?frames=${longest + 1}`, new RegExp(`^bad frames: .* ${longest}\\b`)],
+    ['?frames=4294967297', /^bad frames: /],
+    ['?frames=0', /^bad frames: /],
+    ['?frames=-1', /^bad frames: /],
+    ['?frames=1e3', /^bad frames: /],
+    ['?frames=0x10', /^bad frames: /],
+    ['?frames=12abc', /^bad frames: /],
+    ['?frames=%2012', /^bad frames: /],
+    ['?frames=', /^bad frames: /],
+  ];
+  const page = await open_page();
+  for (const [query, reason] of cases) {
+    await page.goto(`${server.url}/index.html${query}`);
+    await page.waitForFunction(() => window.copperline.state === 'tested');
+    const shown = await page.evaluate(() => ({ title: document.title, text: document.body.innerText, failure: window.copperline.failure }));
+    assert.match(shown.failure ?? '', reason, `${query}: ${JSON.stringify(shown)}`);
+    assert.equal(shown.title, `failed: ${shown.failure}`, query);
+    assert.ok(shown.text.includes(shown.failure), `${query}: the page's visible text is ${JSON.stringify(shown.text)}`);
+  }
   await page.close();
 });
 
@@ -114,7 +143,7 @@ function audible(page) {
 
 const steps_run = (page) => page.evaluate(() => window.copperline.steps.length / 2);
 
-test('the cover: a click starts the show and its music, Escape leaves "play again", a click starts again', async () => {
+test('the cover: a click starts the show and its music, Escape leaves "play again" however long it is held, a click starts again', async () => {
   const page = await open_page();
   await page.waitForFunction(() => window.copperline.state === 'cover');
   assert.equal(await page.$eval('#cover', (c) => c.textContent), 'click or press a key');
@@ -144,8 +173,13 @@ test('the cover: a click starts the show and its music, Escape leaves "play agai
   await page.waitForFunction((a) => window.copperline.engine._web_wave_amplitude() !== a, {}, first_amplitude);
   await page.evaluate(() => { window.copperline.first_engine = window.copperline.engine; });
 
-  await page.keyboard.press('Escape');
+  // Escape held past the end: its repeats reach the cover, which must not take them for a new press.
+  await page.keyboard.down('Escape');
   await page.waitForFunction(() => window.copperline.state === 'ended');
+  for (let i = 0; i < 3; i++)
+    await page.keyboard.down('Escape');   // a repeat, as puppeteer sends a key already down
+  await page.keyboard.up('Escape');
+  assert.equal(await page.evaluate(() => window.copperline.state), 'ended', 'a repeat of the held Escape started the show again');
   assert.equal(await page.$eval('#cover', (c) => !c.hidden && c.textContent), 'play again');
   const ended_at = await steps_run(page);
   await new Promise((r) => setTimeout(r, 200));
@@ -178,6 +212,54 @@ test('a key on the cover starts the show; F toggles full screen at a whole multi
   await page.keyboard.press('KeyF');
   await page.waitForFunction(() => document.fullscreenElement === null);
   await page.close();
+});
+
+test('the canvas fits the window by its width and by its height, at 4:3 and at most 640x480', async () => {
+  const page = await open_page();
+  // A desktop window, a landscape and a portrait phone, a wide and low window.
+  for (const [width, height, isMobile] of [[800, 700, false], [667, 375, true], [375, 667, true], [1024, 400, false]]) {
+    await page.setViewport({ width, height, isMobile, hasTouch: isMobile });
+    const box = await page.$eval('#screen', (c) => {
+      const r = c.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, window: [innerWidth, innerHeight] };
+    });
+    const [w, h] = box.window;
+    const fit = Math.min(640, w, (h * 4) / 3);
+    const seen = `${width}x${height}: ${JSON.stringify(box)}`;
+    assert.ok(box.left >= 0 && box.top >= 0 && box.right <= w && box.bottom <= h, `outside the window, ${seen}`);
+    assert.ok(Math.abs(box.right - box.left - fit) < 1 && Math.abs(box.bottom - box.top - (fit * 3) / 4) < 1, `not ${fit} wide at 4:3, ${seen}`);
+  }
+  await page.close();
+});
+
+test('the built page is only the files it serves, and make serve-web serves them on localhost alone', async () => {
+  const strays = fs.readdirSync(web_build, { withFileTypes: true })
+    .filter((e) => !e.isFile() || !['.html', '.js', '.css', '.wasm', '.png'].includes(path.extname(e.name)));
+  assert.deepEqual(strays.map((e) => e.name), [], `${web_build} holds more than the page`);
+
+  // The served folder as it stands (-o web: not built again), on a port of the system's choice.
+  const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+  const env = { ...process.env, PYTHONUNBUFFERED: '1' };
+  for (const name of ['MAKEFLAGS', 'MFLAGS', 'MAKELEVEL'])
+    delete env[name];
+  const make = spawn('make', ['-s', '-o', 'web', 'serve-web', `WEB_BUILD=${web_build}`, 'WEB_PORT=0'],
+    { cwd: root, env, detached: true, stdio: ['ignore', 'pipe', 'ignore'] });
+  try {
+    const [, host, port] = await new Promise((resolve, reject) => {
+      let said = '';
+      make.stdout.on('data', (d) => {
+        said += d;
+        const serving = /Serving HTTP on (\S+) port ([0-9]+)/.exec(said);
+        if (serving)
+          resolve(serving);
+      });
+      make.on('exit', (status) => reject(new Error(`make serve-web ended with ${status}: ${said}`)));
+    });
+    assert.equal(host, '127.0.0.1', 'make serve-web listens beyond localhost');
+    assert.equal((await fetch(`http://127.0.0.1:${port}/index.html`)).status, 200);
+  } finally {
+    process.kill(-make.pid, 'SIGTERM');
+  }
 });
 
 // Animation frames at 144 Hz from a stand-in for requestAnimationFrame, which can also stop them as a
