@@ -46,12 +46,11 @@ static const std::uint32_t* copper_row_colours(const SDL_Surface* canvas, const 
 {
     static std::vector<std::uint32_t> colours;
     colours.resize(std::max<std::size_t>(colours.size(), std::size_t(std::max(canvas->h, 0))));
-    const auto* top = static_cast<const std::uint8_t*>(copper->pixels);
+    const bool wide = wide_pixels();
     std::uint32_t row = copper_base(copper);
     for (int y = 0; y < canvas->h; ++y) {
-        const std::uint8_t* at = top + std::ptrdiff_t(row) * copper->pitch;
-        colours[std::size_t(y)] = wide_pixels() ? *reinterpret_cast<const std::uint32_t*>(at)
-                                                : *reinterpret_cast<const std::uint16_t*>(at);
+        colours[std::size_t(y)] = wide ? *pixel_at<std::uint32_t>(copper, 0, int(row))
+                                       : *pixel_at<std::uint16_t>(copper, 0, int(row));
         row = row + 1 == std::uint32_t(copper->h) ? 0 : row + 1;
     }
     return colours.data();

@@ -23,8 +23,10 @@ static bool replaceable(const SDL_Surface* src, const SDL_Surface* dst, bool key
 
 bool copies_keyed_whole(const SDL_Surface* src, const SDL_Surface* dst)
 {
-    const SDL_Rect& clip = dst ? dst->clip_rect : SDL_Rect{};
-    return replaceable(src, dst, true) && clip.x == 0 && clip.y == 0 && clip.w >= src->w && clip.h >= src->h;
+    if (!replaceable(src, dst, true))
+        return false;
+    const SDL_Rect& clip = dst->clip_rect;
+    return clip.x == 0 && clip.y == 0 && clip.w >= src->w && clip.h >= src->h;
 }
 
 void copy_opaque_area(SDL_Surface* src, SDL_Rect from, SDL_Surface* dst, int x, int y)
