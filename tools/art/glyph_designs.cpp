@@ -8,6 +8,8 @@ using Design = std::vector<std::string>;
 
 const std::vector<Design>& all_designs()
 {
+    // A glyph a line, its rows side by side: the formatter leaves them alone.
+    // clang-format off
     static const std::vector<Design> designs = {
         // 32 space
         {".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", ".....", "....."},
@@ -189,6 +191,7 @@ const std::vector<Design>& all_designs()
         {".......", ".......", ".......", ".......", ".......", ".......", ".......", ".......", "#######",
          "#######"},
     };
+    // clang-format on
     return designs;
 }
 

@@ -17,6 +17,8 @@ constexpr int pattern_rows = 64;
 
 enum Channel { lead = song_lead_channel, shadow = 1, arps = 2, bass = 3, pad = 4, kick = 5, snare = 6, hats = 7 };
 
+// The score is laid out as it is played, a bar a line: the formatter leaves it alone.
+// clang-format off
 const Voice lead_voice{lead, pulse_25};
 const Voice echo_voice{shadow, pulse_12};
 const Voice arp_voice{arps, pulse_50};
@@ -150,6 +152,7 @@ const std::string pad_alone_second = bars("A4~ . . . . . . . C5~ . . . . . . .",
                                           "E5~ . . . . . . . D5~ . . . C5 . . .",
                                           "C5~ . . . . . . . A4~ . . . . . . .",
                                           "B4~ . . . . . . . . . . . G#4~ . . .");
+// clang-format on
 
 Pattern new_pattern() { return make_pattern(pattern_rows, channel_count); }
 
