@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick x11-utils
-  ffmpeg zlib1g-dev libasound2-dev libdeflate-dev
+  ffmpeg zlib1g-dev libasound2-dev libdeflate-dev libpng-dev
   debhelper lintian
   libxmp-dev openmpt123 sox xmp
   emscripten chromium python3 nodejs
