@@ -19,3 +19,10 @@ void write_text_file(const std::string& path, const std::string& text);
 
 // Every line of a folder's check, in order.
 std::vector<std::string> check_lines(const std::string& folder);
+
+// An intro unlike the built-in one, from the default folder: a 200 x 60 logo with a transparent
+// window, a 24-row bar, copper bands of period 48, texts with Å Ä Ö £ and lower case, and a MOD.
+void make_custom_kit(const std::string& folder);
+
+// The custom bar's colour on row y.
+std::uint32_t custom_bar_rgb(int y);
