@@ -183,6 +183,22 @@ const char* read_attached_archive(const char* path, AttachedArchive& archive, bo
     return fault;
 }
 
+const char* parse_attached_file(std::vector<unsigned char> file, AttachedArchive& archive)
+{
+    archive = AttachedArchive{};
+    if (file.size() < attached_trailer_bytes ||
+        std::memcmp(&file[file.size() - sizeof attached_magic], attached_magic, sizeof attached_magic) != 0)
+        return "it does not end in the archive's trailer";
+    const unsigned char* tail = &file[file.size() - attached_trailer_bytes];
+    const std::uint64_t length = get_le(tail, 8), checksum = get_le(tail + 8, 8);
+    if (length != file.size() - attached_trailer_bytes)
+        return "the trailer's length is not the file's";
+    file.resize(file.size() - attached_trailer_bytes);
+    if (attached_checksum(file.data(), file.size()) != checksum)
+        return "the checksum does not match: the file was cut or altered";
+    return parse_attached_payload(std::move(file), archive);
+}
+
 const char* engine_length(const char* path, std::uint64_t& length)
 {
     int fd;

@@ -50,6 +50,10 @@ const char* parse_attached_payload(std::vector<unsigned char> payload, AttachedA
 // is wrong ("the checksum does not match: the file was cut or altered").
 const char* read_attached_archive(const char* path, AttachedArchive& archive, bool& found);
 
+// The same for an archive file that is nothing but payload and trailer (the one a kit's web page
+// fetches): null with archive filled when it is whole, else what is wrong.
+const char* parse_attached_file(std::vector<unsigned char> file, AttachedArchive& archive);
+
 // Where the engine's own bytes end: the file's size less any attached archive (a kit writes a new
 // archive onto a copy of an engine that may carry one already). Null on success, else the fault.
 const char* engine_length(const char* path, std::uint64_t& length);

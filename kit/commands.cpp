@@ -8,6 +8,7 @@
 #include "kit/picture.h"
 #include "kit/safe_files.h"
 #include "kit/text.h"
+#include "kit/web_page.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -129,13 +130,39 @@ static std::string read_engine(const std::string& path, std::vector<unsigned cha
     return got == bytes.size() ? "" : "cut short while it was read";
 }
 
+// The check before a build: its problems on standard error; false when it fails.
+static bool checked(const std::string& folder, KitReport& report)
+{
+    report = check_kit_folder(folder);
+    if (report_problems(report, false))
+        return true;
+    say(with_commas(std::uint64_t(report.errors)) + " problem" + (report.errors > 1 ? "s" : "") + " in " + folder +
+            "; nothing built",
+        1);
+    return false;
+}
+
+int kit_build_web(const std::string& folder, const std::string& output)
+{
+    KitReport report;
+    if (!checked(folder, report))
+        return 1;
+    const std::string page = find_web_page();
+    if (page.empty())
+        return say("the web page is not built beside this program (../share/copperline/web or ../build-web); "
+                   "run make web in the source tree first",
+                   1);
+    const std::string fault = write_web_page(page, report.assets, output);
+    if (!fault.empty())
+        return say(fault, 1);
+    return say("wrote " + output + "/: your intro's web page; serve the folder as it is", 0);
+}
+
 int kit_build(const std::string& folder, const std::string& output)
 {
-    const KitReport report = check_kit_folder(folder);
-    if (!report_problems(report, false))
-        return say(with_commas(std::uint64_t(report.errors)) + " problem" + (report.errors > 1 ? "s" : "") + " in " +
-                       folder + "; nothing built",
-                   1);
+    KitReport report;
+    if (!checked(folder, report))
+        return 1;
     // The engine is the installed one beside this program, never one found through PATH or the
     // working folder, which someone else could put there.
     const std::string engine = own_directory() + "/copperline";

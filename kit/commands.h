@@ -12,3 +12,7 @@ int kit_check(const std::string& folder);
 // Checks, then writes output: the engine beside this program with the folder's archive attached.
 // Nothing is written when a check fails (1) or the engine cannot be read (1).
 int kit_build(const std::string& folder, const std::string& output);
+
+// Checks, then writes the web page make web builds into a new (or empty) folder, the folder's
+// archive beside it. Nothing is written when a check fails or the page is not built (1).
+int kit_build_web(const std::string& folder, const std::string& output);

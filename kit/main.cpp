@@ -10,6 +10,7 @@ static const char usage[] =
     "usage: copperline-kit new FOLDER             the built-in intro's sources, to edit\n"
     "       copperline-kit check FOLDER           every rule, one line per problem\n"
     "       copperline-kit build FOLDER -o NAME   a program that plays the folder's intro\n"
+    "       copperline-kit build FOLDER --web DIR the web page of the folder's intro, in a new folder\n"
     "       copperline-kit --help | --version\n";
 
 static int bad_usage(const char* what)
@@ -38,5 +39,7 @@ int main(int argc, char** argv)
         return kit_check(argv[2]);
     if (command == "build" && argc == 5 && std::strcmp(argv[3], "-o") == 0)
         return kit_build(argv[2], argv[4]);
+    if (command == "build" && argc == 5 && std::strcmp(argv[3], "--web") == 0)
+        return kit_build_web(argv[2], argv[4]);
     return bad_usage(("not a command it knows: " + command).c_str());
 }

@@ -324,6 +324,10 @@ TEST(KitBuild, NothingIsWrittenWhenTheCheckFails)
     EXPECT_EQ(run.err, "bar.png is 14 pixels high; the bar needs at least 15 rows to show the bar font's glyphs whole\n"
                        "copperline-kit: 1 problem in kit; nothing built\n");
     EXPECT_TRUE(fs::is_empty("out"));
+    const ProgramRun web = run_program(KIT_EXECUTABLE, {"build", "kit", "--web", "out/page"});
+    EXPECT_EQ(web.status, 1);
+    EXPECT_EQ(web.err, run.err);
+    EXPECT_TRUE(fs::is_empty("out"));
 }
 
 TEST(KitBuild, CheckReportsOnStandardOutputWithItsStatus)
