@@ -63,7 +63,7 @@ clean:
 PREFIX ?= /usr/local
 install:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target copperline copperline-capture copperline_icons
+	@cmake --build $(BUILD) -j $(JOBS) --target copperline copperline-capture copperline-kit copperline_icons
 	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # make deb: $(DEB_BUILD)/copperline_VERSION_ARCH.deb through dpkg-buildpackage (debian/), checked

@@ -1,5 +1,6 @@
 // main.cpp -- copperline-capture: renders the intro frame by frame, with its music, to a video.
 #include "capture/capture.h"
+#include "capture/kit_assets.h"
 #include "capture/messages.h"
 #include "capture/options.h"
 #include "shell/standard_streams.h"
@@ -24,5 +25,7 @@ int main(int argc, char** argv)
         std::printf("copperline-capture %s\n", copperline_version);
         return finish_standard_output("copperline-capture");
     }
+    if (!options.assets.empty() && !use_kit_assets(options.assets, options.quiet))
+        return 1;
     return run_capture(options);
 }

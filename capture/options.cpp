@@ -143,7 +143,7 @@ static int parse_flag(const std::string& arg, CaptureOptions& o)
 static int parse_valued(int argc, const char* const* argv, int& i, CaptureOptions& o, std::string& error)
 {
     const std::string arg = argv[i];
-    static const char* const valued[] = {"--seconds", "--start", "--depth", "--scale", "--crf", "--input", "--script"};
+    static const char* const valued[] = {"--seconds", "--start", "--depth", "--scale", "--crf", "--input", "--script", "--assets"};
     if (std::find_if(std::begin(valued), std::end(valued), [&](const char* v) { return arg == v; }) == std::end(valued))
         return -1;
     const char* value = option_value(argc, argv, i, error);
@@ -164,6 +164,8 @@ static int parse_valued(int argc, const char* const* argv, int& i, CaptureOption
         return parse_input_entry(value, o.inputs, error);
     else if (arg == "--script")
         return read_input_script(value, o.inputs, error);
+    else if (arg == "--assets")
+        o.assets = value;   // read and checked as the kit checks it, once the options are all known
     return error.empty();
 }
 
@@ -249,6 +251,7 @@ const char* capture_usage()
            "  --input ENTRY       a viewer input: FRAME[-LAST]:key:NAME or FRAME[-LAST]:mouse:DX\n"
            "                      (keys: left right up down shift+up shift+down space escape)\n"
            "  --script FILE       input entries from a file (at most 1 MB), '#' starts a comment\n"
+           "  --assets KIT        capture the intro made from a copperline-kit folder\n"
            "  --frames-only       numbered PNG frames and soundtrack.wav in FOLDER\n"
            "  --force             with --frames-only: remove this tool's earlier frames from FOLDER\n"
            "  --quiet             print nothing but errors\n"

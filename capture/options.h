@@ -27,6 +27,7 @@ struct CaptureOptions {
     bool quiet = false;                 // nothing on standard error but errors
     bool force = false;                 // --frames-only: clear this tool's earlier frames first
     std::vector<ScriptedInput> inputs;  // in the order given
+    std::string assets;                 // --assets: a kit folder whose intro is captured instead
     bool help = false;                  // --help: print the usage and do nothing else
     bool version = false;               // --version: print the version and do nothing else
 };

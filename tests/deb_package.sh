@@ -24,8 +24,8 @@ dpkg-deb -f "$deb" Depends | grep -q libsdl || fail "Depends lacks SDL: $(dpkg-d
 pass "the package's version, Depends and Recommends"
 
 dpkg -x "$deb" "$work/root"
-for f in usr/games/copperline usr/games/copperline-capture usr/share/man/man6/copperline.6.gz \
-         usr/share/man/man1/copperline-capture.1.gz usr/share/applications/copperline.desktop \
+for f in usr/games/copperline usr/games/copperline-capture usr/games/copperline-kit usr/share/man/man6/copperline.6.gz \
+         usr/share/man/man1/copperline-capture.1.gz usr/share/man/man1/copperline-kit.1.gz usr/share/applications/copperline.desktop \
          usr/share/icons/hicolor/48x48/apps/copperline.png usr/share/icons/hicolor/128x128/apps/copperline.png \
          usr/share/icons/hicolor/256x256/apps/copperline.png usr/share/icons/hicolor/512x512/apps/copperline.png \
          usr/share/doc/copperline/README.md.gz usr/share/doc/copperline/copyright; do
@@ -37,6 +37,7 @@ pass "the package holds the programs, man pages, desktop entry, icons and docs"
 bin=$work/root/usr/games
 [ "$("$bin/copperline" --version)" = "copperline $version" ] || fail "installed copperline --version"
 [ "$("$bin/copperline-capture" --version)" = "copperline-capture $version" ] || fail "installed capture --version"
+[ "$("$bin/copperline-kit" --version)" = "copperline-kit $version" ] || fail "installed kit --version"
 pass "the installed programs say $version"
 
 # The description names every kind of output, as the capture's own usage lists them.
@@ -60,3 +61,9 @@ if command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null; then
     awk "BEGIN {exit !($length > 0.95 && $length < 1.1)}" || fail "the MP4 lasts $length s"
     pass "installed capture: a one-second MP4 ($length s)"
 fi
+
+# The packaged kit finds the packaged intro beside it in /usr/games and attaches to it.
+(cd "$work" && "$bin/copperline-kit" new kit >/dev/null && "$bin/copperline-kit" build kit -o intro >/dev/null) ||
+    fail "the installed kit cannot build the default sources"
+cmp -s -n "$(stat -c %s "$bin/copperline")" "$bin/copperline" "$work/intro" || fail "the kit's intro is not the packaged copperline"
+pass "installed kit: the default sources build an intro on the packaged copperline"

@@ -7,7 +7,7 @@ set -euo pipefail
 
 intro_packages=(
   g++ make cmake pkg-config
-  libsdl1.2-dev libopenmpt-dev zlib1g-dev libdeflate-dev libasound2-dev
+  libsdl1.2-dev libopenmpt-dev zlib1g-dev libdeflate-dev libasound2-dev libpng-dev
 )
 other_packages=(
   libsdl1.2-compat

@@ -1,5 +1,6 @@
 // main.cpp -- the web page's front end: the page calls these to start a show, feed its keys and
 // mouse, and run the machine test mode; the show runs on the browser's animation frames.
+#include "assets/attached.h"
 #include "shell/controls.h"
 #include "shell/frame_loop.h"
 #include "shell/pacing.h"
@@ -49,6 +50,32 @@ static void on_animation_frame()
 }
 
 extern "C" {
+
+// A kit's page carries its archive in a file beside it; the page hands its bytes over before the
+// first show. The archive then stays for every show of the instance.
+static std::vector<unsigned char> archive_file;
+static AttachedArchive kit_archive;
+
+// Room for the archive file's size bytes, which the page copies in; null for a size below 0.
+EMSCRIPTEN_KEEPALIVE unsigned char* web_archive_buffer(int size)
+{
+    if (size < 0)
+        return nullptr;
+    archive_file.assign(std::size_t(size), 0);
+    return archive_file.data();
+}
+
+// 1 when the bytes copied in are a whole archive, which archive_fetch uses from now on; 0 after
+// reporting what is wrong with it (the built-in archive then stays).
+EMSCRIPTEN_KEEPALIVE int web_use_archive()
+{
+    if (const char* fault = parse_attached_file(std::move(archive_file), kit_archive)) {
+        copperline_failed("the intro's archive beside the page is damaged", fault);
+        return 0;
+    }
+    use_archive(kit_archive.directory.data(), kit_archive.data.data() + kit_archive.data_offset);
+    return 1;
+}
 
 // The show with its music, in a window-sized display at the page's depth. 1 when it runs. Every
 // show, the first or one after an end, starts from the intro's first frame in the same instance.

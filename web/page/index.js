@@ -34,6 +34,29 @@ function presenter() {
   };
 }
 
+// A kit's page names its archive on the html element (data-archive); the built-in page has none.
+const archive_name = document.documentElement.dataset.archive;
+const kit_archive = archive_name
+  ? fetch(archive_name).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(`${archive_name}: ${r.status}`))))
+  : Promise.resolve(null);
+
+// The kit's archive copied into the instance before its first show. One that cannot be loaded or
+// is damaged stops the page there, as the program refuses to start with it.
+async function with_kit_archive(engine) {
+  const bytes = await kit_archive.catch((e) => {
+    page.failure = `cannot load the intro's archive: ${e.message}`;
+    document.title = `failed: ${page.failure}`;
+    throw e;
+  });
+  if (bytes) {
+    const at = engine._web_archive_buffer(bytes.byteLength);
+    new Uint8Array(instance_memory.buffer, at, bytes.byteLength).set(new Uint8Array(bytes));
+    if (!engine._web_use_archive())   // onFailed has said why
+      throw new Error(page.failure);
+  }
+  return engine;
+}
+
 function new_instance(handlers) {
   return createCopperline({
     present: presenter(),
@@ -46,7 +69,7 @@ function new_instance(handlers) {
       });
       return {};
     },
-  });
+  }).then(with_kit_archive);
 }
 
 // A failure in the page's own words, where the viewer sees it, and in the title for the tests.

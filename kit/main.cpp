@@ -1,0 +1,45 @@
+// main.cpp -- copperline-kit: makes your own intro from a folder of pictures, texts and music.
+#include "kit/commands.h"
+#include "shell/standard_streams.h"
+#include "shell/usage.h"
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+static const char usage[] =
+    "usage: copperline-kit new FOLDER             the built-in intro's sources, to edit\n"
+    "       copperline-kit check FOLDER           every rule, one line per problem\n"
+    "       copperline-kit build FOLDER -o NAME   a program that plays the folder's intro\n"
+    "       copperline-kit build FOLDER --web DIR the web page of the folder's intro, in a new folder\n"
+    "       copperline-kit --help | --version\n";
+
+static int bad_usage(const char* what)
+{
+    std::fprintf(stderr, "copperline-kit: %s\n%s", what, usage);
+    return 2;
+}
+
+int main(int argc, char** argv)
+{
+    open_standard_streams();
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage, stdout);
+        return finish_standard_output("copperline-kit");
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("copperline-kit %s\n", copperline_version);
+        return finish_standard_output("copperline-kit");
+    }
+    if (argc < 3)
+        return bad_usage("name a command and a folder");
+    const std::string command = argv[1];
+    if (command == "new" && argc == 3)
+        return kit_new(argv[2]);
+    if (command == "check" && argc == 3)
+        return kit_check(argv[2]);
+    if (command == "build" && argc == 5 && std::strcmp(argv[3], "-o") == 0)
+        return kit_build(argv[2], argv[4]);
+    if (command == "build" && argc == 5 && std::strcmp(argv[3], "--web") == 0)
+        return kit_build_web(argv[2], argv[4]);
+    return bad_usage(("not a command it knows: " + command).c_str());
+}

@@ -1,0 +1,7 @@
+// music_check.h -- whether libopenmpt plays a kit's module, and what it says while loading it.
+#pragma once
+#include <string>
+#include <vector>
+
+// Empty fault when libopenmpt loads the module; its log lines (warnings about the file) in warnings.
+std::string check_module(const std::vector<unsigned char>& bytes, std::vector<std::string>& warnings);

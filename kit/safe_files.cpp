@@ -1,0 +1,110 @@
+// safe_files.cpp -- bounded reads and exclusive writes relative to a kit folder's descriptor.
+#include "kit/safe_files.h"
+#include "kit/kit_files.h"
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int open_kit_folder(const std::string& path, KitFolder& folder, std::string& fault)
+{
+    folder.path = path;
+    folder.fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.fd < 0)
+        fault = errno == ENOTDIR ? "is not a folder" : std::strerror(errno);
+    return folder.fd >= 0;
+}
+
+void close_kit_folder(KitFolder& folder)
+{
+    if (folder.fd >= 0)
+        close(folder.fd);
+    folder.fd = -1;
+}
+
+bool kit_entry_exists(const KitFolder& folder, const std::string& name)
+{
+    struct stat info;
+    return fstatat(folder.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+static std::string kind_fault(const struct stat& info)
+{
+    if (S_ISDIR(info.st_mode))
+        return "is a folder; it must be a file";
+    if (!S_ISREG(info.st_mode))
+        return "is not a regular file (a pipe, a device or a socket); put the file itself in the folder";
+    return "";
+}
+
+static std::string size_fault(std::uint64_t size, std::uint64_t limit)
+{
+    return "is " + with_commas(size) + " bytes; it may be at most " + with_commas(limit) + " (" +
+           with_commas(limit >> 20) + " MiB)";
+}
+
+static std::string read_all(int fd, std::uint64_t size, std::vector<unsigned char>& bytes)
+{
+    bytes.resize(std::size_t(size));
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::string("cannot be read: ") + std::strerror(errno);
+        if (n == 0)
+            break;
+        got += std::size_t(n);
+    }
+    bytes.resize(got);   // a file that shrank meanwhile is what it now holds
+    return "";
+}
+
+std::string read_kit_file(const KitFolder& folder, const std::string& name, std::uint64_t limit,
+                          std::vector<unsigned char>& bytes)
+{
+    struct stat info;
+    if (fstatat(folder.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::string("cannot be read: ") + std::strerror(errno);
+    // A link could lead anywhere outside the folder; the file itself must be here.
+    if (S_ISLNK(info.st_mode))
+        return "is a symbolic link; put the file itself in the folder";
+    std::string fault = kind_fault(info);
+    if (fault.empty() && std::uint64_t(info.st_size) > limit)
+        fault = size_fault(std::uint64_t(info.st_size), limit);
+    if (!fault.empty())
+        return fault;
+    // O_NOFOLLOW and the second fstat hold the rules if the name changed since the first look;
+    // O_NONBLOCK keeps a FIFO put there meanwhile from waiting for a writer.
+    const int fd = openat(folder.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? "is a symbolic link; put the file itself in the folder"
+                              : std::string("cannot be read: ") + std::strerror(errno);
+    if (fstat(fd, &info) != 0)
+        fault = std::string("cannot be read: ") + std::strerror(errno);
+    else if ((fault = kind_fault(info)).empty() && std::uint64_t(info.st_size) > limit)
+        fault = size_fault(std::uint64_t(info.st_size), limit);
+    if (fault.empty())
+        fault = read_all(fd, std::uint64_t(info.st_size), bytes);
+    close(fd);
+    return fault;
+}
+
+int write_new_kit_file(const KitFolder& folder, const std::string& name, const std::vector<unsigned char>& bytes)
+{
+    const int fd = openat(folder.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return 0;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
+    }
+    return close(fd) == 0 && done == bytes.size();
+}

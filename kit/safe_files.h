@@ -1,0 +1,27 @@
+// safe_files.h -- reading and writing inside a kit folder that someone else made: every file is
+// opened by its fixed name relative to the folder, never through a symbolic link, only when it is
+// a regular file, and only up to its limit.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct KitFolder {
+    int fd = -1;         // the folder, opened once; every name is resolved against it
+    std::string path;    // as given, for messages
+};
+
+// 1 with the folder open; 0 with fault saying why ("no such folder").
+int open_kit_folder(const std::string& path, KitFolder& folder, std::string& fault);
+void close_kit_folder(KitFolder& folder);
+
+// Whether a name is present in the folder at all (a link, a folder or a file).
+bool kit_entry_exists(const KitFolder& folder, const std::string& name);
+
+// Reads name whole when it is a regular file of at most limit bytes. Empty fault on success; else
+// the rest of a message after the name: "is a symbolic link; put the file itself in the folder".
+std::string read_kit_file(const KitFolder& folder, const std::string& name, std::uint64_t limit,
+                          std::vector<unsigned char>& bytes);
+
+// Writes a new file in the folder (never over one, never through a link). 1 on success.
+int write_new_kit_file(const KitFolder& folder, const std::string& name, const std::vector<unsigned char>& bytes);

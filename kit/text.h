@@ -1,0 +1,25 @@
+// text.h -- a kit's UTF-8 texts turned into the glyph map's bytes, and the intro's own texts back.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A character the font shows as a gap, on its line (counted from 1).
+struct Gap {
+    int line;
+    std::string character;   // as UTF-8, or U+XXXX for controls
+};
+
+struct TextBytes {
+    std::vector<unsigned char> bytes;   // what the scroller reads
+    std::vector<Gap> gaps;              // in text order
+};
+
+// Turns UTF-8 into text bytes: ASCII stays, Å Ä Ö å ä ö £ become their Latin-1 bytes, every other
+// character a space, reported in gaps; so is a character whose cell lies at or past font_cells.
+// Line ends stay as they are. A leading byte-order mark is dropped. Empty fault on success, else
+// "line 3 is not UTF-8 (byte 0xE5)".
+std::string text_bytes_from_utf8(const std::vector<unsigned char>& utf8, int font_cells, TextBytes& text);
+
+// Text bytes as UTF-8 (Latin-1 read as Unicode), for the texts new writes.
+std::vector<unsigned char> utf8_from_text_bytes(const unsigned char* bytes, std::int32_t size);

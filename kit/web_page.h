@@ -1,0 +1,16 @@
+// web_page.h -- build --web: the page make web builds, copied with the kit's archive beside it.
+#pragma once
+#include "assets/attached.h"
+#include <string>
+#include <vector>
+
+// The page's files, in the order they are copied; index.html is the one rewritten to name the archive.
+extern const char* const web_page_files[9];
+constexpr const char* web_archive_name = "intro.archive";
+
+// Where the built page lies for this program: installed in ../share/copperline/web beside its
+// folder, or built by make web in ../build-web beside a build folder. Empty when neither holds it.
+std::string find_web_page();
+
+// Writes folder (new, or empty) whole: the page's files and the archive. Empty on success, else why.
+std::string write_web_page(const std::string& page, const std::vector<AttachedAsset>& assets, const std::string& folder);

@@ -1,0 +1,95 @@
+// kit.test.mjs -- a kit's web page in headless chromium: a custom intro built with
+// copperline-kit build --web shows the frames copperline-capture --assets draws of the same folder,
+// and a damaged archive beside the page stops it with one line.
+// Run by ctest as: node kit.test.mjs KIT_EXECUTABLE CAPTURE_EXECUTABLE OUTPUT_FOLDER
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import fs from 'node:fs';
+import path from 'node:path';
+import { serve } from './serve.mjs';
+import { launch_chromium } from './browser.mjs';
+
+const [kit, capture, output] = process.argv.slice(2).map((p) => path.resolve(p));
+const run = promisify(execFile);
+const headless = { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } };
+const checked_frames = [1, 60, 120];
+
+let server;
+let browser;
+
+// Another logo size, a 24-row bar, copper bands of period 48 and texts with Å Ä Ö £ and lower case,
+// drawn with ImageMagick as someone's own pictures would be.
+async function make_custom_kit(folder) {
+  await run(kit, ['new', folder]);
+  const magick = (args) => run('convert', args);
+  await magick(['-size', '200x60', 'gradient:#e0c020-#20a0e0', '-fill', 'none', '-stroke', '#ff00ff', path.join(folder, 'logo.png')]);
+  await magick(['-size', '1x24', 'gradient:#203060-#a0c0ff', path.join(folder, 'bar.png')]);
+  await magick(['-size', '1x48', 'gradient:#ff4020-#ffe040', path.join(folder, 'copper.png')]);
+  fs.writeFileSync(path.join(folder, 'big-text.txt'), 'Hej! Sångens ÅÄÖ kostar £5 -- lower case and UPPER CASE alike.\n');
+  fs.writeFileSync(path.join(folder, 'bar-text.txt'), 'Små bokstäver: åäö ÅÄÖ £ ... and again\r\n');
+}
+
+before(async () => {
+  fs.rmSync(output, { recursive: true, force: true });
+  fs.mkdirSync(output, { recursive: true });
+  const folder = path.join(output, 'custom');
+  await make_custom_kit(folder);
+  const page = path.join(output, 'page');
+  await run(kit, ['build', folder, '--web', page]);
+  const native = path.join(output, 'native');
+  await run(capture, ['--quiet', '--assets', folder, '--frames-only', '--seconds', '2', native], headless);
+  // The same page with one byte of its archive altered.
+  const damaged = path.join(output, 'damaged');
+  fs.cpSync(page, damaged, { recursive: true });
+  const archive = fs.readFileSync(path.join(damaged, 'intro.archive'));
+  archive[10] ^= 1;
+  fs.writeFileSync(path.join(damaged, 'intro.archive'), archive);
+  server = await serve({ '/': page, '/native/': native, '/damaged/': damaged });
+  browser = await launch_chromium();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+function compare_with_png(png) {
+  return new Promise(async (resolve) => {
+    const bitmap = await createImageBitmap(await (await fetch(png)).blob(), { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const expected = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    expected.drawImage(bitmap, 0, 0);
+    const want = expected.getImageData(0, 0, 640, 480).data;
+    const have = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    let differing = 0;
+    for (let i = 0; i < want.length; i += 4)
+      differing += want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2];
+    resolve(differing);
+  });
+}
+
+async function frames_page(prefix, n) {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  await page.goto(`${server.url}${prefix}index.html?frames=${n}`);
+  await page.waitForFunction(() => document.title.startsWith('frames') || document.title.startsWith('failed'));
+  return page;
+}
+
+test('a kit\'s page shows the frames the capture draws of the same folder', async () => {
+  for (const n of checked_frames) {
+    const page = await frames_page('/', n);
+    assert.equal(await page.title(), `frames ${n}`);
+    const png = `/native/frame-${String(n - 1).padStart(6, '0')}.png`;
+    assert.equal(await page.evaluate(compare_with_png, png), 0, `frame ${n} differs from ${png}`);
+    await page.close();
+  }
+});
+
+test('a damaged archive beside the page stops it with one line', async () => {
+  const page = await frames_page('/damaged/', 5);
+  assert.equal(await page.title(), 'failed: the intro\'s archive beside the page is damaged: ' +
+    'the checksum does not match: the file was cut or altered');
+  await page.close();
+});
