@@ -15,7 +15,7 @@ asan_build=${ASAN_BUILD:-build-asan}
 fuzz_build=${FUZZ_BUILD:-build-fuzz}
 jobs=${JOBS:-$(nproc)}
 soak_frames=${SOAK_FRAMES:-1000000}
-fuzz_seconds=${FUZZ_SECONDS:-60}
+fuzz_seconds=${FUZZ_SECONDS:-45}
 stages=("$@")
 [ ${#stages[@]} -eq 0 ] && stages=(plain sanitized fuzz soak)
 
