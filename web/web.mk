@@ -10,7 +10,7 @@ WEB_VERSION := $(shell awk '/^project/ && $$2 == "VERSION" { print $$3 }' CMakeL
 WEB_CXXFLAGS = -std=c++17 -O2 -msimd128 -mbulk-memory -Wall -Wextra -I web/sdl -I . \
 	-DCOPPERLINE_VERSION='"$(WEB_VERSION)"'
 WEB_LDFLAGS = -O2 -msimd128 -mbulk-memory -sMODULARIZE=1 -sEXPORT_NAME=createCopperline -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
-	-sEXPORTED_RUNTIME_METHODS=ccall --js-library web/library_copperline.js
+	-sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_main,_malloc,_free --js-library web/library_copperline.js
 
 WEB_SOURCES := $(filter-out shell/main.cpp,$(wildcard shell/*.cpp)) $(wildcard assets/*.cpp effects/*.cpp) \
 	$(wildcard web/*.cpp web/sdl/*.cpp)
