@@ -16,7 +16,7 @@ WEB_SOURCES := $(filter-out shell/main.cpp,$(wildcard shell/*.cpp)) $(wildcard a
 	$(wildcard web/*.cpp web/sdl/*.cpp)
 WEB_OBJECTS := $(WEB_SOURCES:%.cpp=$(WEB_OBJ)/%.o) $(WEB_OBJ)/archive_data.o
 WEB_PLAYER := chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js
-WEB_PAGE := index.html index.js style.css
+WEB_PAGE := index.html index.js style.css editor.js editor.css texts.js
 WEB_FILES := $(WEB_PAGE:%=$(WEB_BUILD)/%) $(WEB_PLAYER:%=$(WEB_BUILD)/%) $(WEB_BUILD)/favicon.png \
 	$(WEB_BUILD)/copperline.js
 
