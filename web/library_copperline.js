@@ -24,4 +24,10 @@ mergeInto(LibraryManager.library, {
   copperline_failed: function (what, why) {
     Module['onFailed'](UTF8ToString(what), UTF8ToString(why));
   },
+  copperline_show_started: function () {
+    if (Module['onStarted']) Module['onStarted']();
+  },
+  copperline_refused: function (name, why) {
+    if (Module['onRefused']) Module['onRefused'](UTF8ToString(name), UTF8ToString(why));
+  },
 });

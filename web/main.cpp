@@ -1,11 +1,16 @@
 // main.cpp -- the web page's front end: the page calls these to start a show, feed its keys and
-// mouse, and run the machine test mode; the show runs on the browser's animation frames.
+// mouse, hand in the editor's assets and restart with them, and run the machine test mode; the show
+// runs on the browser's animation frames.
+#include "assets/archive.h"
 #include "assets/attached.h"
+#include "assets/bitmap.h"
+#include "effects/glyph_map.h"
 #include "shell/controls.h"
 #include "shell/frame_loop.h"
 #include "shell/pacing.h"
 #include "shell/scripted_input.h"
 #include "shell/startup.h"
+#include "web/page_assets.h"
 #include "web/sdl/sdl_web.h"
 #include <emscripten.h>
 #include <string>
@@ -14,6 +19,8 @@
 extern "C" void copperline_step_timed(double start_ms, double end_ms);
 extern "C" void copperline_show_ended();
 extern "C" void copperline_failed(const char* what, const char* why);
+extern "C" void copperline_refused(const char* name, const char* why);
+extern "C" void copperline_show_started();
 
 // An animation frame this much before the next deadline already runs the step: frames at 120 or
 // 144 Hz jitter around the 60 Hz schedule, and waiting for the one after would drop to 40 steps.
@@ -22,6 +29,7 @@ constexpr std::int64_t early_ns = frame_period_ns / 4;
 static FramePacer pacer;   // its deadline is the next step's time
 static std::vector<ScriptedInput> test_inputs;   // &input= entries, in the page's order
 static std::string input_error;                 // the first entry refused, why; empty: none
+static bool show_running = false;               // between a start and its stop
 
 static void report_failure(const char* what)
 {
@@ -43,10 +51,69 @@ static void on_animation_frame()
     if (quit) {
         emscripten_cancel_main_loop();
         stop_intro();
+        show_running = false;
         copperline_show_ended();
         return;
     }
     pace_frame(pacer, steady_now_ns());
+}
+
+// The bitmaps an editor's change replaced, loaded once from the tried assets while the show still
+// runs (the display is open). A refused one is reported and goes back to its last good version,
+// the other changes stay. The loader's checks do not depend on the surface flags.
+static void drop_refused_bitmaps()
+{
+    for (const ArchiveEntry* entry = archive_directory; entry->name; ++entry) {
+        const std::string name = entry->name;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".bmp") != 0 || !page_asset_changed(entry->name))
+            continue;
+        SDL_Surface* surface = load_bitmap(entry->name, false, false);
+        if (surface) {
+            SDL_FreeSurface(surface);
+            continue;
+        }
+        copperline_refused(entry->name, SDL_GetError());
+        revert_page_asset(entry->name);
+    }
+}
+
+// 0 with what_failed naming the step and SDL_GetError() saying why, everything stopped again.
+static int start_paced_show(const char*& what_failed)
+{
+    IntroSetup setup;
+    setup.full_screen = false;
+    if (!start_intro(setup, what_failed)) {
+        const std::string why = SDL_GetError();   // stop_intro's SDL_Quit may overwrite it
+        stop_intro();
+        SDL_SetError("%s", why.c_str());
+        return 0;
+    }
+    pacer = {steady_now_ns()};
+    emscripten_set_main_loop(on_animation_frame, 0, 0);
+    show_running = true;
+    copperline_show_started();
+    return 1;
+}
+
+// A start with the assets set so far. When they cannot make a show but the last good ones differ,
+// the refusal goes to the page's editor (with the asset it names, if any) and the last good show
+// starts instead; a start that fails with the last good assets is the page's failure.
+static int start_with_fallback()
+{
+    const char* what_failed = "";
+    try_page_assets();
+    if (start_paced_show(what_failed)) {
+        keep_page_assets();
+        return 1;
+    }
+    if (page_assets_tried_differ()) {
+        copperline_refused("", SDL_GetError());   // before the start that keeps the last good show
+        back_to_good_assets();
+        if (start_paced_show(what_failed))
+            return 0;
+    }
+    report_failure(what_failed);
+    return 0;
 }
 
 extern "C" {
@@ -73,7 +140,7 @@ EMSCRIPTEN_KEEPALIVE int web_use_archive()
         copperline_failed("the intro's archive beside the page is damaged", fault);
         return 0;
     }
-    use_archive(kit_archive.directory.data(), kit_archive.data.data() + kit_archive.data_offset);
+    use_page_base(kit_archive.directory.data(), kit_archive.data.data() + kit_archive.data_offset);
     return 1;
 }
 
@@ -81,18 +148,57 @@ EMSCRIPTEN_KEEPALIVE int web_use_archive()
 // show, the first or one after an end, starts from the intro's first frame in the same instance.
 EMSCRIPTEN_KEEPALIVE int web_start_show()
 {
-    IntroSetup setup;
-    setup.full_screen = false;
-    const char* what_failed = "";
-    if (!start_intro(setup, what_failed)) {
-        report_failure(what_failed);
-        stop_intro();
-        return 0;
-    }
-    pacer = {steady_now_ns()};
-    emscripten_set_main_loop(on_animation_frame, 0, 0);
-    return 1;
+    if (!show_running)
+        start_with_fallback();
+    return show_running;
 }
+
+// The editor's change: the running show stops and starts again from its first frame with the
+// assets set so far. A bitmap the loader refuses is reported and left at its last good version
+// first, and when nothing else changed the show runs on untouched; assets that cannot build a scene
+// are reported and the last good show starts. 1 when a show with the changes runs.
+EMSCRIPTEN_KEEPALIVE int web_restart_show()
+{
+    if (show_running) {
+        try_page_assets();
+        drop_refused_bitmaps();
+        if (!page_assets_tried_differ()) {
+            back_to_good_assets();
+            return 0;
+        }
+        try_page_assets();   // again, without the refused ones
+        emscripten_cancel_main_loop();
+        stop_intro();
+        show_running = false;
+    }
+    return start_with_fallback();
+}
+
+// A copy of the page's bytes replaces the named asset (an archive name) from the next start; 0 for
+// a name the archive does not hold. Texts come as the glyph map's bytes, pictures as the BMP form.
+EMSCRIPTEN_KEEPALIVE int web_set_asset(const char* name, const unsigned char* bytes, int size)
+{
+    return set_page_asset(name, bytes, size);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_forget_asset(const char* name) { forget_page_asset(name); }
+
+// The built-in asset's bytes for the editor's first texts; its size through web_builtin_asset_size.
+EMSCRIPTEN_KEEPALIVE const unsigned char* web_builtin_asset(const char* name)
+{
+    std::int32_t size = 0;
+    return builtin_asset(name, &size);
+}
+
+EMSCRIPTEN_KEEPALIVE int web_builtin_asset_size(const char* name)
+{
+    std::int32_t size = 0;
+    return builtin_asset(name, &size) ? size : -1;
+}
+
+// The glyph map for the page's text conversion: the cell of a byte, and each font's cell count.
+EMSCRIPTEN_KEEPALIVE int web_glyph_index(int byte) { return glyph_index((unsigned char)byte); }
+EMSCRIPTEN_KEEPALIVE int web_font_cells(int big) { return big ? big_font_cells : mini_font_cells; }
 
 // mod: SDL 1.2's modifier bits, KMOD_LSHIFT and KMOD_LALT as the page sends them.
 EMSCRIPTEN_KEEPALIVE void web_key(int sym, int mod, int down) { sdl_web_key(SDLKey(sym), SDLMod(mod), down != 0); }
@@ -130,6 +236,7 @@ EMSCRIPTEN_KEEPALIVE int web_run_frames(int count)
     setup.requested_depth = 32;
     setup.with_music = false;
     const char* what_failed = "";
+    try_page_assets();   // a shared link's texts
     if (!start_intro(setup, what_failed)) {
         report_failure(what_failed);
         stop_intro();

@@ -1,5 +1,6 @@
 // index.js -- the page around the engine: the cover, the music player, keys, mouse and full screen,
-// and the machine test mode (index.html?frames=N&input=ENTRY...).
+// the machine test mode (index.html?frames=N&input=ENTRY...) and the way into the editor, which
+// editor.js brings when it is opened (or when a shared link, #intro=..., is opened).
 import { ChiptuneJsPlayer } from './chiptune3.js';
 
 const stage = document.getElementById('stage');
@@ -8,6 +9,9 @@ const cover = document.getElementById('cover');
 const failure = document.getElementById('failure');
 const context2d = canvas.getContext('2d', { alpha: false });
 const params = new URLSearchParams(location.search);
+// A shared link carries its texts, and may carry the test mode's frames and inputs, in the fragment.
+const fragment = new URLSearchParams(location.hash.slice(1));
+const test_params = fragment.has('frames') ? fragment : params;
 
 // The engine's keys by KeyboardEvent.code, as SDL 1.2 numbers them.
 const sdl_keys = {
@@ -16,8 +20,9 @@ const sdl_keys = {
 };
 
 // The state the tests and the benchmark read.
+// shows counts the shows started, first_frame_ms is the end of the latest one's first step.
 const page = window.copperline = { state: 'loading', steps: [], analyser: null, failure: null, run_ms: 0,
-  engine_memory: () => (instance_memory ? instance_memory.buffer.byteLength : 0) };
+  shows: 0, first_frame_ms: 0, engine_memory: () => (instance_memory ? instance_memory.buffer.byteLength : 0) };
 
 // One instance plays every show: the engine puts every state back to its start when a show ends, so
 // the next starts from the intro's first frame as the program does.
@@ -61,6 +66,7 @@ function new_instance(handlers) {
   return createCopperline({
     present: presenter(),
     onFailed: (what, why) => show_failure(`${what}: ${why}`),
+    onRefused: (name, why) => editor_host.refused?.(name, why),
     ...handlers,
     instantiateWasm(imports, receive) {
       compiled.then((m) => WebAssembly.instantiate(m, imports)).then((i) => {
@@ -83,7 +89,7 @@ function show_failure(text) {
 // ?frames= as the capture takes a length: a plain decimal count up to its longest (an hour), so
 // that a typo neither holds the tab for hours nor wraps round to another count. 0 when refused.
 function test_frame_count(engine) {
-  const text = params.get('frames');
+  const text = test_params.get('frames');
   const longest = engine._web_longest_run();
   const count = /^[0-9]+$/.test(text) ? Number(text) : 0;
   if (count >= 1 && count <= longest)
@@ -96,8 +102,12 @@ function test_frame_count(engine) {
 async function run_test_mode() {
   document.body.classList.add('test');
   const engine = await new_instance({});
+  if (fragment.has('intro') && !(await shared_texts_set(engine))) {
+    page.state = 'tested';
+    return;
+  }
   const count = test_frame_count(engine);
-  for (const entry of params.getAll('input'))
+  for (const entry of test_params.getAll('input'))
     engine.ccall('web_add_input', null, ['string'], [entry]);
   const t = performance.now();
   const run = count > 0 ? engine._web_run_frames(count) : -1;
@@ -105,6 +115,18 @@ async function run_test_mode() {
   if (run >= 0)
     document.title = `frames ${run}`;
   page.state = 'tested';
+}
+
+// A shared link's texts, set in the engine for the next start; false (shown) when the link is bad.
+async function shared_texts_set(engine) {
+  const { unpack_texts, set_texts } = await import('./texts.js');
+  try {
+    set_texts(engine, await unpack_texts(fragment.get('intro')));
+    return true;
+  } catch (error) {
+    show_failure(`bad link: ${error.message}`);
+    return false;
+  }
 }
 
 // The player is made and its worklet loaded before the first gesture; the gesture resumes the
@@ -117,13 +139,14 @@ function make_music() {
   analyser.connect(audio.destination);
   page.analyser = analyser;
   const ready = new Promise((resolve) => player.onInitialized(resolve));
-  return { audio, ready, music: { play: (bytes) => player.play(bytes), stop: () => player.stop() } };
+  return { audio, ready, player, music: { play: (bytes) => player.play(bytes), stop: () => player.stop() } };
 }
 
 let sound = null;
 let engine = null;      // the instance while a show runs
 let instance = null;    // the one instance, once made
 let instance_memory = null;
+let first_step_due = false;   // a show has started and its first step has not run yet
 // Each step's start and end are kept for the tests and the benchmark, up to ten minutes of steps.
 const max_steps_kept = 2 * 60 * 60 * 10;
 
@@ -137,12 +160,21 @@ function make_instance() {
   instance = new_instance({
     music: sound.music,
     toggleFullScreen: toggle_full_screen,   // Alt+Enter, as the program takes it
+    onStarted: () => {
+      page.shows += 1;
+      first_step_due = true;
+      editor_host.started?.();
+    },
     onStep: (start, end) => {
       if (page.steps.length < max_steps_kept)
         page.steps.push(start, end);
+      if (first_step_due)
+        page.first_frame_ms = end;
+      first_step_due = false;
     },
     onEnded: () => {
       engine = null;
+      editor_host.ended?.();
       show_cover('play again');
     },
   });
@@ -164,6 +196,35 @@ async function start_show() {
   }
 }
 
+// What the editor works with: the one instance, the sound, a restart, and the hooks it sets for
+// the engine's refusals and starts.
+const editor_host = {
+  instance: () => instance,
+  sound: () => sound,
+  canvas,
+  restart: restart_show,
+  refused: null,
+  started: null,
+  ended: null,
+};
+
+// The editor's change: the running show starts again from its first frame with the assets set so
+// far; a show not running yet starts, as a click on the cover would.
+async function restart_show() {
+  if (page.state === 'running')
+    engine._web_restart_show();
+  else
+    await start_show();
+}
+
+let editor = null;   // the editor module's promise, once opened
+function open_editor() {
+  if (editor)
+    editor.then((e) => e.toggle());
+  else
+    editor = import('./editor.js').then((m) => m.open_editor(editor_host));
+}
+
 function toggle_full_screen() {
   if (document.fullscreenElement)
     document.exitFullscreen();
@@ -183,9 +244,21 @@ function fit_canvas() {
   canvas.style.height = `${480 * scale}px`;
 }
 
+// Keys typed into the editor are the editor's; the show's are those sent while it has the focus.
+function for_the_editor(event) {
+  return event.target instanceof Element && event.target.closest('#editor, #edit') !== null;
+}
+
 function on_key(event, down) {
   if (event.ctrlKey || event.metaKey)
     return;
+  if (for_the_editor(event)) {
+    // A key pressed on the picture may be let go in a text area: the show must see it end.
+    const sym = sdl_keys[event.code];
+    if (!down && engine && sym !== undefined)
+      engine._web_key(sym, 0, 0);
+    return;
+  }
   if (down && (page.state === 'cover' || page.state === 'ended')) {
     event.preventDefault();
     // Only a new press: the repeats of a key held as the show ended (Escape) would start it again.
@@ -231,6 +304,9 @@ function run_page() {
   stage.addEventListener('pointermove', on_pointer_move);
   stage.addEventListener('pointerleave', () => { last_x = null; });
   canvas.addEventListener('dblclick', toggle_full_screen);
+  document.getElementById('edit').addEventListener('click', open_editor);
+  if (fragment.has('intro'))
+    open_editor();
   document.addEventListener('fullscreenchange', fit_canvas);
   addEventListener('resize', fit_canvas);
   // A hidden tab gets no animation frames, so the picture stops; the music stops with it.
@@ -242,7 +318,7 @@ function run_page() {
   });
 }
 
-if (params.has('frames'))
+if (test_params.has('frames'))
   run_test_mode();
 else
   run_page();

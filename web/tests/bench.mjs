@@ -1,6 +1,7 @@
 // bench.mjs -- make bench-web: ten seconds of the paced show in headless chromium, timed from inside
 // the page; the tab's memory over twenty shows, each ended with Escape and started again with "play
-// again"; and the page's payload. Usage: node bench.mjs WEB_BUILD
+// again"; the editor's restart, from the last key typed to the new show's first frame; and the
+// page's payload. Usage: node bench.mjs WEB_BUILD
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -12,6 +13,8 @@ const web_build = path.resolve(process.argv[2] || 'build-web');
 const seconds = 10;
 const period_ms = 1000 / 60;
 const music_player = new Set(['chiptune3.js', 'chiptune3.worklet.js', 'libopenmpt.worklet.js']);
+const editor_files = new Set(['editor.js', 'editor.css', 'texts.js']);   // loaded only when the editor is opened
+const restarts = 15;
 
 function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
@@ -65,6 +68,30 @@ const memory_over_shows = (shows) => on_page(async (page, browser) => {
   console.log(`memory after ${shows} shows in one tab:\n  ${figures.join('\n  ')}`);
 });
 
+// Words typed into the big scroller's text, each a burst of keys as a typist's: the time from the
+// last key's event to the end of the first step of the show it restarted, both on the page's clock.
+const restart_after_typing = () => on_page(async (page) => {
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.steps.length >= 120);
+  await page.click('#edit');
+  await page.waitForSelector('#big-text:not([disabled])');
+  await page.evaluate(() => document.getElementById('big-text').addEventListener('keydown', (e) => {
+    window.copperline.last_key_ms = e.timeStamp;
+  }));
+  await page.focus('#big-text');
+  const waits = [];
+  for (let i = 0; i < restarts; ++i) {
+    const shows = await page.evaluate(() => window.copperline.shows);
+    await page.keyboard.type(` word${i}`, { delay: 30 });
+    await page.waitForFunction((s) => window.copperline.shows > s && window.copperline.first_frame_ms > window.copperline.last_key_ms, {}, shows);
+    waits.push(await page.evaluate(() => window.copperline.first_frame_ms - window.copperline.last_key_ms));
+    await new Promise((r) => setTimeout(r, 300));
+  }
+  waits.sort((a, b) => a - b);
+  console.log(`editor: last key to the restarted show's first frame, ${restarts} words: median ${percentile(waits, 50).toFixed(1)} ms, ` +
+    `min ${waits[0].toFixed(1)} ms, max ${waits[waits.length - 1].toFixed(1)} ms (the debounce included)`);
+});
+
 function report_steps(flat) {
   const starts = [], costs = [];
   for (let i = 0; i + 1 < flat.length; i += 2) {
@@ -87,7 +114,7 @@ function report_steps(flat) {
 }
 
 function report_payload() {
-  let page = 0, page_gz = 0, player = 0, player_gz = 0;
+  let page = 0, page_gz = 0, player = 0, player_gz = 0, editor = 0, editor_gz = 0;
   console.log('payload (bytes, gzip -9):');
   for (const name of fs.readdirSync(web_build).sort()) {
     const file = path.join(web_build, name);
@@ -95,13 +122,18 @@ function report_payload() {
       continue;
     const bytes = fs.readFileSync(file);
     const gz = zlib.gzipSync(bytes, { level: 9 }).length;
-    console.log(`  ${name.padEnd(24)} ${String(bytes.length).padStart(9)} ${String(gz).padStart(9)}${music_player.has(name) ? '  (music player)' : ''}`);
-    if (music_player.has(name)) { player += bytes.length; player_gz += gz; } else { page += bytes.length; page_gz += gz; }
+    const part = music_player.has(name) ? '  (music player)' : editor_files.has(name) ? '  (editor)' : '';
+    console.log(`  ${name.padEnd(24)} ${String(bytes.length).padStart(9)} ${String(gz).padStart(9)}${part}`);
+    if (music_player.has(name)) { player += bytes.length; player_gz += gz; }
+    else if (editor_files.has(name)) { editor += bytes.length; editor_gz += gz; }
+    else { page += bytes.length; page_gz += gz; }
   }
   console.log(`  page without the player   ${String(page).padStart(9)} ${String(page_gz).padStart(9)}`);
   console.log(`  music player              ${String(player).padStart(9)} ${String(player_gz).padStart(9)}`);
+  console.log(`  editor, when opened       ${String(editor).padStart(9)} ${String(editor_gz).padStart(9)}`);
 }
 
 report_steps(await timed_show());
 await memory_over_shows(20);
+await restart_after_typing();
 report_payload();

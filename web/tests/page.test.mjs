@@ -166,8 +166,11 @@ test('the cover: a click starts the show and its music, Escape leaves "play agai
   });
   assert.deepEqual(taken, [true, true, true, true, true]);
 
-  // The viewer turns the wave up before leaving; the next show must start as the first did.
+  // The viewer turns the wave up before leaving; the next show must start as the first did. The
+  // keys above wait in the engine's queue until a step takes them: two steps, and they are all in.
   const amplitude = () => page.evaluate(() => window.copperline.engine._web_wave_amplitude());
+  const queued_at = await steps_run(page);
+  await page.waitForFunction((n) => window.copperline.steps.length / 2 >= n + 2, {}, queued_at);
   const first_amplitude = await amplitude();
   await page.keyboard.press('ArrowDown');
   await page.waitForFunction((a) => window.copperline.engine._web_wave_amplitude() !== a, {}, first_amplitude);

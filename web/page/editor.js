@@ -1,0 +1,395 @@
+// editor.js -- "make your own": the texts, pictures and music of the intro from the viewer's own
+// files, every change a restart of the show in the same instance; the share link and the video.
+// Loaded by index.js only when the editor is opened. Files are checked here before any is read
+// whole, the engine's bitmap loader checks what it is given, and a refusal is shown by its field.
+import { text_fields, text_bytes, builtin_text, set_asset, pack_texts, unpack_texts, largest_text } from './texts.js';
+
+// A change restarts the show this long after the last one: the typing settles, and the first frame
+// of the new show still comes well inside 200 ms of the last key.
+const debounce_ms = 100;
+
+// The pictures by their kit file names, the asset each replaces and what it is to the viewer.
+const picture_fields = [
+  { id: 'logo.png', asset: 'logo.bmp', what: 'the logo' },
+  { id: 'big-font.png', asset: 'fontti_perus.bmp', what: "the big scroller's font" },
+  { id: 'mini-font.png', asset: 'minifontti.bmp', what: "the bar's font" },
+  { id: 'bar.png', asset: 'palkki.bmp', what: 'the bar' },
+  { id: 'copper.png', asset: 'copper1.bmp', what: 'the copper bands' },
+];
+const music_field = { id: 'music', asset: 'chip-huora.xm', what: 'the music' };
+
+// Bounds that hold before a file is read whole or decoded, as the kit's: far above a real intro's
+// files, far below what would hold the page. The loader takes at most 16,384 pixels a side.
+const largest_picture_file = 16 * 1024 * 1024;
+const largest_music_file = 32 * 1024 * 1024;
+const largest_side = 16384;
+const largest_pixels = 16 * 1024 * 1024;
+
+const png_signature = [137, 80, 78, 71, 13, 10, 26, 10];
+const megabytes = (bytes) => `${(bytes / 1048576).toFixed(1)} MB`;
+const count = (n) => n.toLocaleString('en');
+
+// A picture's problem, as the message by its field: the file, what is wrong, the fix.
+class Refusal extends Error {}
+
+function element(tag, attributes = {}, ...children) {
+  const e = document.createElement(tag);
+  for (const [name, value] of Object.entries(attributes))
+    e.setAttribute(name, value);
+  e.append(...children);
+  return e;
+}
+
+// The 24-bit bottom-up BMP the engine's loader reads; pixels below half alpha become the key,
+// magenta, which the intro draws as transparent.
+function bmp_from_rgba(rgba, width, height) {
+  const stride = (width * 3 + 3) & ~3;
+  const bmp = new Uint8Array(54 + stride * height);
+  const view = new DataView(bmp.buffer);
+  bmp.set([66, 77]);
+  view.setUint32(2, bmp.length, true);
+  view.setUint32(10, 54, true);
+  view.setUint32(14, 40, true);
+  view.setInt32(18, width, true);
+  view.setInt32(22, height, true);
+  view.setUint16(26, 1, true);
+  view.setUint16(28, 24, true);
+  view.setUint32(34, stride * height, true);
+  for (let y = 0; y < height; ++y) {
+    let out = 54 + (height - 1 - y) * stride;
+    for (let x = 0, at = y * width * 4; x < width; ++x, at += 4, out += 3) {
+      const transparent = rgba[at + 3] < 128;
+      bmp[out] = transparent ? 255 : rgba[at + 2];
+      bmp[out + 1] = transparent ? 0 : rgba[at + 1];
+      bmp[out + 2] = transparent ? 255 : rgba[at];
+    }
+  }
+  return bmp;
+}
+
+// The decoded picture's RGBA as the file holds it. A 2D canvas keeps its pixels premultiplied, which
+// moves the colour of a half-transparent pixel by one here and there; a WebGL texture takes them as
+// they are, so it is read back from one when the GPU takes the picture's size.
+function straight_pixels(bitmap, width, height) {
+  const gl = new OffscreenCanvas(1, 1).getContext('webgl2');
+  if (!gl || Math.max(width, height) > gl.getParameter(gl.MAX_TEXTURE_SIZE))
+    return null;
+  try {
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());
+    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, gl.getParameter(gl.TEXTURE_BINDING_2D), 0);
+    const pixels = new Uint8Array(width * height * 4);
+    gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    return gl.getError() === gl.NO_ERROR ? pixels : null;
+  } finally {
+    gl.getExtension('WEBGL_lose_context')?.loseContext();
+  }
+}
+
+function canvas_pixels(bitmap, width, height) {
+  const context = new OffscreenCanvas(width, height).getContext('2d', { willReadFrequently: true });
+  context.drawImage(bitmap, 0, 0);
+  return context.getImageData(0, 0, width, height).data;
+}
+
+async function decode_png(file, width, height) {
+  let bitmap;
+  try {
+    bitmap = await createImageBitmap(file, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+  } catch {
+    throw new Refusal(`${file.name} is not a PNG the browser can decode: save it again as PNG`);
+  }
+  try {
+    return bmp_from_rgba(straight_pixels(bitmap, width, height) ?? canvas_pixels(bitmap, width, height), width, height);
+  } finally {
+    bitmap.close();
+  }
+}
+
+// A picture file as the BMP form the loader reads: a PNG decoded here after its header's size is
+// checked, a BMP as it is (the loader says what it refuses). Throws a Refusal with the message.
+export async function picture_bytes(file) {
+  if (file.size > largest_picture_file)
+    throw new Refusal(`${file.name} is ${megabytes(file.size)}; a picture may be at most ${megabytes(largest_picture_file)}: save it as PNG, or smaller`);
+  const head = new Uint8Array(await file.slice(0, 24).arrayBuffer());
+  if (png_signature.every((b, i) => head[i] === b)) {
+    const view = new DataView(head.buffer);
+    const width = head.length >= 24 ? view.getUint32(16) : 0;
+    const height = head.length >= 24 ? view.getUint32(20) : 0;
+    if (width < 1 || height < 1)
+      throw new Refusal(`${file.name} has no PNG image header: save it again as PNG`);
+    if (width > largest_side || height > largest_side || width * height > largest_pixels)
+      throw new Refusal(`${file.name} is ${count(width)} × ${count(height)} pixels; a picture may be at most ` +
+        `${count(largest_side)} on a side and ${count(largest_pixels)} pixels in all: make it smaller`);
+    return decode_png(file, width, height);
+  }
+  if (head[0] === 66 && head[1] === 77)
+    return new Uint8Array(await file.arrayBuffer());
+  throw new Refusal(`${file.name} is neither a PNG nor a BMP picture: save it as PNG`);
+}
+
+async function music_bytes(file) {
+  if (file.size > largest_music_file)
+    throw new Refusal(`${file.name} is ${megabytes(file.size)}; a module may be at most ${megabytes(largest_music_file)}: save it with fewer or shorter samples`);
+  if (file.size === 0)
+    throw new Refusal(`${file.name} is empty: choose a module (XM, MOD, S3M, IT or MPTM)`);
+  return new Uint8Array(await file.arrayBuffer());
+}
+
+// One field: its label, its control, the line for its problems, and drag and drop onto it.
+function labelled_field(id, label_text, control) {
+  const problem = element('p', { id: `${id}-problem`, class: 'problem', 'aria-live': 'polite' });
+  control.setAttribute('aria-describedby', problem.id);
+  return element('div', { class: 'field' }, element('label', { for: id }, label_text), control, problem);
+}
+
+export function open_editor(host) {
+  let engine = null;
+  let timer = 0;
+  const texts = {};        // the text areas' edited strings by id, only those edited
+  const trying = new Map();   // asset fields whose new file waits for the next start: id -> file name
+
+  const section = element('section', { id: 'editor', 'aria-labelledby': 'editor-title' },
+    element('h2', { id: 'editor-title' }, 'make your own'),
+    element('p', {}, 'Each change plays the intro again from its start. Click the picture (or Tab to it) to steer it with the keys again.'));
+
+  const say = (id, text) => {
+    const p = document.getElementById(`${id}-problem`);
+    p.textContent = text;
+  };
+
+  // Everything changed since the last restart reaches the engine at once, after the typing settles.
+  const schedule = () => {
+    clearTimeout(timer);
+    timer = setTimeout(apply, debounce_ms);
+  };
+
+  function apply() {
+    for (const [id, text] of Object.entries(texts)) {
+      const field = text_fields[id];
+      const { bytes, gaps } = text_bytes(engine, text, field.big);
+      if (bytes.length > largest_text) {
+        say(id, `${field.what} is ${count(bytes.length)} bytes; it may be at most ${count(largest_text)}: shorten it. The show keeps the last text.`);
+        continue;
+      }
+      set_asset(engine, field.asset, bytes);
+      const shown = [...new Set(gaps.map((g) => (g.character === ' ' ? 'U+0020' : g.character)))];
+      say(id, gaps.length === 0 ? '' : `no letter in the font for ${shown.join(' ')} (first on line ${gaps[0].line}): shown as spaces`);
+    }
+    host.restart();
+  }
+
+  for (const [id, field] of Object.entries(text_fields)) {
+    const area = element('textarea', { id, rows: field.big ? 6 : 3, spellcheck: 'false' });
+    area.disabled = true;   // until the engine has given its own text
+    area.addEventListener('input', () => {
+      texts[id] = area.value;
+      schedule();
+    });
+    section.append(field_box(id, field.what, area));
+  }
+
+  function field_box(id, what, control) {
+    return labelled_field(id, what[0].toUpperCase() + what.slice(1), control);
+  }
+
+  // A chosen or dropped file for an asset field; nothing is set when it is refused.
+  async function take_file(entry, file, read) {
+    try {
+      const bytes = await read(file);
+      if (set_asset(engine, entry.asset, bytes) !== 1)
+        throw new Refusal(`${file.name}: the intro has no ${entry.asset} to replace`);
+      trying.set(entry.id, file.name);
+      say(entry.id, `${file.name}: trying it…`);
+      if (entry === music_field)
+        music.waiting = { name: file.name, bytes };
+      schedule();
+    } catch (error) {
+      say(entry.id, error instanceof Refusal ? error.message : `${file.name} cannot be read (${error.message}): choose it again`);
+    }
+  }
+
+  const picture_box = element('fieldset', {}, element('legend', {}, 'pictures: PNG or BMP, chosen or dropped on their field'));
+  for (const entry of picture_fields) {
+    const input = element('input', { id: entry.id, type: 'file', accept: '.png,.bmp,image/png,image/bmp' });
+    input.addEventListener('change', () => input.files[0] && take_file(entry, input.files[0], picture_bytes));
+    const box = field_box(entry.id, `${entry.what} (${entry.id})`, input);
+    droppable(box, (file) => take_file(entry, file, picture_bytes));
+    picture_box.append(box);
+  }
+  section.append(picture_box);
+
+  const music_input = element('input', { id: music_field.id, type: 'file', accept: '.xm,.mod,.s3m,.it,.mptm' });
+  const music = { waiting: null, good: null };   // the module being tried; the last one that played
+  music_input.addEventListener('change', () => music_input.files[0] && take_file(music_field, music_input.files[0], music_bytes));
+  const music_box = field_box(music_field.id, 'The music: a module (XM, MOD, S3M, IT, MPTM)', music_input);
+  droppable(music_box, (file) => take_file(music_field, file, music_bytes));
+  section.append(music_box);
+
+  // The player says whether it could read the module only once it has tried: one it cannot is
+  // refused here, and the last good music (or the built-in song) plays again.
+  const player = host.sound().player;
+  player.onMetadata(() => {
+    if (music.waiting)
+      music.good = music.waiting.bytes;
+    music.waiting = null;
+  });
+  player.onError((error) => {
+    if (!music.waiting || error.type !== 'ptr')
+      return;
+    say(music_field.id, `${music.waiting.name}: the player cannot read it as a module; choose an XM, MOD, S3M, IT or MPTM file. The show keeps the last music.`);
+    music.waiting = null;
+    if (music.good)
+      set_asset(engine, music_field.asset, music.good);
+    else
+      engine.ccall('web_forget_asset', null, ['string'], [music_field.asset]);
+    host.restart();
+  });
+
+  // Share: the edited texts in the link's fragment.
+  const share = element('button', { id: 'share', type: 'button' }, 'share link');
+  const share_link = element('a', { id: 'share-link', href: '#' }, '');
+  share_link.hidden = true;
+  share.addEventListener('click', async () => {
+    const code = await pack_texts(texts);
+    share_link.href = `${location.origin}${location.pathname}#intro=${code}`;
+    share_link.textContent = share_link.href;
+    share_link.hidden = false;
+    navigator.clipboard?.writeText(share_link.href).catch(() => {});
+  });
+  section.append(element('div', { class: 'field' }, share,
+    element('small', {}, ' the texts only: pictures and music are too large for a link'), element('br'), share_link));
+
+  const record = element('button', { id: 'record', type: 'button' }, 'record video');
+  const recording = element('a', { id: 'recording', download: 'copperline.webm', href: '#' }, '');
+  recording.hidden = true;
+  section.append(element('div', { class: 'field' }, record, ' ', recording));
+  const recorder = video_recorder(host, record, recording);
+  record.addEventListener('click', recorder.toggle);
+
+  const later = 'comes with the kit: a zip that copperline-kit build takes as it is';
+  section.append(element('div', { class: 'field' },
+    element('button', { id: 'download-kit', type: 'button', disabled: '', title: later }, 'download kit'), ' ',
+    element('button', { id: 'download-page', type: 'button', disabled: '', title: later.replace('copperline-kit build takes', 'a static host serves') }, 'download page'),
+    element('small', {}, ' the downloads come with the kit')));
+
+  host.refused = (name, why) => {
+    const reason = why.replace(/^cannot load "[^"]*": /, '');
+    for (const [id, file] of trying) {
+      const entry = [...picture_fields, music_field].find((e) => e.id === id);
+      if (name !== '' && entry.asset !== name)
+        continue;
+      say(id, name === ''
+        ? `${file}: the intro cannot be built with it (${why}); the show keeps the last good ${entry.what.replace(/^the /, '')}.`
+        : `${file}: ${reason}; save it as PNG, or as a 24-bit uncompressed BMP. The show keeps the last good ${entry.what.replace(/^the /, '')}.`);
+      trying.delete(id);
+    }
+  };
+  host.started = () => {
+    for (const id of trying.keys())
+      say(id, '');
+    trying.clear();
+  };
+  host.ended = () => recorder.stop();
+
+  // A file dropped anywhere else must not send the tab away to show it.
+  for (const type of ['dragover', 'drop'])
+    document.addEventListener(type, (e) => e.preventDefault());
+
+  const edit = document.getElementById('edit');
+  document.head.append(element('link', { rel: 'stylesheet', href: 'editor.css' }));
+  document.getElementById('controls').after(section);
+  edit.setAttribute('aria-expanded', 'true');
+
+  const ready = host.instance().then(async (instance) => {
+    engine = instance;
+    for (const id of Object.keys(text_fields)) {
+      const area = document.getElementById(id);
+      area.value = builtin_text(engine, id);
+      area.disabled = false;
+    }
+    const shared = new URLSearchParams(location.hash.slice(1)).get('intro');
+    if (shared !== null) {
+      try {
+        Object.assign(texts, await unpack_texts(shared));
+        for (const [id, text] of Object.entries(texts))
+          document.getElementById(id).value = text;
+        apply_without_restart();
+      } catch (error) {
+        say('big-text', `this link's texts cannot be used: ${error.message}`);
+      }
+    }
+  });
+
+  // A shared link's texts are set before the first show; the viewer starts it as ever.
+  function apply_without_restart() {
+    for (const [id, text] of Object.entries(texts))
+      set_asset(engine, text_fields[id].asset, text_bytes(engine, text, text_fields[id].big).bytes);
+  }
+
+  return {
+    ready,
+    toggle() {
+      section.hidden = !section.hidden;
+      edit.setAttribute('aria-expanded', String(!section.hidden));
+    },
+  };
+
+  function droppable(box, take) {
+    box.addEventListener('dragover', (e) => {
+      e.preventDefault();
+      box.classList.add('dropping');
+    });
+    box.addEventListener('dragleave', () => box.classList.remove('dropping'));
+    box.addEventListener('drop', (e) => {
+      e.preventDefault();
+      box.classList.remove('dropping');
+      const file = e.dataTransfer.files[0];
+      if (file)
+        take(file);
+    });
+  }
+}
+
+// "record video": the canvas and the music into a WebM while the intro plays from its start,
+// offered as a download when stopped (or when the show ends).
+function video_recorder(host, button, link) {
+  let recorder = null;
+  const stop = () => recorder?.stop();
+  async function toggle() {
+    if (recorder) {
+      stop();
+      return;
+    }
+    const { audio, player } = host.sound();
+    const tap = audio.createMediaStreamDestination();
+    player.gain.connect(tap);
+    const tracks = [...host.canvas.captureStream(60).getVideoTracks(), ...tap.stream.getAudioTracks()];
+    const type = ['video/webm;codecs=vp9,opus', 'video/webm;codecs=vp8,opus', 'video/webm']
+      .find((t) => MediaRecorder.isTypeSupported(t));
+    recorder = new MediaRecorder(new MediaStream(tracks), type ? { mimeType: type } : {});
+    const chunks = [];
+    recorder.addEventListener('dataavailable', (e) => chunks.push(e.data));
+    recorder.addEventListener('stop', () => {
+      player.gain.disconnect(tap);
+      for (const track of tracks)
+        track.stop();
+      const video = new Blob(chunks, { type: 'video/webm' });
+      if (link.href.startsWith('blob:'))
+        URL.revokeObjectURL(link.href);
+      link.href = URL.createObjectURL(video);
+      link.textContent = `download copperline.webm (${(video.size / 1048576).toFixed(1)} MB)`;
+      link.hidden = false;
+      button.textContent = 'record video';
+      recorder = null;
+      link.focus();
+    });
+    recorder.start(1000);
+    button.textContent = 'stop recording';
+    await host.restart();   // from the intro's first frame
+  }
+  return { toggle, stop };
+}

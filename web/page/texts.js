@@ -1,0 +1,160 @@
+// texts.js -- the editor's texts: the page's strings to the glyph map's bytes (the engine's own map
+// says which characters have a cell), and the share link's fragment that carries them compressed.
+
+// The text areas by id, with the asset each replaces and the font that draws it.
+export const text_fields = {
+  'big-text': { asset: 'scrolltext.txt', big: true, what: "the big scroller's text" },
+  'bar-text': { asset: 'scrolltext2.txt', big: false, what: "the bar's text" },
+};
+
+// The most bytes a text may have, as a kit's text file: far above a real intro's.
+export const largest_text = 1024 * 1024;
+// A link's packed texts and what they may unpack to: two texts at most with room for JSON escapes.
+const largest_code = 1024 * 1024;
+const largest_unpacked = 4 * largest_text;
+
+// The letters beyond ASCII that the fonts draw, kept as their Latin-1 bytes.
+const latin1_letters = new Set(['Å', 'Ä', 'Ö', 'å', 'ä', 'ö', '£']);
+
+// The text's bytes: ASCII stays (lower case too: the map draws it with the capitals' cells), the
+// letters above become their Latin-1 bytes, and every character without a cell in the font becomes
+// a space, listed in gaps with its line. Line ends become CR LF, as the intro's own texts have them.
+export function text_bytes(engine, text, big) {
+  const cells = engine._web_font_cells(big ? 1 : 0);
+  const bytes = [];
+  const gaps = [];
+  let line = 1;
+  for (const character of text.replace(/\r\n?/g, '\n')) {
+    if (character === '\n') {
+      bytes.push(13, 10);
+      line += 1;
+      continue;
+    }
+    const code = character.codePointAt(0);
+    const byte = (code >= 32 && code < 127) || latin1_letters.has(character) ? code : -1;
+    const cell = byte < 0 ? -1 : engine._web_glyph_index(byte);
+    if (cell < 0 || cell >= cells) {
+      gaps.push({ line, character });
+      bytes.push(32);
+    } else {
+      bytes.push(byte);
+    }
+  }
+  return { bytes: Uint8Array.from(bytes), gaps };
+}
+
+// The text bytes as the page shows them: Latin-1, CR LF as one line end.
+export function text_from_bytes(bytes) {
+  let text = '';
+  for (const byte of bytes)
+    text += String.fromCharCode(byte);
+  return text.replace(/\r\n/g, '\n');
+}
+
+// Bytes into the engine's memory for one call; freed after it.
+export function with_bytes(engine, bytes, use) {
+  const at = engine._malloc(Math.max(bytes.length, 1));
+  if (!at)
+    throw new Error('the page is out of memory');
+  try {
+    engine.HEAPU8.set(bytes, at);
+    return use(at, bytes.length);
+  } finally {
+    engine._free(at);
+  }
+}
+
+export function set_asset(engine, name, bytes) {
+  return with_bytes(engine, bytes, (at, size) => engine.ccall('web_set_asset', 'number',
+    ['string', 'number', 'number'], [name, at, size]));
+}
+
+export function builtin_text(engine, id) {
+  const name = text_fields[id].asset;
+  const size = engine.ccall('web_builtin_asset_size', 'number', ['string'], [name]);
+  const at = engine.ccall('web_builtin_asset', 'number', ['string'], [name]);
+  return text_from_bytes(engine.HEAPU8.subarray(at, at + size));
+}
+
+// texts: { 'big-text': string, 'bar-text': string }, either left out for the built-in one.
+export function set_texts(engine, texts) {
+  for (const [id, field] of Object.entries(text_fields))
+    if (typeof texts[id] === 'string')
+      set_asset(engine, field.asset, text_bytes(engine, texts[id], field.big).bytes);
+}
+
+function base64url(bytes) {
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += 0x8000)
+    binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+function from_base64url(code) {
+  if (!/^[A-Za-z0-9_-]*$/.test(code))
+    throw new Error('the #intro= code holds characters that base64url does not use');
+  const binary = atob(code.replace(/-/g, '+').replace(/_/g, '/'));
+  return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+}
+
+export async function pack_texts(texts) {
+  const json = new TextEncoder().encode(JSON.stringify(texts));
+  const packed = new Blob([json]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+  return base64url(new Uint8Array(await new Response(packed).arrayBuffer()));
+}
+
+// Reads a stream whole, refusing it as soon as it passes limit bytes: a link may be made to unpack
+// to far more than it holds.
+async function read_bounded(stream, limit) {
+  const reader = stream.getReader();
+  const chunks = [];
+  let length = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done)
+      break;
+    length += value.length;
+    if (length > limit) {
+      reader.cancel();
+      throw new Error(`its texts unpack to more than ${limit} bytes`);
+    }
+    chunks.push(value);
+  }
+  const whole = new Uint8Array(length);
+  let at = 0;
+  for (const chunk of chunks) {
+    whole.set(chunk, at);
+    at += chunk.length;
+  }
+  return whole;
+}
+
+// The texts a link's #intro= code carries; throws with the reason when it is not one the page made.
+export async function unpack_texts(code) {
+  if (code.length > largest_code)
+    throw new Error(`the #intro= code is longer than ${largest_code} characters`);
+  const packed = from_base64url(code);
+  let json;
+  try {
+    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+    json = new TextDecoder('utf-8', { fatal: true }).decode(await read_bounded(stream, largest_unpacked));
+  } catch (error) {
+    throw new Error(`the #intro= code does not unpack (${error.message}); copy the whole link again`);
+  }
+  let texts;
+  try {
+    texts = JSON.parse(json);
+  } catch {
+    throw new Error('the #intro= code does not hold the page\'s texts');
+  }
+  if (typeof texts !== 'object' || texts === null || Array.isArray(texts))
+    throw new Error('the #intro= code does not hold the page\'s texts');
+  const kept = {};
+  for (const id of Object.keys(text_fields))
+    if (typeof texts[id] === 'string') {
+      if (texts[id].length > largest_text)
+        throw new Error(`${text_fields[id].what} in the link is longer than ${largest_text} characters`);
+      kept[id] = texts[id];
+    }
+  return kept;
+}

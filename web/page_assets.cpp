@@ -1,0 +1,134 @@
+// page_assets.cpp -- the page's assets by name, and the plain archives built from them.
+#include "web/page_assets.h"
+#include "assets/archive.h"
+#include <map>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+
+// Every asset the page has replaced, by archive name: set (for the next show) and good (what the
+// last show that started used).
+static std::map<std::string, Bytes> set_assets, good_assets;
+
+// A directory and data area as archive_fetch walks them, every entry already plain.
+struct PageArchive {
+    std::vector<ArchiveEntry> directory;   // ends with the null-named entry
+    Bytes data;
+};
+
+// The archive the running (or last) show fetched from, and the one being tried; they swap when a
+// tried start succeeds. Scene texts point into the data, so it lives until the next swap.
+static PageArchive archives[2];
+static int good_slot = -1;   // -1: the base archive
+
+// The archive the page's assets replace entries of: the built-in one, or a kit's beside the page.
+static ArchiveEntry* base_directory = archive_directory;
+static unsigned char* base_data = archive_data;
+
+void use_page_base(ArchiveEntry* directory, unsigned char* data)
+{
+    base_directory = directory;
+    base_data = data;
+    if (good_slot < 0)
+        use_archive(directory, data);
+}
+
+bool page_asset_known(const char* name)
+{
+    for (const ArchiveEntry* entry = base_directory; entry->name; ++entry)
+        if (std::string(entry->name) == name)
+            return true;
+    return false;
+}
+
+int set_page_asset(const char* name, const unsigned char* bytes, std::int32_t size)
+{
+    if (!page_asset_known(name) || size < 0 || (size > 0 && !bytes))
+        return 0;
+    set_assets[name] = Bytes(bytes, bytes + size);
+    return 1;
+}
+
+void forget_page_asset(const char* name) { set_assets.erase(name); }
+
+void revert_page_asset(const char* name)
+{
+    const auto good = good_assets.find(name);
+    if (good == good_assets.end())
+        set_assets.erase(name);
+    else
+        set_assets[name] = good->second;
+}
+
+bool page_asset_changed(const char* name)
+{
+    const auto set = set_assets.find(name), good = good_assets.find(name);
+    if (set == set_assets.end() || good == good_assets.end())
+        return (set == set_assets.end()) != (good == good_assets.end());
+    return set->second != good->second;
+}
+
+bool page_assets_tried_differ() { return set_assets != good_assets; }
+
+const unsigned char* builtin_asset(const char* name, std::int32_t* size)
+{
+    if (!page_asset_known(name))
+        return nullptr;
+    return archive_fetch_from(base_directory, base_data, name, size);   // descrambles once
+}
+
+// The built-in directory's names in its order, each with the page's bytes or the built-in ones.
+static void build_archive(PageArchive& archive)
+{
+    archive.directory.clear();
+    archive.data.clear();
+    for (const ArchiveEntry* entry = base_directory; entry->name; ++entry) {
+        const auto given = set_assets.find(entry->name);
+        std::int32_t size = 0;
+        const unsigned char* bytes = nullptr;
+        if (given != set_assets.end()) {
+            bytes = given->second.data();
+            size = std::int32_t(given->second.size());
+        } else {
+            bytes = builtin_asset(entry->name, &size);
+        }
+        archive.data.insert(archive.data.end(), bytes, bytes + size);
+        archive.directory.push_back({size, entry->name, true});
+    }
+    archive.directory.push_back({0, nullptr, true});
+}
+
+static void use_slot(int slot)
+{
+    if (slot < 0)
+        use_archive(base_directory, base_data);
+    else
+        use_archive(archives[slot].directory.data(), archives[slot].data.data());
+}
+
+static int tried_slot() { return good_slot == 0 ? 1 : 0; }
+
+void try_page_assets()
+{
+    if (set_assets.empty() && good_slot < 0)
+        return;   // nothing replaced yet: the built-in archive as it is
+    build_archive(archives[tried_slot()]);
+    use_slot(tried_slot());
+}
+
+void keep_page_assets()
+{
+    if (set_assets.empty() && good_slot < 0)
+        return;
+    good_slot = tried_slot();
+    good_assets = set_assets;
+    archives[tried_slot()] = PageArchive{};
+}
+
+void back_to_good_assets()
+{
+    set_assets = good_assets;
+    archives[tried_slot()] = PageArchive{};
+    use_slot(good_slot);
+}

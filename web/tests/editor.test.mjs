@@ -1,0 +1,421 @@
+// editor.test.mjs -- "make your own" in headless chromium: typing restarts the show with the text,
+// a shared link's frames, pictures dropped and refused, the recorded video, keys, labels and the
+// phone layout. Run by ctest as: node editor.test.mjs WEB_BUILD OUTPUT_FOLDER
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { serve } from './serve.mjs';
+import { launch_chromium } from './browser.mjs';
+
+const [web_build, output] = process.argv.slice(2).map((p) => path.resolve(p));
+const run = promisify(execFile);
+// The frame the live show and the test mode are compared at: two seconds in, the new text on screen.
+const compared_frame = 120;
+
+let server;
+let browser;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(web_build, 'editor.js')), `${web_build}/editor.js is missing: make web has not built the page`);
+  fs.mkdirSync(output, { recursive: true });
+  server = await serve({ '/': web_build });
+  browser = await launch_chromium();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function open_page(query = '', viewport = { width: 800, height: 700 }) {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  await page.setViewport(viewport);
+  await page.goto(`${server.url}/index.html${query}`);
+  return page;
+}
+
+// The page at its cover with the editor open and its texts filled in.
+async function open_editor(viewport) {
+  const page = await open_page('', viewport);
+  await page.waitForFunction(() => window.copperline.state === 'cover');
+  await page.click('#edit');
+  await page.waitForSelector('#big-text:not([disabled])');
+  return page;
+}
+
+// Each show's n-th presented frame, kept as RGBA bytes: the engine presents every frame through
+// putImageData, so the count since a show started is the frame number the test mode counts to.
+function keep_frame(page, n) {
+  return page.evaluate((n) => {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    let show = -1;
+    let presented = 0;
+    window.kept_frames = {};
+    CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+      put.call(this, image, ...rest);
+      if (show !== window.copperline.shows) {
+        show = window.copperline.shows;
+        presented = 0;
+      }
+      if (++presented === n)
+        window.kept_frames[show] = Array.from(this.getImageData(0, 0, 640, 480).data);
+    };
+  }, n);
+}
+
+const canvas_pixels = (page) => page.evaluate(() =>
+  Array.from(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data));
+
+// The test mode's last frame for a query (with a fragment, perhaps).
+async function test_mode_frame(address) {
+  const page = await browser.newPage();
+  await page.goto(address);
+  await page.waitForFunction(() => window.copperline.state === 'tested');
+  const title = await page.title();
+  const pixels = await canvas_pixels(page);
+  await page.close();
+  return { title, pixels };
+}
+
+function differing(a, b) {
+  let n = 0;
+  for (let i = 0; i < a.length; i += 4)
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2])
+      n += 1;
+  return n;
+}
+
+const shows = (page) => page.evaluate(() => window.copperline.shows);
+
+test('typing: the show restarts with the typed text within 2 s, its frames are the shared link\'s in the test mode, and the keys typed stay in the text area', async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.steps.length >= 60);
+  await keep_frame(page, compared_frame);
+  const amplitude = await page.evaluate(() => window.copperline.engine._web_wave_amplitude());
+
+  await page.focus('#big-text');
+  await page.evaluate(() => document.getElementById('big-text').select());
+  await page.keyboard.type('Hello ÅÄÖ åäö £ [_] ~ F ');
+  for (const key of ['ArrowDown', 'ArrowDown', 'Space'])
+    await page.keyboard.press(key);
+  const typed_at = await shows(page);
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, typed_at);
+  const restarted = await shows(page);
+  await page.waitForFunction((s) => window.kept_frames[s], { timeout: 10000 }, restarted);
+  assert.equal(await shows(page), restarted, 'the show restarted again with nothing changed');
+
+  const state = await page.evaluate(() => ({
+    text: document.getElementById('big-text').value,
+    amplitude: window.copperline.engine._web_wave_amplitude(),
+    full_screen: document.fullscreenElement !== null,
+    gaps: document.getElementById('big-text-problem').textContent,
+  }));
+  assert.equal(state.text, 'Hello ÅÄÖ åäö £ [_] ~ F  ', 'the arrows moved the cursor and the space was typed');
+  assert.equal(state.amplitude, amplitude, 'keys typed into the text area reached the show');
+  assert.equal(state.full_screen, false, 'the F typed went to full screen');
+  assert.match(state.gaps, /no letter in the font for ~ .*line 1/);
+
+  await page.click('#share');
+  await page.waitForFunction(() => !document.getElementById('share-link').hidden);
+  const link = await page.$eval('#share-link', (a) => a.href);
+  assert.match(link, /#intro=[A-Za-z0-9_-]+$/);
+  const live = await page.evaluate((s) => window.kept_frames[s], restarted);
+
+  // Back on the picture, the keys are the show's again.
+  await page.click('#screen');
+  await page.keyboard.press('ArrowDown');
+  await page.waitForFunction((a) => window.copperline.engine._web_wave_amplitude() !== a, { timeout: 2000 }, amplitude);
+  await page.close();
+
+  const shared = await test_mode_frame(`${link}&frames=${compared_frame}`);
+  const plain = await test_mode_frame(`${server.url}/index.html?frames=${compared_frame}`);
+  assert.equal(shared.title, `frames ${compared_frame}`);
+  assert.equal(differing(shared.pixels, live), 0, 'the shared link\'s frame is not the typed show\'s');
+  assert.ok(differing(plain.pixels, live) > 1000, 'the typed text did not change the big scroller\'s pixels');
+
+  // The same link opened for viewing fills the editor with its texts.
+  const viewer = await open_page(link.slice(server.url.length + '/index.html'.length));
+  await viewer.waitForFunction(() => document.getElementById('big-text')?.value.startsWith('Hello'));
+  assert.equal(await viewer.$eval('#big-text', (t) => t.value), state.text);
+  await viewer.close();
+});
+
+test('texts: the page\'s characters become the glyph map\'s bytes, and a link made elsewhere or a bad one', async () => {
+  const page = await open_page();
+  await page.waitForFunction(() => window.copperline.state === 'cover');
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  const cases = [
+    ['Hå£Z', true, [72, 229, 163, 90], []],
+    ['aÅäÖ', false, [97, 197, 228, 214], []],
+    ['a\nb\r\nc', true, [97, 13, 10, 98, 13, 10, 99], []],
+    ['[é€\t', true, [91, 32, 32, 32], ['é', '€', '\t']],
+    ['[_', false, [32, 32], ['[', '_']],   // the bar's font stops after £
+  ];
+  for (const [text, big, bytes, gaps] of cases) {
+    const result = await page.evaluate(async (text, big) => {
+      const { text_bytes } = await import('./texts.js');
+      const r = text_bytes(window.copperline.engine, text, big);
+      return { bytes: Array.from(r.bytes), gaps: r.gaps.map((g) => g.character) };
+    }, text, big);
+    assert.deepEqual(result, { bytes, gaps }, JSON.stringify(text));
+  }
+  await page.close();
+
+  // A link packed here with node's own deflate: the page reads any raw deflate, not only its own.
+  const packed = zlib.deflateRawSync(Buffer.from(JSON.stringify({ 'bar-text': 'ÅÄÖ from elsewhere' }))).toString('base64url');
+  const elsewhere = await test_mode_frame(`${server.url}/index.html#intro=${packed}&frames=30`);
+  const plain = await test_mode_frame(`${server.url}/index.html?frames=30`);
+  assert.equal(elsewhere.title, 'frames 30');
+  assert.ok(differing(elsewhere.pixels, plain.pixels) > 0, 'the link\'s bar text changed nothing');
+
+  const bomb = zlib.deflateRawSync(Buffer.alloc(8 * 1024 * 1024, 32)).toString('base64url');
+  for (const [code, reason] of [['@@@', /base64url/], ['AAAA', /does not unpack/], [bomb, /more than/],
+    [zlib.deflateRawSync(Buffer.from('[1,2]')).toString('base64url'), /does not hold the page's texts/]]) {
+    const refused = await test_mode_frame(`${server.url}/index.html#intro=${code}&frames=30`);
+    assert.match(refused.title, /^failed: bad link: /, code.slice(0, 20));
+    assert.match(refused.title, reason, code.slice(0, 20));
+  }
+});
+
+// A picture file of the test's own: a 24-bit BMP header (with the bit count and pixel rows given)
+// or a PNG signature and header claiming a size, with nothing after it.
+function bmp_header(width, height, bits, pixel_bytes) {
+  const b = Buffer.alloc(54 + pixel_bytes);
+  b.write('BM', 0, 'latin1');
+  b.writeUInt32LE(b.length, 2);
+  b.writeUInt32LE(54, 10);
+  b.writeUInt32LE(40, 14);
+  b.writeInt32LE(width, 18);
+  b.writeInt32LE(height, 22);
+  b.writeUInt16LE(1, 26);
+  b.writeUInt16LE(bits, 28);
+  return b;
+}
+
+function png_header(width, height) {
+  const b = Buffer.alloc(33);
+  Buffer.from([137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13]).copy(b);
+  b.write('IHDR', 12, 'latin1');
+  b.writeUInt32BE(width, 16);
+  b.writeUInt32BE(height, 20);
+  return b;
+}
+
+// A PNG of the test's own, 8-bit RGBA, each pixel's colour from its column: exact bytes, as no
+// canvas (which keeps its pixels premultiplied) would write them.
+const crc_table = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k++)
+    c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (const b of bytes)
+    c = crc_table[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+function png_chunk(type, data) {
+  const chunk = Buffer.alloc(12 + data.length);
+  chunk.writeUInt32BE(data.length, 0);
+  chunk.write(type, 4, 'latin1');
+  data.copy(chunk, 8);
+  chunk.writeUInt32BE(crc32(chunk.subarray(4, 8 + data.length)), 8 + data.length);
+  return chunk;
+}
+function png_file(width, height, pixel) {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 6, 0, 0, 0], 8);
+  const rows = Buffer.alloc(height * (1 + 4 * width));
+  for (let y = 0; y < height; y++)
+    for (let x = 0; x < width; x++)
+      Buffer.from(pixel(x, y)).copy(rows, y * (1 + 4 * width) + 1 + 4 * x);
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), png_chunk('IHDR', header),
+    png_chunk('IDAT', zlib.deflateSync(rows)), png_chunk('IEND', Buffer.alloc(0))]);
+}
+
+test('pictures: a PNG becomes the 24-bit bottom-up BMP the loader reads, its colours exact, alpha below half the magenta key', async () => {
+  const page = await open_page();
+  // Column x: alpha 0, 127, 128, 200, 255; row 1 another colour, to see the rows' order.
+  const alphas = [0, 127, 128, 200, 255];
+  const colour = (x, y) => (y === 0 ? [200, 100, 7] : [3, 150, 250]);
+  const png = png_file(5, 2, (x, y) => [...colour(x, y), alphas[x]]);
+  const bmp = Buffer.from(await page.evaluate(async (bytes) => {
+    const { picture_bytes } = await import('./editor.js');
+    const file = new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], 'tiny.png');
+    return Array.from(await picture_bytes(file));
+  }, png.toString('base64')));
+  assert.deepEqual([bmp.toString('latin1', 0, 2), bmp.readInt32LE(18), bmp.readInt32LE(22), bmp.readUInt16LE(28),
+    bmp.readUInt32LE(30), bmp.readUInt32LE(10)], ['BM', 5, 2, 24, 0, 54]);
+  const stride = 16;   // 5 pixels of 3 bytes, padded to 4
+  assert.equal(bmp.length, 54 + 2 * stride);
+  for (let y = 0; y < 2; y++)
+    for (let x = 0; x < 5; x++) {
+      const at = 54 + (1 - y) * stride + 3 * x;   // the file's first row is the picture's bottom one
+      const want = alphas[x] < 128 ? [255, 0, 255] : colour(x, y);
+      assert.deepEqual([bmp[at + 2], bmp[at + 1], bmp[at]], want, `pixel ${x},${y} at alpha ${alphas[x]}`);
+    }
+  await page.close();
+});
+
+// The logo's own colour, found nowhere else in the intro's frames.
+const logo_colour = [17, 234, 85];
+
+const colour_count = (page, colour) => page.evaluate((c) => {
+  const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+  let n = 0;
+  for (let i = 0; i < d.length; i += 4)
+    if (d[i] === c[0] && d[i + 1] === c[1] && d[i + 2] === c[2])
+      n += 1;
+  return n;
+}, colour);
+
+test('pictures: a PNG logo dropped on its field plays (alpha below half transparent); a bad file shows its message by the field, names it, and the show keeps the last good logo', async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.steps.length >= 60);
+  await keep_frame(page, 60);
+  const before_drop = await shows(page);
+  const logo = png_file(60, 40, (x) => [...logo_colour, x < 30 ? 255 : x < 45 ? 200 : 100]);
+  await page.evaluate(async (bytes) => {
+    const file = new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], 'my-logo.png', { type: 'image/png' });
+    const transfer = new DataTransfer();
+    transfer.items.add(file);
+    document.getElementById('logo.png').closest('.field').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, logo.toString('base64'));
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before_drop);
+  const dropped_show = await shows(page);
+  await page.waitForFunction((s) => window.kept_frames[s], {}, dropped_show);
+  const frame = await page.evaluate((s) => window.kept_frames[s], dropped_show);
+  const count_in_frame = (c) => frame.filter((_, i) => i % 4 === 0 && frame[i] === c[0] && frame[i + 1] === c[1] && frame[i + 2] === c[2]).length;
+  assert.ok(count_in_frame(logo_colour) >= 900, `the dropped logo's opaque part is not on the screen (${count_in_frame(logo_colour)} pixels)`);
+  assert.equal(count_in_frame([255, 0, 255]), 0, 'the transparent part shows as magenta');
+  assert.equal(await page.$eval('[id="logo.png-problem"]', (p) => p.textContent), '');
+  const good_shows = await shows(page);
+
+  const bad_files = [
+    ['bad-logo.bmp', bmp_header(8, 8, 16, 256), /^bad-logo\.bmp: not a 24-bit uncompressed BMP; save it as PNG/],
+    ['cut-logo.bmp', bmp_header(100, 100, 24, 10), /^cut-logo\.bmp: pixel rows cut short; /],
+    ['notes.png', Buffer.from('not a picture at all\n'), /^notes\.png is neither a PNG nor a BMP picture: save it as PNG/],
+    ['huge.png', png_header(30000, 30000), /^huge\.png is 30,000 × 30,000 pixels; .*make it smaller/],
+    ['broken.png', png_header(20, 20), /^broken\.png is not a PNG the browser can decode/],
+    ['heavy.bmp', Buffer.alloc(17 * 1024 * 1024, 66), /^heavy\.bmp is 17\.0 MB; a picture may be at most 16\.0 MB/],
+  ];
+  const input = await page.$('[id="logo.png"]');
+  for (const [name, bytes, message] of bad_files) {
+    const file = path.join(output, name);
+    fs.writeFileSync(file, bytes);
+    const steps = await page.evaluate(() => window.copperline.steps.length);
+    await page.evaluate(() => { document.getElementById('logo.png-problem').textContent = ''; });
+    await input.uploadFile(file);
+    await page.waitForFunction(() => /[^…]$/.test(document.getElementById('logo.png-problem').textContent), { timeout: 2000 });
+    assert.match(await page.$eval('[id="logo.png-problem"]', (p) => p.textContent), message, name);
+    await page.waitForFunction((n) => window.copperline.steps.length >= n + 20, {}, steps);
+    assert.equal(await shows(page), good_shows, `${name} restarted the show`);
+    assert.ok(await colour_count(page, logo_colour) > 0, `${name} took the good logo away`);
+  }
+  // The field's message is read with its control.
+  assert.match(await input.evaluate((i) => i.getAttribute('aria-describedby')), /logo\.png-problem/);
+  await page.close();
+});
+
+function audible(page) {
+  return page.waitForFunction(() => {
+    const samples = new Float32Array(window.copperline.analyser.fftSize);
+    window.copperline.analyser.getFloatTimeDomainData(samples);
+    return samples.some((v) => Math.abs(v) > 1e-3);
+  }, { timeout: 3000, polling: 50 });
+}
+
+test('music: a file the player cannot read is refused by its field and the last music plays again; the recorded WebM has the picture and sound', async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await audible(page);
+  // A module of the viewer's own (the intro's song under another name) restarts the show with it.
+  const song = path.join(output, 'my-song.xm');
+  fs.copyFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), '../../assets/data/chip-huora.xm'), song);
+  const before_song = await shows(page);
+  await (await page.$('#music')).uploadFile(song);
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before_song);
+  await audible(page);
+  assert.equal(await page.$eval('#music-problem', (p) => p.textContent), '');
+
+  const noise = path.join(output, 'noise.xm');
+  fs.writeFileSync(noise, Buffer.alloc(4096, 0xff));
+  const before_upload = await shows(page);
+  await (await page.$('#music')).uploadFile(noise);
+  await page.waitForFunction(() => /cannot read it as a module/.test(document.getElementById('music-problem').textContent), { timeout: 3000 });
+  assert.match(await page.$eval('#music-problem', (p) => p.textContent), /^noise\.xm: .*XM, MOD, S3M, IT or MPTM/);
+  await page.waitForFunction((s) => window.copperline.shows >= s + 2, { timeout: 2000 }, before_upload);
+  await audible(page);
+
+  await page.click('#record');
+  await page.waitForFunction(() => document.getElementById('record').textContent === 'stop recording');
+  await new Promise((r) => setTimeout(r, 2500));
+  await page.click('#record');
+  await page.waitForFunction(() => !document.getElementById('recording').hidden, { timeout: 5000 });
+  const video = await page.evaluate(async () => {
+    const blob = await (await fetch(document.getElementById('recording').href)).blob();
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000)
+      binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(binary);
+  });
+  await page.close();
+  const file = path.join(output, 'recorded.webm');
+  fs.writeFileSync(file, Buffer.from(video, 'base64'));
+  const probe = JSON.parse((await run('ffprobe', ['-v', 'error', '-show_streams', '-show_format', '-of', 'json', file])).stdout);
+  const kinds = probe.streams.map((s) => `${s.codec_type}:${s.codec_name}`).sort();
+  assert.deepEqual(kinds.map((k) => k.split(':')[0]), ['audio', 'video'], JSON.stringify(kinds));
+  assert.ok(kinds.includes('audio:opus'), JSON.stringify(kinds));
+  assert.match(probe.format.format_name, /webm|matroska/);
+  const video_stream = probe.streams.find((s) => s.codec_type === 'video');
+  assert.deepEqual([video_stream.width, video_stream.height], [640, 480]);
+  // Decoded whole: frames in it, and sound above silence.
+  const { stderr } = await run('ffmpeg', ['-v', 'info', '-nostats', '-i', file, '-af', 'volumedetect', '-f', 'null', '-']);
+  const frames = Number((/frame=\s*([0-9]+)/.exec(stderr) ?? [])[1]);
+  const loudest = Number((/max_volume: (-?[0-9.]+) dB/.exec(stderr) ?? [])[1]);
+  assert.ok(frames >= 60, `${frames} frames in 2.5 s of recording`);
+  assert.ok(loudest > -30, `the recording's loudest sample is ${loudest} dB`);
+});
+
+test('keyboard and phone: the editor opens from the keyboard, every control has a label, and on a phone it sits below the canvas', async () => {
+  const page = await open_page('', { width: 375, height: 667, isMobile: true, hasTouch: true });
+  await page.waitForFunction(() => window.copperline.state === 'cover');
+  await page.focus('#edit');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#big-text:not([disabled])');
+  assert.equal(await page.evaluate(() => window.copperline.state), 'cover', 'Enter on the editor\'s control started the show');
+  const layout = await page.evaluate(() => {
+    const editor = document.getElementById('editor').getBoundingClientRect();
+    const canvas = document.getElementById('screen').getBoundingClientRect();
+    const unlabelled = [...document.querySelectorAll('#editor input, #editor textarea')].filter((e) => e.labels.length === 0).map((e) => e.id);
+    const nameless = [...document.querySelectorAll('#editor button, #edit')].filter((b) => !b.textContent.trim()).map((b) => b.id);
+    const ids = ['edit', 'big-text', 'bar-text', 'logo.png', 'big-font.png', 'mini-font.png', 'bar.png', 'copper.png', 'music',
+      'share', 'share-link', 'download-kit', 'download-page', 'record'].filter((id) => !document.getElementById(id));
+    return { below: editor.top >= canvas.bottom, inside: editor.left >= 0 && editor.right <= innerWidth,
+      scrolls_sideways: document.documentElement.scrollWidth > innerWidth, unlabelled, nameless, missing: ids,
+      expanded: document.getElementById('edit').getAttribute('aria-expanded') };
+  });
+  assert.deepEqual(layout, { below: true, inside: true, scrolls_sideways: false, unlabelled: [], nameless: [], missing: [], expanded: 'true' });
+  // Tab walks from the open control into the editor's fields.
+  await page.keyboard.press('Tab');
+  const reached = [];
+  for (let i = 0; i < 3; i++) {
+    reached.push(await page.evaluate(() => document.activeElement.id));
+    await page.keyboard.press('Tab');
+  }
+  assert.ok(reached.includes('big-text'), `Tab from the open control reached ${reached}`);
+  await page.screenshot({ path: path.join(output, 'editor-phone.png'), fullPage: true });
+  await page.close();
+});
