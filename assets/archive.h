@@ -4,9 +4,9 @@
 #include <cstdint>
 
 struct ArchiveEntry {
-    std::int32_t size;    // bytes in archive_data
-    const char* name;     // file name; null ends the directory
-    bool plain;           // already descrambled in this run; the packer emits false
+    std::int32_t size;   // bytes in archive_data
+    const char* name;    // file name; null ends the directory
+    bool plain;          // already descrambled in this run; the packer emits false
 };
 
 // Generated at build time from assets/data/ by tools/pack_archive. The data is writable because

@@ -51,8 +51,8 @@ std::vector<unsigned char> attached_archive_bytes(const std::vector<AttachedAsse
 }
 
 // Reads the directory from the payload's head; null on success with at pointing past it.
-static const char* parse_directory(const std::vector<unsigned char>& p, AttachedArchive& archive,
-                                   std::size_t& at, std::uint64_t& total)
+static const char* parse_directory(const std::vector<unsigned char>& p, AttachedArchive& archive, std::size_t& at,
+                                   std::uint64_t& total)
 {
     if (p.size() < 4)
         return "the directory is cut short";
@@ -224,6 +224,6 @@ int attach_archive_from_file(const char* path, std::string& reason)
         reason = std::string("the archive attached to the program is damaged: ") + fault;
         return 0;
     }
-        use_archive(attached.directory.data(), attached.data.data() + attached.data_offset);
+    use_archive(attached.directory.data(), attached.data.data() + attached.data_offset);
     return 1;
 }

@@ -63,8 +63,8 @@ static void convert_rows(const unsigned char* source, SDL_Surface* surface)
     }
 }
 
-static SDL_Surface* surface_from_bmp(const char* name, const unsigned char* bytes, std::int32_t size,
-                                     bool colour_keyed, bool in_video_memory)
+static SDL_Surface* surface_from_bmp(const char* name, const unsigned char* bytes, std::int32_t size, bool colour_keyed,
+                                     bool in_video_memory)
 {
     if (const char* fault = bmp_fault(bytes, size))
         return refuse(name, fault);

@@ -102,7 +102,7 @@ int setup_scene()
 
 std::array<SDL_Surface**, 9> scene_surfaces(Scene& s)
 {
-    return {&s.bar_strips[0], &s.bar_strips[1], &s.clean_bar, &s.mini_font,  &s.logo,
+    return {&s.bar_strips[0],  &s.bar_strips[1], &s.clean_bar,  &s.mini_font,  &s.logo,
             &s.copper_texture, &s.big_font,      &s.star_layer, &s.sine_canvas};
 }
 

@@ -11,21 +11,21 @@ constexpr const char* bar_text_asset = "scrolltext2.txt";   // the bar's text
 constexpr int bar_strip_width = 650;   // the screen's width and one mini cell beyond it, where glyphs enter
 
 struct Scene {
-    SDL_Surface* bar_strips[2];        // the bar scroller's strips, bar_strip_width x the height of
-                                       // "palkki.bmp", used in turn
-    SDL_Surface* clean_bar;            // the empty bar, same size
-    SDL_Surface* mini_font;            // mini_cell_width x mini_cell_height cells, colour-keyed
-    SDL_Surface* logo;                 // colour-keyed
-    SDL_Surface* copper_texture;       // column 0: one colour per row
-    SDL_Surface* big_font;             // one row of cells, colour-keyed
-    std::int32_t big_glyph_width;      // big_cell_width: the cell size the sine scroller steps by
-    std::int32_t big_glyph_height;     // big_cell_height
-    SDL_Surface* star_layer;           // screen-sized, opaque background
-    SDL_Surface* sine_canvas;          // screen-sized, colour-keyed
-    const unsigned char* sine_text;    // bytes of the big scroller's text, no terminator
-    std::int32_t sine_text_length;     // bytes
-    const unsigned char* bar_text;     // bytes of the bar's text, no terminator
-    std::int32_t bar_text_length;      // bytes
+    SDL_Surface* bar_strips[2];       // the bar scroller's strips, bar_strip_width x the height of
+                                      // "palkki.bmp", used in turn
+    SDL_Surface* clean_bar;           // the empty bar, same size
+    SDL_Surface* mini_font;           // mini_cell_width x mini_cell_height cells, colour-keyed
+    SDL_Surface* logo;                // colour-keyed
+    SDL_Surface* copper_texture;      // column 0: one colour per row
+    SDL_Surface* big_font;            // one row of cells, colour-keyed
+    std::int32_t big_glyph_width;     // big_cell_width: the cell size the sine scroller steps by
+    std::int32_t big_glyph_height;    // big_cell_height
+    SDL_Surface* star_layer;          // screen-sized, opaque background
+    SDL_Surface* sine_canvas;         // screen-sized, colour-keyed
+    const unsigned char* sine_text;   // bytes of the big scroller's text, no terminator
+    std::int32_t sine_text_length;    // bytes
+    const unsigned char* bar_text;    // bytes of the bar's text, no terminator
+    std::int32_t bar_text_length;     // bytes
 };
 
 // Every surface field of a scene, for code that frees, converts or checks them all.

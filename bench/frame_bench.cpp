@@ -98,7 +98,7 @@ static void time_floor(benchmark::State& state)
     std::vector<unsigned char> canvas(bytes), layer(bytes, 1), target(bytes);   // touched, so no page faults
     for (auto _ : state) {
         std::memset(canvas.data(), 0xF8, bytes);   // the byte does not matter, only the traffic
-        benchmark::ClobberMemory();   // else the compiler may drop a store the next one overwrites
+        benchmark::ClobberMemory();                // else the compiler may drop a store the next one overwrites
         std::memcpy(target.data(), layer.data(), bytes);
         benchmark::ClobberMemory();
         std::memcpy(target.data(), canvas.data(), bytes);
@@ -135,12 +135,12 @@ struct Timed {
 };
 
 static const Timed timed[] = {{"frame", [] { run_frame(); }},
-                               {"stars", step_starfield},
-                               {"bar", step_bar_scroller},
-                               {"logo", step_logo},
-                               {"sine_scroller", step_sine_scroller},
-                               {"flip", [] { SDL_Flip(screen); }},
-                               {"floor", nullptr}};
+                              {"stars", step_starfield},
+                              {"bar", step_bar_scroller},
+                              {"logo", step_logo},
+                              {"sine_scroller", step_sine_scroller},
+                              {"flip", [] { SDL_Flip(screen); }},
+                              {"floor", nullptr}};
 
 static const int depths[] = {16, 32};
 

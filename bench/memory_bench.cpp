@@ -14,9 +14,9 @@
 constexpr int checkpoints[] = {1, 10, 100, 1000, 10000};
 
 struct Memory {
-    long peak_kb;      // VmHWM: the most resident memory so far
-    long resident_kb;  // VmRSS: resident now
-    long maxrss_kb;    // getrusage's view of the peak, for a second opinion
+    long peak_kb;       // VmHWM: the most resident memory so far
+    long resident_kb;   // VmRSS: resident now
+    long maxrss_kb;     // getrusage's view of the peak, for a second opinion
 };
 
 static long status_field_kb(const char* text, const char* field)

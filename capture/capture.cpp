@@ -141,8 +141,9 @@ static void report_done(const CaptureOptions& o, const Output& out, std::int64_t
         return;
     const double took = double(steady_now_ns() - start_ns) / 1e9;
     std::printf("copperline-capture: %lld frames (%.2f s) at %d bits to %s%s in %.1f s: %.0f fps, %.1fx real time\n",
-                (long long)frames, seconds, o.depth, printable(out.path).c_str(), out.kind == OutputKind::frames ? "/" : "",
-                took, took > 0 ? double(frames) / took : 0.0, took > 0 ? seconds / took : 0.0);
+                (long long)frames, seconds, o.depth, printable(out.path).c_str(),
+                out.kind == OutputKind::frames ? "/" : "", took, took > 0 ? double(frames) / took : 0.0,
+                took > 0 ? seconds / took : 0.0);
 }
 
 static int start_engine(int depth)

@@ -77,15 +77,32 @@ static std::vector<std::string> input_arguments(const EncoderInput& in, int vide
 {
     // Both inputs are raw with their formats given here, so there is nothing to probe; a probe that
     // read seconds of one pipe ahead would wait for data stuck behind a full frame on the other.
-    std::vector<std::string> a = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                  "-probesize", "32", "-analyzeduration", "0", "-thread_queue_size", "64",
-                                  "-f", "rawvideo", "-pixel_format", in.pixel_format,
-                                  "-video_size", std::to_string(in.width) + "x" + std::to_string(in.height),
-                                  "-framerate", std::to_string(frames_per_second), "-i", "pipe:" + std::to_string(video_read)};
+    std::vector<std::string> a = {"ffmpeg",
+                                  "-hide_banner",
+                                  "-loglevel",
+                                  "error",
+                                  "-nostdin",
+                                  "-y",
+                                  "-probesize",
+                                  "32",
+                                  "-analyzeduration",
+                                  "0",
+                                  "-thread_queue_size",
+                                  "64",
+                                  "-f",
+                                  "rawvideo",
+                                  "-pixel_format",
+                                  in.pixel_format,
+                                  "-video_size",
+                                  std::to_string(in.width) + "x" + std::to_string(in.height),
+                                  "-framerate",
+                                  std::to_string(frames_per_second),
+                                  "-i",
+                                  "pipe:" + std::to_string(video_read)};
     if (audio_read >= 0)
         a.insert(a.end(), {"-probesize", "32", "-analyzeduration", "0", "-thread_queue_size", "64", "-f", "s16le",
-                           "-sample_rate", std::to_string(in.sample_rate), "-ac", "2",
-                           "-i", "pipe:" + std::to_string(audio_read)});
+                           "-sample_rate", std::to_string(in.sample_rate), "-ac", "2", "-i",
+                           "pipe:" + std::to_string(audio_read)});
     return a;
 }
 

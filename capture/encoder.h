@@ -24,14 +24,14 @@ struct Encoder {
 struct EncoderInput {
     const char* pixel_format;   // "bgr0", "rgb565le", "rgb24"
     int width, height;
-    int sample_rate;            // 0: no sound pipe
+    int sample_rate;   // 0: no sound pipe
 };
 
 // How long a frame may wait for ffmpeg, and the flag a stop signal sets.
 struct EncoderWatch {
-    std::int64_t stall_ns;                      // ffmpeg reading nothing this long is a failure
-    const std::atomic<int>* stop;               // non-zero: hand over at most the frame begun
-    std::int64_t stop_grace_ns;                 // how long the begun frame may take after a stop
+    std::int64_t stall_ns;          // ffmpeg reading nothing this long is a failure
+    const std::atomic<int>* stop;   // non-zero: hand over at most the frame begun
+    std::int64_t stop_grace_ns;     // how long the begun frame may take after a stop
 };
 
 enum class FeedResult {

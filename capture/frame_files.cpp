@@ -21,8 +21,7 @@ static void put_be32(std::vector<unsigned char>& out, std::uint32_t v)
 }
 
 // Length, type, data and the CRC of type and data.
-static void put_chunk(std::vector<unsigned char>& out, const char* type, const unsigned char* data,
-                      std::size_t size)
+static void put_chunk(std::vector<unsigned char>& out, const char* type, const unsigned char* data, std::size_t size)
 {
     put_be32(out, std::uint32_t(size));
     const std::size_t start = out.size();
@@ -48,8 +47,8 @@ static int deflate_rows(const unsigned char* rgb, int width, int height, std::ve
         std::memcpy(&raw[y * (row_bytes + 1) + 1], rgb + y * row_bytes, row_bytes);
     }
     packed.resize(libdeflate_zlib_compress_bound(compressor.get(), raw.size()));
-    const std::size_t size = libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), packed.data(),
-                                                      packed.size());
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), packed.data(), packed.size());
     packed.resize(size);
     return size > 0;
 }
@@ -100,7 +99,8 @@ void scale_rgb24(const unsigned char* rgb, int width, int height, int factor, st
                 row[2] = in[2];
             }
         for (int i = 1; i < factor; ++i)
-            std::memcpy(&out[(std::size_t(y) * factor + i) * out_row], &out[std::size_t(y) * factor * out_row], out_row);
+            std::memcpy(&out[(std::size_t(y) * factor + i) * out_row], &out[std::size_t(y) * factor * out_row],
+                        out_row);
     }
 }
 
@@ -155,8 +155,8 @@ int finish_wav(WavFile& wav)
 {
     unsigned char header[44];
     wav_header(header, wav.rate, wav.channels, wav.data_bytes);
-    const bool written = std::fseek(wav.file, 0, SEEK_SET) == 0 &&
-                         std::fwrite(header, 1, sizeof header, wav.file) == sizeof header;
+    const bool written =
+        std::fseek(wav.file, 0, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, wav.file) == sizeof header;
     const bool closed = std::fclose(wav.file) == 0;
     wav.file = nullptr;
     const std::string part = wav.path + part_suffix;
@@ -232,9 +232,8 @@ int prepare_frame_folder(const std::string& folder, bool force, std::string& err
     if (!folder_entries(folder, force, left, error))
         return 0;
     if (!force && !left.empty()) {
-        error = "the folder " + folder + " already holds " + std::to_string(left.size()) +
-                " files (such as " + left.front() +
-                "); add --force to remove this tool's earlier frames and soundtrack from it";
+        error = "the folder " + folder + " already holds " + std::to_string(left.size()) + " files (such as " +
+                left.front() + "); add --force to remove this tool's earlier frames and soundtrack from it";
         return 0;
     }
     return 1;

@@ -15,7 +15,7 @@ void scale_rgb24(const unsigned char* rgb, int width, int height, int factor, st
 
 // A 16-bit PCM WAV file being written; the header's sizes are filled in by finish_wav.
 struct WavFile {
-    std::string path;               // the finished file's name; written as path + ".part" until then
+    std::string path;   // the finished file's name; written as path + ".part" until then
     std::FILE* file = nullptr;
     std::uint32_t data_bytes = 0;   // sample bytes written so far
     int rate = 0;                   // sample frames per second

@@ -10,18 +10,18 @@
 #include <vector>
 
 struct QueuedFrame {
-    std::int64_t number = 0;                 // the output's frame number, from 0
-    std::vector<unsigned char> raw;          // the screen as it lies (raw_frame_bytes)
-    std::vector<std::int16_t> samples;       // the frame's sound, interleaved stereo
+    std::int64_t number = 0;             // the output's frame number, from 0
+    std::vector<unsigned char> raw;      // the screen as it lies (raw_frame_bytes)
+    std::vector<std::int16_t> samples;   // the frame's sound, interleaved stereo
 };
 
 struct FrameQueue {
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<QueuedFrame> frames;         // made once by open_queue, never resized after
+    std::vector<QueuedFrame> frames;   // made once by open_queue, never resized after
     std::deque<QueuedFrame*> free, ready;
-    bool closed = false;                     // no more frames will be put ready
-    bool aborted = false;                    // a writer failed: nobody waits any more
+    bool closed = false;    // no more frames will be put ready
+    bool aborted = false;   // a writer failed: nobody waits any more
 };
 
 void open_queue(FrameQueue& queue, int count, std::size_t raw_bytes, std::size_t sample_count);

@@ -12,12 +12,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 static const struct {
     const char* extension;
     OutputKind kind;
 } output_extensions[] = {
-    {".mp4", OutputKind::mp4}, {".mkv", OutputKind::mkv}, {".webm", OutputKind::webm}, {".gif", OutputKind::gif},
+    {".mp4", OutputKind::mp4},
+    {".mkv", OutputKind::mkv},
+    {".webm", OutputKind::webm},
+    {".gif", OutputKind::gif},
 };
 
 bool output_kind_of(const std::string& output, OutputKind& kind)
@@ -143,7 +145,8 @@ static int parse_flag(const std::string& arg, CaptureOptions& o)
 static int parse_valued(int argc, const char* const* argv, int& i, CaptureOptions& o, std::string& error)
 {
     const std::string arg = argv[i];
-    static const char* const valued[] = {"--seconds", "--start", "--depth", "--scale", "--crf", "--input", "--script", "--assets"};
+    static const char* const valued[] = {"--seconds", "--start", "--depth",  "--scale",
+                                         "--crf",     "--input", "--script", "--assets"};
     if (std::find_if(std::begin(valued), std::end(valued), [&](const char* v) { return arg == v; }) == std::end(valued))
         return -1;
     const char* value = option_value(argc, argv, i, error);
@@ -151,7 +154,8 @@ static int parse_valued(int argc, const char* const* argv, int& i, CaptureOption
         return 0;
     const std::string longest = std::to_string(int(longest_offline_seconds));
     if (arg == "--seconds" && !parse_seconds(value, o.seconds, 0.5 / capture_fps))
-        error = "--seconds wants a length from one frame (1/" + std::to_string(capture_fps) + ") to " + longest + " seconds, not '" + value + "'";
+        error = "--seconds wants a length from one frame (1/" + std::to_string(capture_fps) + ") to " + longest +
+                " seconds, not '" + value + "'";
     else if (arg == "--start" && !parse_seconds(value, o.start_seconds, 0.0))
         error = "--start wants a second from 0 to " + longest + ", not '" + value + "'";
     else if (arg == "--depth" && (!parse_whole(value, o.depth, 16, 32) || (o.depth != 16 && o.depth != 32)))

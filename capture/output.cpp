@@ -13,13 +13,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <system_error>
 #include <unistd.h>
 
-constexpr int video_queue_frames = 8;                  // drawn ahead while ffmpeg encodes
-constexpr std::int64_t stop_grace_ns = 300000000;      // a begun frame may finish this long after a stop
+constexpr int video_queue_frames = 8;               // drawn ahead while ffmpeg encodes
+constexpr std::int64_t stop_grace_ns = 300000000;   // a begun frame may finish this long after a stop
 // ffmpeg may take this long after a stop to finish the file (the frames in its queue, the index), so
 // that with the begun frame's grace the stop stays within a second; a slower one is ended.
 constexpr std::int64_t stop_finish_ns = 700000000;
@@ -59,7 +59,8 @@ static void fail_feed(Output& o, FeedResult result)
         record_failure(o, "ffmpeg stopped before the end: " + ffmpeg_said(o.encoder));
     } else if (result == FeedResult::stalled) {
         kill_encoder(o.encoder);
-        record_failure(o, "ffmpeg read nothing for " + std::string(stall) + ", so it was ended: " + ffmpeg_said(o.encoder));
+        record_failure(o, "ffmpeg read nothing for " + std::string(stall) +
+                              ", so it was ended: " + ffmpeg_said(o.encoder));
     } else {
         kill_encoder(o.encoder);
         record_failure(o, "ffmpeg had stopped reading the frames, so nothing could be finished");
@@ -185,7 +186,8 @@ static int open_video(Output& o, const CaptureOptions& options, std::string& err
     o.convert = !o.yuv && (raw == nullptr || (options.lossless && !wide_pixels()));
     o.pixel_format = o.yuv ? yuv_pixel_format(o.layout) : o.convert ? "rgb24" : raw;
     const EncoderInput input{o.pixel_format, o.yuv ? yuv_width(o.layout) : screen_width,
-                             o.yuv ? yuv_height(o.layout) : screen_height, kind_has_sound(o.kind) ? soundtrack_rate : 0};
+                             o.yuv ? yuv_height(o.layout) : screen_height,
+                             kind_has_sound(o.kind) ? soundtrack_rate : 0};
     if (!start_encoder(o.encoder, input, video_output_arguments(options, o.temp_path))) {
         error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
         unlink(o.temp_path.c_str());

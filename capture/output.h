@@ -23,28 +23,28 @@ struct OutputWatch {
 
 struct Output {
     OutputKind kind = OutputKind::mp4;
-    std::string path;                 // the chosen file or folder
-    std::string temp_path;            // video: where ffmpeg writes until it has finished
-    int scale = 1;                    // frames-only: the PNG's enlargement
-    bool force_clear = false;         // frames-only: clear this tool's earlier files first
-    const char* pixel_format = "";    // what ffmpeg is told the frames are
-    bool convert = false;             // raw frames become rgb24 before ffmpeg sees them
-    bool yuv = false;                 // raw frames become Y'CbCr in layout before ffmpeg sees them
+    std::string path;                // the chosen file or folder
+    std::string temp_path;           // video: where ffmpeg writes until it has finished
+    int scale = 1;                   // frames-only: the PNG's enlargement
+    bool force_clear = false;        // frames-only: clear this tool's earlier files first
+    const char* pixel_format = "";   // what ffmpeg is told the frames are
+    bool convert = false;            // raw frames become rgb24 before ffmpeg sees them
+    bool yuv = false;                // raw frames become Y'CbCr in layout before ffmpeg sees them
     YuvLayout layout{1, false};
     Encoder encoder;
-    WavFile wav;                      // frames-only
+    WavFile wav;   // frames-only
     FrameQueue queue;
     std::vector<std::thread> writers;
     std::atomic<std::int64_t> written{0};   // frames handed over whole (video) or saved (frames)
     std::mutex failure_lock;
-    std::string failure;              // the first writer failure, empty while all is well
+    std::string failure;   // the first writer failure, empty while all is well
     OutputWatch watch{};
 };
 
 // Opens the output the options name (path already chosen) and starts its writers. 1 on success;
 // 0 with a reason in error and nothing left behind.
-int open_output(Output& output, const CaptureOptions& options, const std::string& path,
-                const OutputWatch& watch, std::string& error);
+int open_output(Output& output, const CaptureOptions& options, const std::string& path, const OutputWatch& watch,
+                std::string& error);
 
 // A buffer for the next frame; null when a writer has failed (see output_failure).
 QueuedFrame* next_frame_buffer(Output& output);

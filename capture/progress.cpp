@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <unistd.h>
 
-constexpr std::int64_t bar_period_ns = 200000000;      // a terminal bar: five redraws a second
-constexpr std::int64_t line_period_ns = 5000000000;    // a log: a line every five seconds
+constexpr std::int64_t bar_period_ns = 200000000;     // a terminal bar: five redraws a second
+constexpr std::int64_t line_period_ns = 5000000000;   // a log: a line every five seconds
 constexpr std::int64_t sample_period_ns = 250000000;
-constexpr std::int64_t settled_ns = 1000000000;        // the rate is trusted once it spans this
+constexpr std::int64_t settled_ns = 1000000000;   // the rate is trusted once it spans this
 constexpr int bar_cells = 30;
 
 Progress start_progress(std::int64_t total_frames, bool quiet)
@@ -75,8 +75,8 @@ static void draw(Progress& p, std::int64_t done, std::int64_t now, bool last)
     for (int i = 0; i < bar_cells; ++i)
         bar[i] = i < filled ? '#' : '.';
     bar[bar_cells] = '\0';
-    std::fprintf(stderr, "\r[%s] %lld/%lld frames  %6.1f fps  %-12s", bar, (long long)done,
-                 (long long)p.total_frames, average, last ? "done" : left);
+    std::fprintf(stderr, "\r[%s] %lld/%lld frames  %6.1f fps  %-12s", bar, (long long)done, (long long)p.total_frames,
+                 average, last ? "done" : left);
     if (last)
         std::fputc('\n', stderr);
     std::fflush(stderr);

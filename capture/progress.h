@@ -7,12 +7,12 @@
 constexpr int rate_samples = 16;
 
 struct Progress {
-    bool terminal = false;           // standard error is a terminal: redraw one line
-    bool quiet = false;              // --quiet: nothing at all
+    bool terminal = false;   // standard error is a terminal: redraw one line
+    bool quiet = false;      // --quiet: nothing at all
     std::int64_t total_frames = 0;
-    std::int64_t start_ns = 0;       // steady clock at the first frame
-    std::int64_t last_shown_ns = 0;  // when a line was last drawn or printed
-    bool drawn = false;              // a bar is on the terminal's line
+    std::int64_t start_ns = 0;        // steady clock at the first frame
+    std::int64_t last_shown_ns = 0;   // when a line was last drawn or printed
+    bool drawn = false;               // a bar is on the terminal's line
     // (time, frames) a quarter of a second apart, the newest at sample_count - 1 (mod rate_samples)
     std::int64_t sample_ns[rate_samples] = {};
     std::int64_t sample_frames[rate_samples] = {};

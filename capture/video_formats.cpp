@@ -76,9 +76,10 @@ static void add_vp9(const CaptureOptions& o, std::vector<std::string>& a)
 // each frame gets its own palette, made as it comes, so nothing waits for the end of the show.
 static void add_gif(const CaptureOptions& o, std::vector<std::string>& a)
 {
-    a.insert(a.end(), {"-vf", "fps=30," + scale_filter(o) +
-                                  "split[a][b];[a]palettegen=stats_mode=single:reserve_transparent=0[p];"
-                                  "[b][p]paletteuse=new=1:dither=none",
+    a.insert(a.end(), {"-vf",
+                       "fps=30," + scale_filter(o) +
+                           "split[a][b];[a]palettegen=stats_mode=single:reserve_transparent=0[p];"
+                           "[b][p]paletteuse=new=1:dither=none",
                        "-f", "gif"});
 }
 
@@ -93,13 +94,13 @@ std::vector<std::string> video_output_arguments(const CaptureOptions& o, const s
         // ffmpeg's default AAC coder (two-loop search) spends three times as long on the song as on
         // all the video at ultrafast, on ffmpeg's one main thread; the fast coder at 192 kbit/s is
         // clean on this song.
-        a.insert(a.end(), {"-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k", "-movflags", "+faststart",
-                           "-f", "mp4"});
+        a.insert(a.end(),
+                 {"-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4"});
         break;
     case OutputKind::mkv:
         if (o.lossless)
-            a.insert(a.end(), {"-vf", video_filter(o, "bgr0"), "-c:v", "ffv1", "-level", "3", "-slices", "16",
-                               "-threads", "8"});
+            a.insert(a.end(),
+                     {"-vf", video_filter(o, "bgr0"), "-c:v", "ffv1", "-level", "3", "-slices", "16", "-threads", "8"});
         else
             add_h264(o, a);
         a.insert(a.end(), {"-c:a", "flac", "-f", "matroska"});
@@ -108,11 +109,8 @@ std::vector<std::string> video_output_arguments(const CaptureOptions& o, const s
         add_vp9(o, a);
         a.insert(a.end(), {"-c:a", "libopus", "-b:a", "160k", "-f", "webm"});
         break;
-    case OutputKind::gif:
-        add_gif(o, a);
-        break;
-    case OutputKind::frames:
-        break;
+    case OutputKind::gif: add_gif(o, a); break;
+    case OutputKind::frames: break;
     }
     a.push_back("file:" + path);
     return a;

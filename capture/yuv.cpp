@@ -104,8 +104,7 @@ static void enlarge_halved(const unsigned char* plane, int scale, unsigned char*
         enlarge_halved_odd(plane, scale, out);
 }
 
-void raw_to_yuv(const unsigned char* raw, const YuvLayout& l, std::vector<unsigned char>& planes,
-                unsigned char* out)
+void raw_to_yuv(const unsigned char* raw, const YuvLayout& l, std::vector<unsigned char>& planes, unsigned char* out)
 {
     const std::size_t plane = std::size_t(screen_width) * screen_height;
     const bool direct = l.scale == 1 && !l.halved_chroma;

@@ -8,11 +8,11 @@
 // The layout a frame takes: every plane enlarged scale times (nearest neighbour); the two chroma
 // planes full size, or halved in each direction (4:2:0).
 struct YuvLayout {
-    int scale;             // 1..4
-    bool halved_chroma;    // 4:2:0; else 4:4:4
+    int scale;            // 1..4
+    bool halved_chroma;   // 4:2:0; else 4:4:4
 };
 
-int yuv_width(const YuvLayout& layout);    // the luma plane's size
+int yuv_width(const YuvLayout& layout);   // the luma plane's size
 int yuv_height(const YuvLayout& layout);
 std::size_t yuv_frame_bytes(const YuvLayout& layout);
 const char* yuv_pixel_format(const YuvLayout& layout);   // "yuv420p" or "yuv444p"

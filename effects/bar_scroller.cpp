@@ -32,8 +32,8 @@ static void blit(SDL_Surface* source, SDL_Rect from, SDL_Surface* target, int x,
     SDL_UpperBlit(source, &from, target, &to);
 }
 
-void draw_mini_glyph(unsigned char character, SDL_Surface* font, SDL_Surface* target, int x, int y,
-                     int cell_width, int cell_height)
+void draw_mini_glyph(unsigned char character, SDL_Surface* font, SDL_Surface* target, int x, int y, int cell_width,
+                     int cell_height)
 {
     const int index = glyph_index(character);
     if (index < 0)

@@ -27,5 +27,5 @@ void step_bar_scroller();
 
 // Blits the glyph of character from font (cells in one row) onto target at (x, y); a character
 // without a cell draws nothing, and the font's colour key keeps its transparent pixels out.
-void draw_mini_glyph(unsigned char character, SDL_Surface* font, SDL_Surface* target, int x, int y,
-                     int cell_width, int cell_height);
+void draw_mini_glyph(unsigned char character, SDL_Surface* font, SDL_Surface* target, int x, int y, int cell_width,
+                     int cell_height);

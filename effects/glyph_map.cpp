@@ -9,10 +9,13 @@ static int ascii_upper(int byte) { return byte >= 'a' && byte <= 'z' ? byte - ('
 static int special_cell(int u)
 {
     switch (u) {
-    case 197: case 229: return 59;   // Å å
-    case 196: case 228: return 60;   // Ä ä
-    case 214: case 246: return 61;   // Ö ö
-    case 163: return 62;             // £
+    case 197:
+    case 229: return 59;   // Å å
+    case 196:
+    case 228: return 60;   // Ä ä
+    case 214:
+    case 246: return 61;   // Ö ö
+    case 163: return 62;   // £
     case '[': return 63;
     case '\\': return 64;
     case ']': return 65;
@@ -30,6 +33,6 @@ int glyph_index(unsigned char byte)
     const int special = special_cell(u);
     if (special >= 0)
         return special;
-    const int cell = u - 32;                   // 0..223
-    return cell < 128 ? cell : cell - 256;     // the font row is indexed by a signed byte
+    const int cell = u - 32;                 // 0..223
+    return cell < 128 ? cell : cell - 256;   // the font row is indexed by a signed byte
 }

@@ -4,7 +4,7 @@
 
 constexpr int mini_cell_width = 10;   // the bar scroller's font, "minifontti.bmp"
 constexpr int mini_cell_height = 15;
-constexpr int big_cell_width = 25;    // the sine scroller's font, "fontti_perus.bmp"
+constexpr int big_cell_width = 25;   // the sine scroller's font, "fontti_perus.bmp"
 constexpr int big_cell_height = 32;
 
 // How many cells each font draws, from cell 0 (space) up: the big one space..Z, Å Ä Ö £ and

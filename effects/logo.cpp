@@ -13,9 +13,9 @@ LogoBounce& logo_bounce() { return bounce; }
 void reset_logo() { bounce = LogoBounce{}; }
 
 constexpr int floor_y = logo_floor_y;
-constexpr double frame_time = 0.15;    // flight time per frame; there is no clock
+constexpr double frame_time = 0.15;   // flight time per frame; there is no clock
 constexpr int lowest_launch = 30;
-constexpr int launch_choices = 65;     // launch speeds 30..94
+constexpr int launch_choices = 65;   // launch speeds 30..94
 
 static int flight_height(const LogoBounce& b)
 {

@@ -14,12 +14,12 @@ constexpr int max_painted_columns = frame_columns;   // no x is painted twice
 // This holds the one precondition of both: the canvas is key_colour everywhere outside spans, which
 // is true while the scroller alone writes into it.
 struct PaintedColumns {
-    const SDL_Surface* canvas;    // all key_colour outside spans; null: no canvas is described
-    int width, height, pitch;     // the canvas's size and pitch when it was last filled whole
-    std::uint32_t key;            // key_colour of that fill
+    const SDL_Surface* canvas;   // all key_colour outside spans; null: no canvas is described
+    int width, height, pitch;    // the canvas's size and pitch when it was last filled whole
+    std::uint32_t key;           // key_colour of that fill
     ColumnSpan spans[max_painted_columns];
-    int count;                    // spans painted this frame, or the frame before until the re-key
-    bool overflowed;              // a column did not fit into spans: the canvas is not described
+    int count;         // spans painted this frame, or the frame before until the re-key
+    bool overflowed;   // a column did not fit into spans: the canvas is not described
 };
 
 static PaintedColumns painted;
@@ -46,8 +46,7 @@ static bool described(const SDL_Surface* canvas)
 {
     const PaintedColumns& p = painted;
     return p.canvas == canvas && !p.overflowed && p.width == canvas->w && p.height == canvas->h &&
-           p.pitch == canvas->pitch && p.key == key_colour && whole_clip(canvas) &&
-           copies_keyed_whole(canvas, screen);
+           p.pitch == canvas->pitch && p.key == key_colour && whole_clip(canvas) && copies_keyed_whole(canvas, screen);
 }
 
 // Columns side by side in one cache line of the canvas, and the rows any span among them holds: the

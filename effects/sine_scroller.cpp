@@ -23,10 +23,7 @@ void reset_sine_scroller()
 }
 
 // Unsigned arithmetic wraps where signed arithmetic would be undefined; this brings it back.
-static std::int32_t to_int32(std::uint32_t u)
-{
-    return u < 0x80000000u ? std::int32_t(u) : -std::int32_t(~u) - 1;
-}
+static std::int32_t to_int32(std::uint32_t u) { return u < 0x80000000u ? std::int32_t(u) : -std::int32_t(~u) - 1; }
 
 // The copper row of canvas row 0 in this frame. Unsigned: never negative, whatever the counter holds.
 static std::uint32_t copper_base(const SDL_Surface* copper)
@@ -49,8 +46,8 @@ static const std::uint32_t* copper_row_colours(const SDL_Surface* canvas, const 
     const bool wide = wide_pixels();
     std::uint32_t row = copper_base(copper);
     for (int y = 0; y < canvas->h; ++y) {
-        colours[std::size_t(y)] = wide ? *pixel_at<std::uint32_t>(copper, 0, int(row))
-                                       : *pixel_at<std::uint16_t>(copper, 0, int(row));
+        colours[std::size_t(y)] =
+            wide ? *pixel_at<std::uint32_t>(copper, 0, int(row)) : *pixel_at<std::uint16_t>(copper, 0, int(row));
         row = row + 1 == std::uint32_t(copper->h) ? 0 : row + 1;
     }
     return colours.data();

@@ -35,8 +35,8 @@ constexpr int wave_memo_size = 1024;   // a power of two above the frame_columns
 static_assert(wave_memo_size >= frame_columns, "one frame's phases never share a slot");
 
 struct WaveMemo {
-    bool ready;                           // false until the first frame: nothing kept yet
-    double amplitude, period;             // the controls the rows were computed with
+    bool ready;                 // false until the first frame: nothing kept yet
+    double amplitude, period;   // the controls the rows were computed with
     std::int32_t tan_wave;
     std::int64_t phase[wave_memo_size];   // the phase whose row each slot holds; -1 for none
     Sint16 row[wave_memo_size];

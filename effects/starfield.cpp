@@ -80,7 +80,7 @@ static void respawn_if_near(Star& s)
         return;
     s.x[0] = spawn_coordinate();   // x before y: the draw order is part of every run's sequence
     s.y[0] = spawn_coordinate();
-    s.z[0] = far_depth;            // the old trail stays in slots 1.. and is erased point by point
+    s.z[0] = far_depth;   // the old trail stays in slots 1.. and is erased point by point
 }
 
 // Slots 0..8 into 1..9. Through a copy of fixed size, which the compiler keeps in registers: a

@@ -2,12 +2,12 @@
 #pragma once
 #include <SDL.h>
 
-constexpr int star_table_size = 1000;                 // the star count: records seeded and stepped
-constexpr int star_history = 10;                      // positions kept per star, slot 0 newest
-constexpr int star_trail_length = star_history - 1;   // points a star shows; its oldest is erased
-constexpr int star_seed_draws = 3 * star_table_size;  // draws seed_stars takes: x, y, z per star
-constexpr int star_spawn_spread = 1200;               // x and y spawn from -600 to 599
-constexpr double star_far_depth = 20000.0;            // where stars spawn; seeded depths lie below
+constexpr int star_table_size = 1000;                  // the star count: records seeded and stepped
+constexpr int star_history = 10;                       // positions kept per star, slot 0 newest
+constexpr int star_trail_length = star_history - 1;    // points a star shows; its oldest is erased
+constexpr int star_seed_draws = 3 * star_table_size;   // draws seed_stars takes: x, y, z per star
+constexpr int star_spawn_spread = 1200;                // x and y spawn from -600 to 599
+constexpr double star_far_depth = 20000.0;             // where stars spawn; seeded depths lie below
 
 // One star's last positions. When a step begins, slot 0 is where the star moves on from and slot k
 // (1..star_trail_length) the point plotted k steps before, so the last slot is the one this step erases.

@@ -56,10 +56,10 @@ static std::vector<unsigned char> plain_copy(const std::uint8_t* bytes, std::siz
 
 struct Case {
     std::vector<std::string> entry_names;
-    std::vector<ArchiveEntry> directory;   // entries, then the terminator
+    std::vector<ArchiveEntry> directory;             // entries, then the terminator
     std::vector<std::vector<unsigned char>> plain;   // each entry's bytes once descrambled
-    unsigned char* data = nullptr;         // exactly the entries' bytes, so an overrun is caught
-    std::vector<File> files;               // written into the scratch folder, last writer wins
+    unsigned char* data = nullptr;                   // exactly the entries' bytes, so an overrun is caught
+    std::vector<File> files;                         // written into the scratch folder, last writer wins
 };
 
 static void take_entries(FuzzInput& in, Case& c)

@@ -29,8 +29,8 @@ static void write_input(const std::uint8_t* data, std::size_t size)
 // The pixel the loader should have made of the file's (B, G, R) at image column x, row y.
 static std::uint32_t expected_pixel(const std::uint8_t* data, int width, int height, int x, int y)
 {
-    const std::uint8_t* bgr = data + std::uint32_t(field_i32(data + 10)) +
-                              std::size_t(bmp_row_stride(width)) * (height - 1 - y) + 3 * x;
+    const std::uint8_t* bgr =
+        data + std::uint32_t(field_i32(data + 10)) + std::size_t(bmp_row_stride(width)) * (height - 1 - y) + 3 * x;
     return display_pixel(bgr[2], bgr[1], bgr[0]);
 }
 

@@ -31,8 +31,8 @@ static void fuzz_picture(const std::vector<unsigned char>& file)
         fuzz_fail("the loader's BMP of a picture does not read back");
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (!is_transparent(p, x, y) &&
-                std::memcmp(&p.rgba[(std::size_t(y) * width + x) * 4], &back.rgba[(std::size_t(y) * width + x) * 4], 3) != 0)
+            if (!is_transparent(p, x, y) && std::memcmp(&p.rgba[(std::size_t(y) * width + x) * 4],
+                                                        &back.rgba[(std::size_t(y) * width + x) * 4], 3) != 0)
                 fuzz_fail("an opaque pixel changed colour on its way to the loader's BMP");
 }
 

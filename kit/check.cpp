@@ -14,7 +14,7 @@ namespace {
 struct Checking {
     KitFolder folder;
     KitReport report;
-    int big_cells = big_font_cells;     // what the fonts that passed hold; the texts go by them
+    int big_cells = big_font_cells;   // what the fonts that passed hold; the texts go by them
     int mini_cells = mini_font_cells;
 };
 
@@ -66,8 +66,8 @@ void check_size(Checking& c, const KitFile& f, const std::string& name, int w, i
     const std::string stem = f.stem;
     if (stem == "logo") {
         if (w > l.max_width || h > l.max_height)
-            error(c, name + " is " + size_text(w, h) + "; the logo may be at most " + size_text(l.max_width, l.max_height) +
-                         ", the screen's size");
+            error(c, name + " is " + size_text(w, h) + "; the logo may be at most " +
+                         size_text(l.max_width, l.max_height) + ", the screen's size");
         return;
     }
     if (stem == "big-font" || stem == "mini-font") {
@@ -81,8 +81,9 @@ void check_size(Checking& c, const KitFile& f, const std::string& name, int w, i
         if (h < l.min_height || h > l.max_height)
             error(c, name + " is " + px(h) + " pixels high; its cells are " + size_text(cw, ch) +
                          (l.min_height == l.max_height ? ", so it must be exactly " + px(ch)
-                          : h < l.min_height       ? ", so it needs at least " + px(ch)
-                                                   : "; only the top " + px(ch) + " rows are drawn, keep it at most " + px(l.max_height)));
+                          : h < l.min_height
+                              ? ", so it needs at least " + px(ch)
+                              : "; only the top " + px(ch) + " rows are drawn, keep it at most " + px(l.max_height)));
         return;
     }
     if (stem == "bar") {
@@ -93,13 +94,16 @@ void check_size(Checking& c, const KitFile& f, const std::string& name, int w, i
             error(c, name + " is " + px(h) + " pixels high; at most " + px(l.max_height) +
                          " rows fit below the bar's place at y 450");
         if (w > l.max_width)
-            error(c, name + " is " + px(w) + " pixels wide; only its first column is used, keep it at most " + px(l.max_width));
+            error(c, name + " is " + px(w) + " pixels wide; only its first column is used, keep it at most " +
+                         px(l.max_width));
         return;
     }
     if (w > l.max_width)
-        error(c, name + " is " + px(w) + " pixels wide; only its first column is used, keep it at most " + px(l.max_width));
+        error(c, name + " is " + px(w) + " pixels wide; only its first column is used, keep it at most " +
+                     px(l.max_width));
     if (h > l.max_height)
-        error(c, name + " is " + px(h) + " pixels high; the bands' period may be at most " + px(l.max_height) + " rows");
+        error(c,
+              name + " is " + px(h) + " pixels high; the bands' period may be at most " + px(l.max_height) + " rows");
 }
 
 void picture_warnings(Checking& c, const KitFile& f, const std::string& name, const Picture& p)
@@ -115,7 +119,8 @@ void picture_warnings(Checking& c, const KitFile& f, const std::string& name, co
         clear_bar_rows += is_transparent(p, 0, y);
     if (magenta)
         warn(c, name + " has " + px(magenta) + " opaque magenta pixel" + (magenta > 1 ? "s" : "") + " (the first at " +
-                    px(first_x) + ", " + px(first_y) + "); magenta is transparent in the intro: use 254, 0, 255 to show it");
+                    px(first_x) + ", " + px(first_y) +
+                    "); magenta is transparent in the intro: use 254, 0, 255 to show it");
     if (clear_bar_rows)
         warn(c, name + " has " + px(clear_bar_rows) + " transparent pixel" + (clear_bar_rows > 1 ? "s" : "") +
                     " in its first column; the bar is opaque, they show as magenta");
@@ -204,7 +209,7 @@ void check_file(Checking& c, const KitFile& f)
     }
 }
 
-}  // namespace
+}   // namespace
 
 KitReport check_kit_folder(const std::string& folder)
 {

@@ -82,7 +82,8 @@ int kit_new(const std::string& path)
     close_kit_folder(folder);
     if (!written)
         return say("cannot write every file into " + path + ": " + std::strerror(errno), 1);
-    return say("wrote the intro's sources into " + path + "; edit them, then: copperline-kit build " + path + " -o NAME", 0);
+    return say(
+        "wrote the intro's sources into " + path + "; edit them, then: copperline-kit build " + path + " -o NAME", 0);
 }
 
 // Prints the report's lines; true when it builds.

@@ -14,7 +14,7 @@ struct PictureLimits {
 };
 
 struct KitFile {
-    const char* stem;           // the name without its extension: "logo" is logo.png or logo.bmp
+    const char* stem;   // the name without its extension: "logo" is logo.png or logo.bmp
     KitKind kind;
     const char* archive_name;   // the asset the engine fetches
     const char* what;           // for messages and the README: "the bouncing logo"

@@ -21,9 +21,9 @@ std::string check_module(const std::vector<unsigned char>& bytes, std::vector<st
 {
     int error = 0;
     const char* error_message = nullptr;
-    openmpt_module* module = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), keep_log_line, &warnings,
-                                                                openmpt_error_func_ignore, nullptr, &error,
-                                                                &error_message, nullptr);
+    openmpt_module* module =
+        openmpt_module_create_from_memory2(bytes.data(), bytes.size(), keep_log_line, &warnings,
+                                           openmpt_error_func_ignore, nullptr, &error, &error_message, nullptr);
     std::string fault;
     if (!module)
         fault = "is not a module libopenmpt plays (" + printable(error_message ? error_message : "unknown format") +

@@ -189,7 +189,10 @@ std::vector<unsigned char> png_of(const Picture& p)
     return out;
 }
 
-bool is_transparent(const Picture& p, int x, int y) { return p.rgba[(std::size_t(y) * p.width + x) * 4 + 3] < half_alpha; }
+bool is_transparent(const Picture& p, int x, int y)
+{
+    return p.rgba[(std::size_t(y) * p.width + x) * 4 + 3] < half_alpha;
+}
 
 bool is_opaque_magenta(const Picture& p, int x, int y)
 {

@@ -7,8 +7,8 @@
 #include <vector>
 
 struct KitFolder {
-    int fd = -1;         // the folder, opened once; every name is resolved against it
-    std::string path;    // as given, for messages
+    int fd = -1;        // the folder, opened once; every name is resolved against it
+    std::string path;   // as given, for messages
 };
 
 // 1 with the folder open; 0 with fault saying why ("no such folder").

@@ -4,14 +4,21 @@
 #include <cstdio>
 
 // The Latin-1 letters the glyph map has cells for; other code points above ASCII have none.
-static bool has_latin1_cell(std::uint32_t c) { return c == 0xC5 || c == 0xC4 || c == 0xD6 || c == 0xE5 || c == 0xE4 || c == 0xF6 || c == 0xA3; }
+static bool has_latin1_cell(std::uint32_t c)
+{
+    return c == 0xC5 || c == 0xC4 || c == 0xD6 || c == 0xE5 || c == 0xE4 || c == 0xF6 || c == 0xA3;
+}
 
 // One code point from s at i, advancing i; false for anything but well-formed UTF-8 (overlong forms,
 // surrogates and values past U+10FFFF included).
 static bool next_code_point(const std::vector<unsigned char>& s, std::size_t& i, std::uint32_t& c)
 {
     const unsigned char lead = s[i];
-    const int extra = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2 : lead >= 0xF0 && lead < 0xF5 ? 3 : -1;
+    const int extra = lead < 0x80                   ? 0
+                      : lead >= 0xC2 && lead < 0xE0 ? 1
+                      : lead >= 0xE0 && lead < 0xF0 ? 2
+                      : lead >= 0xF0 && lead < 0xF5 ? 3
+                                                    : -1;
     if (extra < 0 || s.size() - i <= std::size_t(extra))
         return false;
     c = extra == 0 ? lead : lead & (0x3F >> extra);
@@ -72,7 +79,8 @@ std::string text_bytes_from_utf8(const std::vector<unsigned char>& utf8, int fon
         std::uint32_t c = 0;
         if (!next_code_point(utf8, i, c)) {
             char fault[96];
-            std::snprintf(fault, sizeof fault, "line %d is not UTF-8 (byte 0x%02X); save the file as UTF-8", line, utf8[i]);
+            std::snprintf(fault, sizeof fault, "line %d is not UTF-8 (byte 0x%02X); save the file as UTF-8", line,
+                          utf8[i]);
             return fault;
         }
         if (c == '\n' || c == '\r') {

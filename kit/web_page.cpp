@@ -8,8 +8,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-const char* const web_page_files[9] = {"index.html", "index.js", "style.css", "copperline.js", "copperline.wasm",
-                                       "chiptune3.js", "chiptune3.worklet.js", "libopenmpt.worklet.js", "favicon.png"};
+const char* const web_page_files[9] = {"index.html",
+                                       "index.js",
+                                       "style.css",
+                                       "copperline.js",
+                                       "copperline.wasm",
+                                       "chiptune3.js",
+                                       "chiptune3.worklet.js",
+                                       "libopenmpt.worklet.js",
+                                       "favicon.png"};
 
 constexpr std::uint64_t largest_page_file = 64u * 1024 * 1024;
 
@@ -62,7 +69,8 @@ static void remove_folder(const std::string& path)
     rmdir(path.c_str());
 }
 
-std::string write_web_page(const std::string& page_dir, const std::vector<AttachedAsset>& assets, const std::string& folder)
+std::string write_web_page(const std::string& page_dir, const std::vector<AttachedAsset>& assets,
+                           const std::string& folder)
 {
     const std::string temporary = folder + "." + std::to_string(getpid()) + ".part";
     if (mkdir(temporary.c_str(), 0777) != 0)

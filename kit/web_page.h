@@ -13,4 +13,5 @@ constexpr const char* web_archive_name = "intro.archive";
 std::string find_web_page();
 
 // Writes folder (new, or empty) whole: the page's files and the archive. Empty on success, else why.
-std::string write_web_page(const std::string& page, const std::vector<AttachedAsset>& assets, const std::string& folder);
+std::string write_web_page(const std::string& page, const std::vector<AttachedAsset>& assets,
+                           const std::string& folder);

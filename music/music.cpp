@@ -45,7 +45,7 @@ openmpt_module* exchange_playing(openmpt_module* module)
     return previous;
 }
 
-}  // namespace
+}   // namespace
 
 // libopenmpt reports a null module as an error, so only real ones are handed back.
 void free_song(openmpt_module* song)
@@ -93,9 +93,9 @@ openmpt_module* load_looping_module(const void* data, std::int32_t size)
     if (!data || size <= 0)
         return nullptr;
     // libopenmpt copies what it needs, so the caller's bytes are neither kept nor changed.
-    openmpt_module* song = openmpt_module_create_from_memory2(
-        data, static_cast<std::size_t>(size), openmpt_log_func_silent, nullptr,
-        openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    openmpt_module* song =
+        openmpt_module_create_from_memory2(data, static_cast<std::size_t>(size), openmpt_log_func_silent, nullptr,
+                                           openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
     if (song)
         openmpt_module_set_repeat_count(song, -1);
     return song;

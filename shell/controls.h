@@ -4,19 +4,19 @@
 #include <cstdint>
 
 // The ranges the viewer can move the controls through, and the steps they move by.
-constexpr std::int32_t slowest_stars = 20;      // star_speed, depth units per frame
+constexpr std::int32_t slowest_stars = 20;   // star_speed, depth units per frame
 constexpr std::int32_t fastest_stars = 100;
 constexpr std::int32_t mouse_per_star_speed = 8;   // pixels of mouse motion per unit of star_speed
-constexpr std::int32_t fastest_scroll = 15;     // scroll_speed runs 0..fastest_scroll, below a big cell's width
-constexpr double wave_limit = 400.0;            // wave_amplitude and wave_period run -wave_limit..wave_limit
-constexpr double wave_step = 5.0;               // per key press or repeat
+constexpr std::int32_t fastest_scroll = 15;        // scroll_speed runs 0..fastest_scroll, below a big cell's width
+constexpr double wave_limit = 400.0;               // wave_amplitude and wave_period run -wave_limit..wave_limit
+constexpr double wave_step = 5.0;                  // per key press or repeat
 
 struct Controls {
     std::int32_t star_speed = slowest_stars;   // slowest_stars..fastest_stars
-    std::int32_t scroll_speed = 2;    // 0..fastest_scroll, pixels the big text moves per frame
-    double wave_amplitude = 110.0;    // -wave_limit..wave_limit, factor of the wave's sine and tangent
-    double wave_period = 100.0;       // -wave_limit..wave_limit, divisor of the phase inside the sine
-    std::int32_t tan_wave = 0;        // 0 or 1: the tangent term is added to the wave
+    std::int32_t scroll_speed = 2;             // 0..fastest_scroll, pixels the big text moves per frame
+    double wave_amplitude = 110.0;             // -wave_limit..wave_limit, factor of the wave's sine and tangent
+    double wave_period = 100.0;                // -wave_limit..wave_limit, divisor of the phase inside the sine
+    std::int32_t tan_wave = 0;                 // 0 or 1: the tangent term is added to the wave
 };
 
 extern Controls controls;   // lives for the whole run, starts at the values above

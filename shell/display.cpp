@@ -29,8 +29,8 @@ std::uint32_t display_pixel(int r, int g, int b)
 
 void capture_display_format(const SDL_PixelFormat& p)
 {
-    display_format = {p.BitsPerPixel, p.BytesPerPixel, p.Rloss, p.Gloss, p.Bloss,
-                      p.Rshift, p.Gshift, p.Bshift, p.Rmask, p.Gmask, p.Bmask};
+    display_format = {p.BitsPerPixel, p.BytesPerPixel, p.Rloss, p.Gloss, p.Bloss, p.Rshift,
+                      p.Gshift,       p.Bshift,        p.Rmask, p.Gmask, p.Bmask};
     for (int i = 0; i < 256; ++i)
         grey_ramp[i] = display_pixel(i, i, i);
     key_colour = display_pixel(255, 0, 255);

@@ -8,14 +8,14 @@ constexpr int screen_height = 480;
 
 // Channel layout of the display surface, captured once by open_display.
 struct DisplayFormat {
-    std::int32_t depth;            // bits per pixel actually obtained
+    std::int32_t depth;   // bits per pixel actually obtained
     std::int32_t bytes_per_pixel;
     std::int32_t r_loss, g_loss, b_loss;
     std::int32_t r_shift, g_shift, b_shift;
     std::uint32_t r_mask, g_mask, b_mask;
 };
 
-extern SDL_Surface* screen;            // owned by SDL until SDL_Quit
+extern SDL_Surface* screen;   // owned by SDL until SDL_Quit
 extern DisplayFormat display_format;
 extern std::uint32_t grey_ramp[256];   // entry i: display pixel of grey (i, i, i)
 extern std::uint32_t key_colour;       // display pixel of magenta, the transparent colour

@@ -26,11 +26,20 @@ struct KeyedWrite {
     Pixel key;
     Pixel bits;
     template <typename P>
-    auto shows(P source) const { return source != key; }
+    auto shows(P source) const
+    {
+        return source != key;
+    }
     template <typename P>
-    P written(P source) const { return P(source & bits); }
+    P written(P source) const
+    {
+        return P(source & bits);
+    }
     template <typename P>
-    P over(P source, P under) const { return shows(source) ? written(source) : under; }
+    P over(P source, P under) const
+    {
+        return shows(source) ? written(source) : under;
+    }
 };
 
 // The rule for key_colour in the display format. SDL's 4-byte keyed blitter rebuilds a pixel from

@@ -15,8 +15,8 @@ struct KeyName {
 
 // The keys the intro's controls answer to; see the Controls table in README.md.
 static const KeyName key_names[] = {
-    {"left", SDLK_LEFT, false},  {"right", SDLK_RIGHT, false},    {"up", SDLK_UP, false},
-    {"down", SDLK_DOWN, false},  {"shift+up", SDLK_UP, true},     {"shift+down", SDLK_DOWN, true},
+    {"left", SDLK_LEFT, false},   {"right", SDLK_RIGHT, false},   {"up", SDLK_UP, false},
+    {"down", SDLK_DOWN, false},   {"shift+up", SDLK_UP, true},    {"shift+down", SDLK_DOWN, true},
     {"space", SDLK_SPACE, false}, {"escape", SDLK_ESCAPE, false},
 };
 
@@ -118,8 +118,8 @@ int check_inputs_per_frame(const std::vector<ScriptedInput>& inputs, std::string
     for (const auto& edge : edges) {
         covering += edge.second;
         if (covering > max_inputs_per_frame) {
-            error = "more than " + std::to_string(max_inputs_per_frame) + " inputs at frame " +
-                    std::to_string(edge.first);
+            error =
+                "more than " + std::to_string(max_inputs_per_frame) + " inputs at frame " + std::to_string(edge.first);
             return 0;
         }
     }

@@ -12,7 +12,7 @@
 // frames is a typo, not a wish.
 constexpr double longest_offline_seconds = 3600.0;
 
-constexpr int max_inputs_per_frame = 100;             // SDL's event queue holds 128; leave it room
+constexpr int max_inputs_per_frame = 100;   // SDL's event queue holds 128; leave it room
 constexpr std::int64_t last_script_frame = 100000000;
 
 // One event the viewer would have caused, pushed before run_frame of each frame in first..last
@@ -20,7 +20,7 @@ constexpr std::int64_t last_script_frame = 100000000;
 struct ScriptedInput {
     std::int64_t first;   // 0-based frames; frame n is shown at n / frames_per_second seconds
     std::int64_t last;
-    SDL_Event event;      // a key press or a mouse motion, as the intro's controls read them
+    SDL_Event event;   // a key press or a mouse motion, as the intro's controls read them
 };
 
 // Parses one entry, appending one range; 1 on success, 0 with a one-line reason in error.

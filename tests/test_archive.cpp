@@ -1,7 +1,7 @@
 // test_archive.cpp -- the archive walk, descrambling once per entry, and the disk fall-back.
+#include "asset_names.h"   // generated from the build's list
 #include "assets/archive.h"
 #include "assets/scramble_key.h"
-#include "asset_names.h"   // generated from the build's list
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/scoped_archive.h"
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ unsigned char* fetch(FixtureArchive& archive, const char* name, std::int32_t* si
     return archive_fetch_from(archive.directory.data(), archive.data.data(), name, size);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(ArchiveFetch, EntriesStartAtTheRunningSumOfEarlierSizes)
 {
@@ -349,10 +349,9 @@ TEST(ArchiveFetchOptional, ReportsARefusedFileInOneLineAndAMissingOneNot)
 
 namespace {
 
-
 std::string asset_path(const char* name) { return std::string(COPPERLINE_SOURCE_DIR) + "/assets/data/" + name; }
 
-}  // namespace
+}   // namespace
 
 TEST(BuiltInArchive, HoldsTheEightAssetsInByteOrderOfTheirNames)
 {

@@ -95,11 +95,8 @@ struct BitmapCase {
 void PrintTo(const BitmapCase& c, std::ostream* out) { print_case(c, out); }
 
 const BitmapCase bitmap_cases[] = {
-    {"fontti_perus.bmp", 1700, 1700, 32, 32},
-    {"minifontti.bmp", 630, 630, 15, 15},
-    {"palkki.bmp", 1, 1, 17, 17},
-    {"copper1.bmp", 1, 1, 128, 4096},
-    {"logo.bmp", 400, 560, 70, 100},
+    {"fontti_perus.bmp", 1700, 1700, 32, 32}, {"minifontti.bmp", 630, 630, 15, 15}, {"palkki.bmp", 1, 1, 17, 17},
+    {"copper1.bmp", 1, 1, 128, 4096},         {"logo.bmp", 400, 560, 70, 100},
 };
 
 class BitmapFile : public ::testing::TestWithParam<BitmapCase> {};
@@ -327,4 +324,4 @@ TEST_P(TextFile, LinesEndTheSameWay)
 INSTANTIATE_TEST_SUITE_P(Texts, TextFile, ::testing::ValuesIn(text_kinds),
                          [](const auto& info) { return test_name(info.param.asset); });
 
-}  // namespace
+}   // namespace

@@ -22,7 +22,8 @@ std::vector<AttachedAsset> fixture_assets()
     return {{"alpha", bytes_of("abc")}, {"beta", bytes_of("0123456789")}, {"empty", {}}};
 }
 
-std::vector<unsigned char> with_archive(const std::vector<unsigned char>& engine, const std::vector<AttachedAsset>& assets)
+std::vector<unsigned char> with_archive(const std::vector<unsigned char>& engine,
+                                        const std::vector<AttachedAsset>& assets)
 {
     std::vector<unsigned char> file = engine;
     const std::vector<unsigned char> archive = attached_archive_bytes(assets);
@@ -117,25 +118,55 @@ std::vector<unsigned char> one_entry(std::uint32_t size, const std::string& name
 }
 
 const Damage damages[] = {
-    {"a_data_byte_altered", [] { auto f = with_archive(engine_stand_in, fixture_assets()); f[engine_stand_in.size() + 30] ^= 1; return f; },
+    {"a_data_byte_altered",
+     [] {
+         auto f = with_archive(engine_stand_in, fixture_assets());
+         f[engine_stand_in.size() + 30] ^= 1;
+         return f;
+     },
      "the checksum does not match: the file was cut or altered"},
-    {"the_head_cut_off", [] { auto f = with_archive({}, fixture_assets()); f.erase(f.begin()); return f; },
+    {"the_head_cut_off",
+     [] {
+         auto f = with_archive({}, fixture_assets());
+         f.erase(f.begin());
+         return f;
+     },
      "the trailer's length runs past the file's start"},
-    {"a_length_past_256_mib", [] {
+    {"a_length_past_256_mib",
+     [] {
          auto f = with_archive(engine_stand_in, fixture_assets());
          f[f.size() - 24 + 3] = 0x20;   // 512 MiB and more: refused before the file's size is asked
-         return f; },
+         return f;
+     },
      "the trailer's length is larger than the 256 MiB an archive may be"},
-    {"no_directory", [] { return sealed({1, 0}); }, "the directory is cut short"},
-    {"too_many_entries", [] { std::vector<unsigned char> p; put_u32(p, 65); return sealed(p); },
+    {"no_directory",
+     [] {
+         return sealed({1, 0});
+     },
+     "the directory is cut short"},
+    {"too_many_entries",
+     [] {
+         std::vector<unsigned char> p;
+         put_u32(p, 65);
+         return sealed(p);
+     },
      "the directory holds more entries than an intro has"},
-    {"an_entry_cut_short", [] { std::vector<unsigned char> p; put_u32(p, 1); p.push_back(3); return sealed(p); },
+    {"an_entry_cut_short",
+     [] {
+         std::vector<unsigned char> p;
+         put_u32(p, 1);
+         p.push_back(3);
+         return sealed(p);
+     },
      "the directory is cut short"},
     {"an_empty_name", [] { return sealed(one_entry(1, "", 1)); }, "an entry's name is empty, too long or cut short"},
     {"a_slash_in_a_name", [] { return sealed(one_entry(1, "../x", 1)); }, "an entry's name holds a NUL or a slash"},
-    {"an_entry_over_2_gib", [] { return sealed(one_entry(0x80000000u, "a", 1)); }, "an entry is larger than an asset may be"},
-    {"sizes_beyond_the_data", [] { return sealed(one_entry(5, "a", 4)); }, "the entries' sizes do not add up to the data"},
-    {"data_beyond_the_sizes", [] { return sealed(one_entry(5, "a", 6)); }, "the entries' sizes do not add up to the data"},
+    {"an_entry_over_2_gib", [] { return sealed(one_entry(0x80000000u, "a", 1)); },
+     "an entry is larger than an asset may be"},
+    {"sizes_beyond_the_data", [] { return sealed(one_entry(5, "a", 4)); },
+     "the entries' sizes do not add up to the data"},
+    {"data_beyond_the_sizes", [] { return sealed(one_entry(5, "a", 6)); },
+     "the entries' sizes do not add up to the data"},
 };
 
 class Damaged : public ::testing::TestWithParam<Damage> {};
@@ -193,4 +224,4 @@ TEST(AttachedIntro, ADamagedArchiveIsOneLineAndStatus1)
                        "the file was cut or altered\n");
 }
 
-}  // namespace
+}   // namespace

@@ -17,7 +17,10 @@ constexpr std::uint32_t screen_colour = 0x0055;
 // Every pixel tells where it came from: the bar by its row, the font by its (x, y).
 static std::uint32_t bar_colour(int y) { return 0x0100 + std::uint32_t(y); }
 static std::uint32_t font_colour(int fx, int fy) { return 0x2000 + std::uint32_t(fy) * 1024 + std::uint32_t(fx); }
-static bool transparent_font_column(int fx) { return fx % mini_cell_width == mini_cell_width - 1; }   // the gap after each glyph
+static bool transparent_font_column(int fx)
+{
+    return fx % mini_cell_width == mini_cell_width - 1;
+}   // the gap after each glyph
 
 class BarFixture {
 protected:
@@ -157,11 +160,11 @@ struct EntryRow {
 TEST_P(BarScroller, GlyphsEnterAtTheRightEndTenPixelsApart)
 {
     static const EntryRow rows[] = {
-        {1, 3, {-1, -1, -1, -1}},      {2, 6, {-1, -1, -1, -1}},     {3, 9, {-1, -1, -1, -1}},
-        {4, 2, {638, -1, -1, -1}},     {5, 5, {635, -1, -1, -1}},    {6, 8, {632, -1, -1, -1}},
-        {7, 1, {629, 639, -1, -1}},    {8, 4, {626, 636, -1, -1}},   {9, 7, {623, 633, -1, -1}},
-        {10, 0, {620, 630, 640, -1}},  {11, 3, {617, 627, 637, -1}}, {12, 6, {614, 624, 634, -1}},
-        {13, 9, {611, 621, 631, -1}},  {14, 2, {608, 618, 628, 638}},
+        {1, 3, {-1, -1, -1, -1}},     {2, 6, {-1, -1, -1, -1}},      {3, 9, {-1, -1, -1, -1}},
+        {4, 2, {638, -1, -1, -1}},    {5, 5, {635, -1, -1, -1}},     {6, 8, {632, -1, -1, -1}},
+        {7, 1, {629, 639, -1, -1}},   {8, 4, {626, 636, -1, -1}},    {9, 7, {623, 633, -1, -1}},
+        {10, 0, {620, 630, 640, -1}}, {11, 3, {617, 627, 637, -1}},  {12, 6, {614, 624, 634, -1}},
+        {13, 9, {611, 621, 631, -1}}, {14, 2, {608, 618, 628, 638}},
     };
     set_text("ABCDEFGHIJ");
     for (const EntryRow& row : rows) {
@@ -205,9 +208,9 @@ INSTANTIATE_TEST_SUITE_P(Depths, BarScroller, ::testing::Values(16, 32));
 struct TextCase {
     const char* name;
     std::string bytes;
-    bool absent;            // a null text pointer, whatever the length says
-    std::int32_t length;    // used when absent
-    const char* cells;      // the first cells to enter: '|' empty
+    bool absent;           // a null text pointer, whatever the length says
+    std::int32_t length;   // used when absent
+    const char* cells;     // the first cells to enter: '|' empty
 };
 
 static void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
@@ -232,15 +235,20 @@ TEST_P(BarText, CellsInOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, BarText, ::testing::Combine(::testing::Values(16, 32), ::testing::Values(
-    TextCase{"plain", "ABC", false, 0, "ABCABC"},
-    TextCase{"crlf_is_one_space", "AB\r\nC", false, 0, "AB CAB C"},
-    TextCase{"lone_cr_is_skipped", "A\rB", false, 0, "ABAB"},
-    TextCase{"lone_lf_is_a_space", "A\nB", false, 0, "A BA B"},
-    TextCase{"trailing_cr_leaves_one_empty_cell", "AB\r", false, 0, "AB|AB|"},
-    TextCase{"only_crs", "\r\r", false, 0, "|||"},
-    TextCase{"lower_case_uses_upper_cells", "ab", false, 0, "ABAB"},
-    TextCase{"no_cell_or_beyond_the_font", "A\xA0~\x01" "B", false, 0, "A|||B"},
-    TextCase{"empty", "", false, 0, "||||"},
-    TextCase{"zero_length_is_not_read", "", true, 0, "||||"},
-    TextCase{"null_text_is_not_read", "", true, 12, "||||"})));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BarText,
+    ::testing::Combine(::testing::Values(16, 32),
+                       ::testing::Values(TextCase{"plain", "ABC", false, 0, "ABCABC"},
+                                         TextCase{"crlf_is_one_space", "AB\r\nC", false, 0, "AB CAB C"},
+                                         TextCase{"lone_cr_is_skipped", "A\rB", false, 0, "ABAB"},
+                                         TextCase{"lone_lf_is_a_space", "A\nB", false, 0, "A BA B"},
+                                         TextCase{"trailing_cr_leaves_one_empty_cell", "AB\r", false, 0, "AB|AB|"},
+                                         TextCase{"only_crs", "\r\r", false, 0, "|||"},
+                                         TextCase{"lower_case_uses_upper_cells", "ab", false, 0, "ABAB"},
+                                         TextCase{"no_cell_or_beyond_the_font",
+                                                  "A\xA0~\x01"
+                                                  "B",
+                                                  false, 0, "A|||B"},
+                                         TextCase{"empty", "", false, 0, "||||"},
+                                         TextCase{"zero_length_is_not_read", "", true, 0, "||||"},
+                                         TextCase{"null_text_is_not_read", "", true, 12, "||||"})));

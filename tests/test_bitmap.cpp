@@ -28,7 +28,8 @@ std::vector<unsigned char> pattern_bmp(int width, int height)
     return bmp;
 }
 
-SDL_Surface* load_from_disk(const std::vector<unsigned char>& bmp, bool colour_keyed = false, bool in_video_memory = false)
+SDL_Surface* load_from_disk(const std::vector<unsigned char>& bmp, bool colour_keyed = false,
+                            bool in_video_memory = false)
 {
     write_file("fixture.bmp", bmp);
     return load_bitmap("fixture.bmp", colour_keyed, in_video_memory);
@@ -48,7 +49,7 @@ void expect_pattern(SDL_Surface* surface, int width, int height)
             }
 }
 
-}  // namespace
+}   // namespace
 
 TEST(BitmapLoad, OnePixelWideImageKeepsEveryRow)
 {

@@ -5,8 +5,8 @@
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/pixels.h"
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <string>
 
 static bool refuse_locks = false;
@@ -23,8 +23,8 @@ extern "C" int SDL_LockSurface(SDL_Surface* surface)
     return sdl_lock(surface);
 }
 
-extern "C" SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int w, int h, int depth, Uint32 r, Uint32 g,
-                                             Uint32 b, Uint32 a)
+extern "C" SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int w, int h, int depth, Uint32 r, Uint32 g, Uint32 b,
+                                             Uint32 a)
 {
     using Create = SDL_Surface* (*)(Uint32, int, int, int, Uint32, Uint32, Uint32, Uint32);
     static const Create sdl_create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "SDL_CreateRGBSurface"));
@@ -69,5 +69,6 @@ TEST_P(BitmapLock, ThePassThroughLoadsAsBefore)
     SDL_FreeSurface(surface);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, BitmapLock, ::testing::Values(16, 32),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "_bits"; });
+INSTANTIATE_TEST_SUITE_P(Depths, BitmapLock, ::testing::Values(16, 32), [](const ::testing::TestParamInfo<int>& info) {
+    return std::to_string(info.param) + "_bits";
+});

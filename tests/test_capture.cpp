@@ -34,7 +34,7 @@
 namespace {
 
 constexpr int samples_per_frame = 44100 / frames_per_second;   // 735 at 44,100 Hz
-constexpr int bytes_per_sample_frame = 4;        // 16-bit stereo
+constexpr int bytes_per_sample_frame = 4;                      // 16-bit stereo
 constexpr std::size_t rgb_bytes = 640 * 480 * 3;
 
 using Bytes = std::vector<unsigned char>;
@@ -76,8 +76,7 @@ Bytes read_png_rgb(const std::string& path)
     const std::size_t row = 640 * 3 + 1;
     Bytes raw(row * 480);
     uLongf raw_size = raw.size();
-    if (!header_ok || uncompress(raw.data(), &raw_size, packed.data(), packed.size()) != Z_OK ||
-        raw_size != raw.size())
+    if (!header_ok || uncompress(raw.data(), &raw_size, packed.data(), packed.size()) != Z_OK || raw_size != raw.size())
         return {};
     Bytes rgb;
     for (int y = 0; y < 480; ++y) {
@@ -98,14 +97,10 @@ struct ViewerInput {
 };
 
 const ViewerInput scripted_inputs[] = {
-    {2, 2, SDLK_LEFT, false, 0, "2:key:left"},
-    {2, 2, SDLK_LEFT, false, 0, "2:key:left"},
-    {6, 6, SDLK_UNKNOWN, false, 64, "6:mouse:64"},
-    {9, 9, SDLK_SPACE, false, 0, "9:key:space"},
-    {13, 13, SDLK_DOWN, true, 0, "13:key:shift+down"},
-    {17, 20, SDLK_UP, false, 0, "17-20:key:up"},
-    {24, 24, SDLK_RIGHT, false, 0, "24:key:right"},
-    {28, 28, SDLK_UNKNOWN, false, -40, "28:mouse:-40"},
+    {2, 2, SDLK_LEFT, false, 0, "2:key:left"},         {2, 2, SDLK_LEFT, false, 0, "2:key:left"},
+    {6, 6, SDLK_UNKNOWN, false, 64, "6:mouse:64"},     {9, 9, SDLK_SPACE, false, 0, "9:key:space"},
+    {13, 13, SDLK_DOWN, true, 0, "13:key:shift+down"}, {17, 20, SDLK_UP, false, 0, "17-20:key:up"},
+    {24, 24, SDLK_RIGHT, false, 0, "24:key:right"},    {28, 28, SDLK_UNKNOWN, false, -40, "28:mouse:-40"},
 };
 constexpr int compared_frames = 45;   // 0.75 s: a dozen frames past the last input
 
@@ -370,15 +365,23 @@ TEST_P(CaptureShape, WritesTheFramesAndTheirSound)
 
 const ShapeCase shape_cases[] = {
     {"SecondsRoundToWholeFrames", {"--frames-only", "--seconds", "0.1", "out"}, nullptr, "out", 6},
-    {"EscapeEndsTheCaptureAfterItsFrame", {"--frames-only", "--seconds", "1", "--input", "20:key:escape", "out"},
-     nullptr, "out", 21},
-    {"ScriptFileWithCommentsAndBlankLines", {"--frames-only", "--seconds", "1", "--script", "inputs.txt", "out"},
-     nullptr, "out", 9},
+    {"EscapeEndsTheCaptureAfterItsFrame",
+     {"--frames-only", "--seconds", "1", "--input", "20:key:escape", "out"},
+     nullptr,
+     "out",
+     21},
+    {"ScriptFileWithCommentsAndBlankLines",
+     {"--frames-only", "--seconds", "1", "--script", "inputs.txt", "out"},
+     nullptr,
+     "out",
+     9},
     {"SixteenBits", {"--frames-only", "--depth", "16", "--seconds", "0.05", "out"}, nullptr, "out", 3},
     {"DefaultFolder", {"--frames-only", "--seconds", "0.05"}, nullptr, "copperline-frames", 3},
     {"TheShowcaseScript",
-     {"--frames-only", "--seconds", "0.1", "--script", COPPERLINE_SOURCE_DIR "/docs/showcase.script", "out"}, nullptr,
-     "out", 6},
+     {"--frames-only", "--seconds", "0.1", "--script", COPPERLINE_SOURCE_DIR "/docs/showcase.script", "out"},
+     nullptr,
+     "out",
+     6},
     {"NoOutputAndNoFfmpegFallsBackToFrames", {"--seconds", "0.05"}, "/nonexistent", "copperline-frames", 3},
 };
 
@@ -429,10 +432,20 @@ TEST_P(CaptureErrors, OneLineAndAFailingStatus)
 }
 
 const ErrorCase error_cases[] = {
-    {"MissingFolderForTheMp4", {"--seconds", "0.1", "no-such-folder/out.mp4"}, nullptr, 1,
+    {"MissingFolderForTheMp4",
+     {"--seconds", "0.1", "no-such-folder/out.mp4"},
+     nullptr,
+     1,
      "cannot write no-such-folder/out.mp4"},
-    {"VideoNamedLikeAFolder", {"--seconds", "0.1", "folder.mp4"}, nullptr, 1, "cannot write folder.mp4: it is a folder"},
-    {"FrameFolderUnderAFile", {"--frames-only", "--seconds", "0.1", "plain-file/frames"}, nullptr, 1,
+    {"VideoNamedLikeAFolder",
+     {"--seconds", "0.1", "folder.mp4"},
+     nullptr,
+     1,
+     "cannot write folder.mp4: it is a folder"},
+    {"FrameFolderUnderAFile",
+     {"--frames-only", "--seconds", "0.1", "plain-file/frames"},
+     nullptr,
+     1,
      "cannot make the folder plain-file/frames"},
     {"Mp4AskedWithoutFfmpeg", {"--seconds", "0.1", "out.mp4"}, "/nonexistent", 1, "ffmpeg is not on PATH"},
     {"OnlyAFolderNamedFfmpegOnPath", {"--seconds", "0.1", "out.mp4"}, "tools", 1, "ffmpeg is not on PATH"},
@@ -474,7 +487,11 @@ const ErrorCase error_cases[] = {
     {"StartNotANumber", {"--start", "soon"}, nullptr, 2, "--start wants"},
     {"StartNegative", {"--start", "-1"}, nullptr, 2, "--start wants"},
     {"StartPastTheSong", {"--start", "3000", "--frames-only", "late"}, nullptr, 1, "is past the end of the song"},
-    {"NameLikeAnOption", {"-y.mp4"}, nullptr, 2, "unknown option -y.mp4 (a file name that starts with '-' goes after --)"},
+    {"NameLikeAnOption",
+     {"-y.mp4"},
+     nullptr,
+     2,
+     "unknown option -y.mp4 (a file name that starts with '-' goes after --)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CaptureErrors, ::testing::ValuesIn(error_cases),
@@ -492,4 +509,4 @@ TEST(CaptureDocs, NameTheDefaultQualityTheCodeUses)
     EXPECT_NE(man.find("(default " + h264 + "; for .webm " + vp9 + ")"), std::string::npos);
 }
 
-}  // namespace
+}   // namespace

@@ -5,11 +5,11 @@
 // as it was.
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/programs.h"
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -37,10 +37,10 @@ const Bytes earlier_video = {'a', 'n', ' ', 'e', 'a', 'r', 'l', 'i', 'e', 'r', '
 // A stand-in ffmpeg and what the capture must say about it.
 struct StandInCase {
     const char* name;
-    const char* body;        // shell after the head; $1 is the video pipe, $2 the sound pipe
-    const char* seconds;     // the capture's length
-    const char* message;     // part of the capture's one line
-    double within;           // seconds the whole run may take (the watchdog is 0.5 s here)
+    const char* body;      // shell after the head; $1 is the video pipe, $2 the sound pipe
+    const char* seconds;   // the capture's length
+    const char* message;   // part of the capture's one line
+    double within;         // seconds the whole run may take (the watchdog is 0.5 s here)
 };
 
 void PrintTo(const StandInCase& c, std::ostream* os) { *os << c.name; }
@@ -76,13 +76,12 @@ TEST_P(CaptureStandIn, EndsPromptlyWithFfmpegsOwnLineAndKeepsTheEarlierFile)
 const StandInCase stand_in_cases[] = {
     {"NeverReads", "echo 'stand-in: stuck on a full disk' >&2\nexec sleep 60\n", "5",
      "ffmpeg read nothing for 0.5 s, so it was ended: stand-in: stuck on a full disk", 5.0},
-    {"ExitsMidStream",
-     "head -c 3000000 /dev/fd/$1 >/dev/null\necho 'stand-in: No space left on device' >&2\nexit 1\n", "5",
-     "ffmpeg stopped before the end: stand-in: No space left on device", 5.0},
+    {"ExitsMidStream", "head -c 3000000 /dev/fd/$1 >/dev/null\necho 'stand-in: No space left on device' >&2\nexit 1\n",
+     "5", "ffmpeg stopped before the end: stand-in: No space left on device", 5.0},
     {"FailsAtTheEnd",
      "cat /dev/fd/$2 >/dev/null & cat /dev/fd/$1 >/dev/null\nwait\n"
-     "echo 'stand-in: cannot write the trailer' >&2\nexit 1\n", "0.5",
-     "ffmpeg could not finish out.mp4: stand-in: cannot write the trailer", 10.0},
+     "echo 'stand-in: cannot write the trailer' >&2\nexit 1\n",
+     "0.5", "ffmpeg could not finish out.mp4: stand-in: cannot write the trailer", 10.0},
     {"KilledBySignal", "head -c 2000000 /dev/fd/$1 >/dev/null\nkill -KILL $$\n", "5",
      "ffmpeg stopped before the end: killed by signal 9", 5.0},
     {"SaysControlCharacters",
@@ -91,8 +90,8 @@ const StandInCase stand_in_cases[] = {
     {"WritesNothing", "cat /dev/fd/$2 >/dev/null & cat /dev/fd/$1 >/dev/null\nwait\n", "0.5",
      "ffmpeg exited without writing out.mp4: the file it left is empty", 10.0},
     {"LeavesAnUnreadableFile",
-     "cat /dev/fd/$2 >/dev/null & cat /dev/fd/$1 >/dev/null\nwait\nrm -f \"$out\"\nln -s no-such-file \"$out\"\n", "0.5",
-     "ffmpeg exited without a readable out.mp4: No such file or directory", 10.0},
+     "cat /dev/fd/$2 >/dev/null & cat /dev/fd/$1 >/dev/null\nwait\nrm -f \"$out\"\nln -s no-such-file \"$out\"\n",
+     "0.5", "ffmpeg exited without a readable out.mp4: No such file or directory", 10.0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CaptureStandIn, ::testing::ValuesIn(stand_in_cases),
@@ -199,9 +198,9 @@ TEST(CaptureInterrupted, FinishesThePlayableFileAndSaysHowMuch)
     const long frames = std::atol(said.c_str());
     EXPECT_GT(frames, 0) << run.err;
     EXPECT_NE(said.find("written to out.mp4"), std::string::npos) << run.err;
-    const ProgramRun probe = run_program("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0",
-                                                     "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0",
-                                                     "out.mp4"});
+    const ProgramRun probe =
+        run_program("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                                "stream=nb_read_frames", "-of", "csv=p=0", "out.mp4"});
     EXPECT_EQ(probe.status, 0) << probe.err;
     EXPECT_EQ(std::atol(probe.out.c_str()), frames);
     EXPECT_TRUE(unfinished_files(".").empty());
@@ -259,7 +258,8 @@ TEST_P(CaptureFileSizeLimit, IsAClearErrorNotAKill)
 }
 
 const LimitCase limit_cases[] = {
-    {"FramesOnly", {"--frames-only", "--seconds", "5", "frames"},
+    {"FramesOnly",
+     {"--frames-only", "--seconds", "5", "frames"},
      "cannot write frames/soundtrack.wav: File too large (the file size limit, see ulimit -f)"},
     {"Video", {"--seconds", "5", "out.mp4"}, "File too large"},
 };
@@ -303,4 +303,4 @@ const LimitCase thread_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Outputs, CaptureThreadLimit, ::testing::ValuesIn(thread_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}   // namespace

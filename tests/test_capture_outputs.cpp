@@ -15,8 +15,8 @@
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-const std::vector<std::string> inputs = {"--input", "3-6:key:left", "--input", "8:key:space", "--input",
-                                         "10-14:key:down", "--input", "12:mouse:60"};
+const std::vector<std::string> inputs = {"--input", "3-6:key:left",   "--input", "8:key:space",
+                                         "--input", "10-14:key:down", "--input", "12:mouse:60"};
 
 ProgramRun capture(std::vector<std::string> args, const ProgramSettings& settings = {})
 {
@@ -27,8 +27,8 @@ ProgramRun capture(std::vector<std::string> args, const ProgramSettings& setting
 // Every frame of a video or of a PNG sequence, decoded by ffmpeg to rgb24, one after another.
 Bytes decoded_rgb(const std::string& input)
 {
-    const ProgramRun run = run_program("ffmpeg", {"-v", "error", "-y", "-i", input, "-fps_mode", "passthrough",
-                                                  "-f", "rawvideo", "-pix_fmt", "rgb24", "decoded.rgb"});
+    const ProgramRun run = run_program("ffmpeg", {"-v", "error", "-y", "-i", input, "-fps_mode", "passthrough", "-f",
+                                                  "rawvideo", "-pix_fmt", "rgb24", "decoded.rgb"});
     EXPECT_EQ(run.status, 0) << run.err;
     return read_file("decoded.rgb");
 }
@@ -141,9 +141,10 @@ TEST(CaptureScale, EnlargesByNearestNeighbour)
 // ffmpeg's PSNR of a video against the drawn frames, over all frames and channels.
 double psnr_against_frames(const std::string& video, const std::string& frames, int scale = 1)
 {
-    const std::string enlarge = "scale=iw*" + std::to_string(scale) + ":ih*" + std::to_string(scale) + ":flags=neighbor,";
-    const ProgramRun run = run_program("ffmpeg", {"-v", "info", "-i", video, "-framerate", "60", "-i", frames,
-                                                  "-lavfi", "[0:v]format=rgb24[a];[1:v]" + enlarge + "format=rgb24[b];[a][b]psnr",
+    const std::string enlarge =
+        "scale=iw*" + std::to_string(scale) + ":ih*" + std::to_string(scale) + ":flags=neighbor,";
+    const ProgramRun run = run_program("ffmpeg", {"-v", "info", "-i", video, "-framerate", "60", "-i", frames, "-lavfi",
+                                                  "[0:v]format=rgb24[a];[1:v]" + enlarge + "format=rgb24[b];[a][b]psnr",
                                                   "-f", "null", "-"});
     const std::size_t at = run.err.find("average:");
     return at == std::string::npos ? 0.0 : std::atof(run.err.c_str() + at + 8);
@@ -282,21 +283,27 @@ TEST(CaptureReplace, ANameAtTheLengthLimitKeepsItsTemporaryNameWithinIt)
 TEST(CaptureInputs, ARangeCostsItsEntryNotItsFrames)
 {
     ScratchFolder scratch;
-    const std::string path = install_stand_in("for fd; do cat /dev/fd/$fd >/dev/null & done\nwait\necho video >\"$out\"\n");
+    const std::string path =
+        install_stand_in("for fd; do cat /dev/fd/$fd >/dev/null & done\nwait\necho video >\"$out\"\n");
     ProgramSettings settings;
     settings.path = path.c_str();
-    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, {"--quiet", "--input", "0-100000000:key:left", "--input",
-                                                            "0-100000000:mouse:1", "--seconds", "0.1", "out.mp4"},
-                                       settings);
+    const ProgramRun run = run_program(
+        CAPTURE_EXECUTABLE,
+        {"--quiet", "--input", "0-100000000:key:left", "--input", "0-100000000:mouse:1", "--seconds", "0.1", "out.mp4"},
+        settings);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_LT(run.max_rss_kb, 50 * 1024);
     EXPECT_LT(run.seconds, 10.0);   // a deadline: a vector of every frame took 21 s and 6 GB
 
     ASSERT_EQ(run_program(CAPTURE_EXECUTABLE, {"--quiet", "--frames-only", "--input", "3-100000000:key:left",
-                                               "--seconds", "0.5", "clipped"}).status, 0);
-    ASSERT_EQ(run_program(CAPTURE_EXECUTABLE, {"--quiet", "--frames-only", "--input", "3-29:key:left",
-                                               "--seconds", "0.5", "exact"}).status, 0);
+                                               "--seconds", "0.5", "clipped"})
+                  .status,
+              0);
+    ASSERT_EQ(run_program(CAPTURE_EXECUTABLE,
+                          {"--quiet", "--frames-only", "--input", "3-29:key:left", "--seconds", "0.5", "exact"})
+                  .status,
+              0);
     EXPECT_TRUE(read_file("clipped/frame-000029.png") == read_file("exact/frame-000029.png"));
 }
 
-}  // namespace
+}   // namespace

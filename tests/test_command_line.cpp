@@ -38,19 +38,17 @@ TEST_P(CommandLineTable, GivesModeAndDepth)
     EXPECT_EQ(line.requested_depth, c.requested_depth);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTable, ::testing::Values(
-    CommandLineCase{{}, true, 0},
-    CommandLineCase{{"0"}, false, 0},
-    CommandLineCase{{"0", "16"}, false, 0},         // a window never reads the depth
-    CommandLineCase{{"1", "16"}, true, 16},
-    CommandLineCase{{"x", "16"}, true, 16},
-    CommandLineCase{{"05"}, false, 0},
-    CommandLineCase{{"0abc", "32"}, false, 0},
-    CommandLineCase{{"", "32"}, true, 32},          // an empty first argument leaves full screen
-    CommandLineCase{{"1", "abc"}, true, 0},
-    CommandLineCase{{"1", "-8"}, true, -8},
-    CommandLineCase{{"1", "  +24bits"}, true, 24},  // atol: leading space and sign, digits up to the rest
-    CommandLineCase{{"1", "16", "32"}, true, 16}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTable,
+    ::testing::Values(CommandLineCase{{}, true, 0}, CommandLineCase{{"0"}, false, 0},
+                      CommandLineCase{{"0", "16"}, false, 0},   // a window never reads the depth
+                      CommandLineCase{{"1", "16"}, true, 16}, CommandLineCase{{"x", "16"}, true, 16},
+                      CommandLineCase{{"05"}, false, 0}, CommandLineCase{{"0abc", "32"}, false, 0},
+                      CommandLineCase{{"", "32"}, true, 32},   // an empty first argument leaves full screen
+                      CommandLineCase{{"1", "abc"}, true, 0}, CommandLineCase{{"1", "-8"}, true, -8},
+                      CommandLineCase{
+                          {"1", "  +24bits"}, true, 24},   // atol: leading space and sign, digits up to the rest
+                      CommandLineCase{{"1", "16", "32"}, true, 16}));
 
 // --help, -h and --version are options wherever they stand; anything else, however close, is not.
 struct InfoCase {
@@ -73,18 +71,14 @@ TEST_P(InfoOptionTable, OnlyTheExactWords)
     EXPECT_EQ(info_option(int(argv.size()), argv.data()), c.option);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InfoOptionTable, ::testing::Values(
-    InfoCase{{}, InfoOption::none},
-    InfoCase{{"--help"}, InfoOption::help},
-    InfoCase{{"-h"}, InfoOption::help},
-    InfoCase{{"--version"}, InfoOption::version},
-    InfoCase{{"0", "--help"}, InfoOption::help},
-    InfoCase{{"1", "16", "--version"}, InfoOption::version},
-    InfoCase{{"--version", "--help"}, InfoOption::version},   // the first one counts
-    InfoCase{{"--helpme"}, InfoOption::none},
-    InfoCase{{"-help"}, InfoOption::none},
-    InfoCase{{"--HELP"}, InfoOption::none},
-    InfoCase{{"-v"}, InfoOption::none},
-    InfoCase{{"--version="}, InfoOption::none},
-    InfoCase{{"-"}, InfoOption::none},
-    InfoCase{{"0"}, InfoOption::none}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InfoOptionTable,
+    ::testing::Values(InfoCase{{}, InfoOption::none}, InfoCase{{"--help"}, InfoOption::help},
+                      InfoCase{{"-h"}, InfoOption::help}, InfoCase{{"--version"}, InfoOption::version},
+                      InfoCase{{"0", "--help"}, InfoOption::help},
+                      InfoCase{{"1", "16", "--version"}, InfoOption::version},
+                      InfoCase{{"--version", "--help"}, InfoOption::version},   // the first one counts
+                      InfoCase{{"--helpme"}, InfoOption::none}, InfoCase{{"-help"}, InfoOption::none},
+                      InfoCase{{"--HELP"}, InfoOption::none}, InfoCase{{"-v"}, InfoOption::none},
+                      InfoCase{{"--version="}, InfoOption::none}, InfoCase{{"-"}, InfoOption::none},
+                      InfoCase{{"0"}, InfoOption::none}));

@@ -49,8 +49,8 @@ struct KeyCase {
 static void PrintTo(const KeyCase& k, std::ostream* out)
 {
     print_key(k.sym, k.mod, out);
-    *out << " -> scroll " << k.scroll_speed << ", amplitude " << k.amplitude << ", period " << k.period
-         << ", tangent " << k.tan_wave;
+    *out << " -> scroll " << k.scroll_speed << ", amplitude " << k.amplitude << ", period " << k.period << ", tangent "
+         << k.tan_wave;
 }
 
 class KeyTable : public ::testing::TestWithParam<KeyCase> {};
@@ -69,20 +69,17 @@ TEST_P(KeyTable, OnePressFromTheStart)
     EXPECT_EQ(c.star_speed, slowest_stars);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::Values(
-    KeyCase{SDLK_LEFT, KMOD_NONE, 3, 110, 100, 0},
-    KeyCase{SDLK_LEFT, KMOD_LSHIFT, 3, 110, 100, 0},
-    KeyCase{SDLK_RIGHT, KMOD_NONE, 1, 110, 100, 0},
-    KeyCase{SDLK_RIGHT, KMOD_RSHIFT, 1, 110, 100, 0},
-    KeyCase{SDLK_UP, KMOD_NONE, 2, 105, 100, 0},
-    KeyCase{SDLK_UP, KMOD_LSHIFT, 2, 110, 95, 0},
-    KeyCase{SDLK_UP, KMOD_RSHIFT, 2, 110, 95, 0},
-    KeyCase{SDLK_UP, KMOD_LCTRL, 2, 105, 100, 0},     // only Shift is looked at
-    KeyCase{SDLK_DOWN, KMOD_NONE, 2, 115, 100, 0},
-    KeyCase{SDLK_DOWN, SDLMod(KMOD_LSHIFT | KMOD_CAPS), 2, 110, 105, 0},
-    KeyCase{SDLK_SPACE, KMOD_NONE, 2, 110, 100, 1},
-    KeyCase{SDLK_SPACE, KMOD_LSHIFT, 2, 110, 100, 1},
-    KeyCase{SDLK_a, KMOD_NONE, 2, 110, 100, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTable,
+    ::testing::Values(KeyCase{SDLK_LEFT, KMOD_NONE, 3, 110, 100, 0}, KeyCase{SDLK_LEFT, KMOD_LSHIFT, 3, 110, 100, 0},
+                      KeyCase{SDLK_RIGHT, KMOD_NONE, 1, 110, 100, 0}, KeyCase{SDLK_RIGHT, KMOD_RSHIFT, 1, 110, 100, 0},
+                      KeyCase{SDLK_UP, KMOD_NONE, 2, 105, 100, 0}, KeyCase{SDLK_UP, KMOD_LSHIFT, 2, 110, 95, 0},
+                      KeyCase{SDLK_UP, KMOD_RSHIFT, 2, 110, 95, 0},
+                      KeyCase{SDLK_UP, KMOD_LCTRL, 2, 105, 100, 0},   // only Shift is looked at
+                      KeyCase{SDLK_DOWN, KMOD_NONE, 2, 115, 100, 0},
+                      KeyCase{SDLK_DOWN, SDLMod(KMOD_LSHIFT | KMOD_CAPS), 2, 110, 105, 0},
+                      KeyCase{SDLK_SPACE, KMOD_NONE, 2, 110, 100, 1}, KeyCase{SDLK_SPACE, KMOD_LSHIFT, 2, 110, 100, 1},
+                      KeyCase{SDLK_a, KMOD_NONE, 2, 110, 100, 0}));
 
 struct BoundCase {
     SDLKey sym;
@@ -95,8 +92,7 @@ struct BoundCase {
 static void PrintTo(const BoundCase& b, std::ostream* out)
 {
     print_key(b.sym, b.mod, out);
-    *out << " x" << b.presses << " -> " << (b.field == &Controls::wave_amplitude ? "amplitude " : "period ")
-         << b.value;
+    *out << " x" << b.presses << " -> " << (b.field == &Controls::wave_amplitude ? "amplitude " : "period ") << b.value;
 }
 
 class BoundTable : public ::testing::TestWithParam<BoundCase> {};
@@ -109,11 +105,11 @@ TEST_P(BoundTable, ReachesItsBoundExactlyAndStays)
     EXPECT_EQ(after(key_press(b.sym, b.mod), b.presses + 7).*b.field, b.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bounds, BoundTable, ::testing::Values(
-    BoundCase{SDLK_DOWN, KMOD_NONE, 58, &Controls::wave_amplitude, wave_limit},
-    BoundCase{SDLK_UP, KMOD_NONE, 102, &Controls::wave_amplitude, -wave_limit},
-    BoundCase{SDLK_DOWN, KMOD_LSHIFT, 60, &Controls::wave_period, wave_limit},
-    BoundCase{SDLK_UP, KMOD_RSHIFT, 100, &Controls::wave_period, -wave_limit}));
+INSTANTIATE_TEST_SUITE_P(Bounds, BoundTable,
+                         ::testing::Values(BoundCase{SDLK_DOWN, KMOD_NONE, 58, &Controls::wave_amplitude, wave_limit},
+                                           BoundCase{SDLK_UP, KMOD_NONE, 102, &Controls::wave_amplitude, -wave_limit},
+                                           BoundCase{SDLK_DOWN, KMOD_LSHIFT, 60, &Controls::wave_period, wave_limit},
+                                           BoundCase{SDLK_UP, KMOD_RSHIFT, 100, &Controls::wave_period, -wave_limit}));
 
 TEST(Controls, PeriodPassesThroughZero)
 {
@@ -131,10 +127,7 @@ TEST(Controls, ScrollSpeedStaysWithinZeroAndTheFastest)
     EXPECT_EQ(after(key_press(SDLK_RIGHT), 9).scroll_speed, 0);
 }
 
-TEST(Controls, SpaceTwiceTurnsTheTangentOffAgain)
-{
-    EXPECT_EQ(after(key_press(SDLK_SPACE), 2).tan_wave, 0);
-}
+TEST(Controls, SpaceTwiceTurnsTheTangentOffAgain) { EXPECT_EQ(after(key_press(SDLK_SPACE), 2).tan_wave, 0); }
 
 TEST(Controls, EscapeSetsQuitAndChangesNothingElse)
 {
@@ -165,10 +158,13 @@ TEST_P(MotionTable, DividesEachEventByEightTowardZeroAndClamps)
     EXPECT_EQ(after(mouse_motion(m.xrel, 90), 1, c).star_speed, m.speed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motion, MotionTable, ::testing::Values(
-    MotionCase{7, 50, 50}, MotionCase{-7, 50, 50}, MotionCase{-8, 50, 49}, MotionCase{-15, 50, 49},
-    MotionCase{15, 50, 51}, MotionCase{16, 50, 52}, MotionCase{800, slowest_stars, fastest_stars}, MotionCase{-800, 50, slowest_stars},
-    MotionCase{-8, slowest_stars, slowest_stars}, MotionCase{8, fastest_stars, fastest_stars}, MotionCase{0, 50, 50}));
+INSTANTIATE_TEST_SUITE_P(Motion, MotionTable,
+                         ::testing::Values(MotionCase{7, 50, 50}, MotionCase{-7, 50, 50}, MotionCase{-8, 50, 49},
+                                           MotionCase{-15, 50, 49}, MotionCase{15, 50, 51}, MotionCase{16, 50, 52},
+                                           MotionCase{800, slowest_stars, fastest_stars},
+                                           MotionCase{-800, 50, slowest_stars},
+                                           MotionCase{-8, slowest_stars, slowest_stars},
+                                           MotionCase{8, fastest_stars, fastest_stars}, MotionCase{0, 50, 50}));
 
 TEST(Controls, OtherEventTypesChangeNothing)
 {

@@ -26,10 +26,10 @@ TEST_P(FormatTable, KeyAndGreysMatchTheWorkedValues)
     EXPECT_EQ(display_pixel(255, 0, 255), c.key);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, FormatTable, ::testing::Values(
-    FormatCase{16, 0xF81F, 0xFFFF, 0x8410, 0x0841},
-    FormatCase{15, 0x7C1F, 0x7FFF, 0x4210, 0x0421},
-    FormatCase{32, 0x00FF00FF, 0x00FFFFFF, 0x00808080, 0x00080808}));
+INSTANTIATE_TEST_SUITE_P(Formats, FormatTable,
+                         ::testing::Values(FormatCase{16, 0xF81F, 0xFFFF, 0x8410, 0x0841},
+                                           FormatCase{15, 0x7C1F, 0x7FFF, 0x4210, 0x0421},
+                                           FormatCase{32, 0x00FF00FF, 0x00FFFFFF, 0x00808080, 0x00080808}));
 
 TEST(DisplayPixel, DropsLowBitsPerChannel)
 {
@@ -70,9 +70,10 @@ TEST_P(ModeTable, OpensAWritableFormat)
     SDL_Quit();
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, ModeTable, ::testing::Values(
-    ModeCase{0, 32, 4}, ModeCase{8, 32, 4}, ModeCase{15, 32, 4}, ModeCase{16, 16, 2},
-    ModeCase{24, 32, 4}, ModeCase{32, 32, 4}, ModeCase{-16, 32, 4}));
+INSTANTIATE_TEST_SUITE_P(Depths, ModeTable,
+                         ::testing::Values(ModeCase{0, 32, 4}, ModeCase{8, 32, 4}, ModeCase{15, 32, 4},
+                                           ModeCase{16, 16, 2}, ModeCase{24, 32, 4}, ModeCase{32, 32, 4},
+                                           ModeCase{-16, 32, 4}));
 
 TEST(OpenDisplay, CursorHiddenInFullScreenOnly)
 {

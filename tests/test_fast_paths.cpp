@@ -73,8 +73,8 @@ static SDL_Surface* pattern_surface(int w, int h, std::uint32_t seed, int key_pe
 static SDL_Surface* duplicate(SDL_Surface* s)
 {
     const SDL_PixelFormat* f = s->format;
-    SDL_Surface* d = SDL_CreateRGBSurface(SDL_SWSURFACE, s->w, s->h, f->BitsPerPixel, f->Rmask, f->Gmask,
-                                          f->Bmask, f->Amask);
+    SDL_Surface* d =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, s->w, s->h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y)
         std::memcpy(row(d, y), row(s, y), std::size_t(s->w) * f->BytesPerPixel);
@@ -178,8 +178,14 @@ static std::vector<ColumnSpan> wave_spans()
 static std::vector<ColumnSpan> awkward_spans()
 {
     std::vector<ColumnSpan> spans = wave_spans();
-    spans.insert(spans.end(), {{639, 448, 479}, {320, 100, 100}, {321, 0, 479}, {-1, 0, 10}, {640, 0, 10},
-                               {5, -10, 3}, {6, 470, 500}, {7, 20, 19}});
+    spans.insert(spans.end(), {{639, 448, 479},
+                               {320, 100, 100},
+                               {321, 0, 479},
+                               {-1, 0, 10},
+                               {640, 0, 10},
+                               {5, -10, 3},
+                               {6, 470, 500},
+                               {7, 20, 19}});
     return spans;
 }
 
@@ -249,10 +255,10 @@ struct CopyCase {
     const char* name;
     Call call;
     int source_w, source_h;
-    SDL_Rect from;           // opaque_area: the part of the source it copies
+    SDL_Rect from;   // opaque_area: the part of the source it copies
     int target_w, target_h;
-    int x, y;                // keyed, opaque_area: where the source's corner lands
-    SDL_Rect clip;           // w 0: the whole target
+    int x, y;        // keyed, opaque_area: where the source's corner lands
+    SDL_Rect clip;   // w 0: the whole target
     Spans spans;
     Setting setting;
 };
@@ -272,8 +278,8 @@ static CopyCase opaque_case(const char* name, int w, int h, SDL_Rect clip = {})
 static CopyCase area_case(const char* name, int source_w, int source_h, SDL_Rect from, int target_w, int target_h,
                           int x, int y, SDL_Rect clip = {})
 {
-    return {name, Call::opaque_area, source_w, source_h, from, target_w, target_h, x, y, clip, Spans::wave,
-            Setting::none};
+    return {name, Call::opaque_area, source_w,     source_h, from, target_w, target_h, x, y,
+            clip, Spans::wave,       Setting::none};
 }
 
 // A w x h canvas shown onto a target of the screen's size.
@@ -293,8 +299,18 @@ static CopyCase rekey_case(const char* name, int w, int h, Spans spans, SDL_Rect
 static CopyCase fallback_case(const char* name, Call call, Setting setting)
 {
     const bool canvas = call == Call::show_canvas;
-    return {name, call, canvas ? screen_width : 200, canvas ? screen_height : 100, {}, screen_width, screen_height,
-            20, 30, {}, Spans::wave, setting};
+    return {name,
+            call,
+            canvas ? screen_width : 200,
+            canvas ? screen_height : 100,
+            {},
+            screen_width,
+            screen_height,
+            20,
+            30,
+            {},
+            Spans::wave,
+            setting};
 }
 
 static std::vector<ColumnSpan> spans_of(const CopyCase& c)
@@ -310,8 +326,7 @@ static std::vector<ColumnSpan> spans_of(const CopyCase& c)
 static SDL_Surface* swapped_target(SDL_Surface* like)
 {
     const DisplayFormat& f = display_format;
-    SDL_Surface* s =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, like->w, like->h, f.depth, f.b_mask, f.g_mask, f.r_mask, 0);
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, like->w, like->h, f.depth, f.b_mask, f.g_mask, f.r_mask, 0);
     copy_pixels(like, s);
     return s;
 }
@@ -361,7 +376,7 @@ enum class Way { fast, sdl };
 // must the fast call.
 static void run_call(const CopyCase& c, Way way, SDL_Surface* source, SDL_Surface* target)
 {
-    SDL_Surface* held = c.setting == Setting::source_locked ? source
+    SDL_Surface* held = c.setting == Setting::source_locked   ? source
                         : c.setting == Setting::target_locked ? target
                                                               : nullptr;
     if (held)
@@ -417,72 +432,91 @@ TEST_P(FastCall, LeavesWhatSdlsOwnCallLeaves)
     EXPECT_EQ(against_sdl(target, {source}, fast, sdl), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(KeyedPlacement, FastCall, ::testing::Combine(every_depth, ::testing::Values(
-    keyed_case("inside", 101, 40, 269, 200),
-    keyed_case("through_the_top", 491, 83, 74, -50),
-    keyed_case("at_the_highest_throw", 101, 200, 269, -106),
-    keyed_case("wholly_above", 491, 83, 74, -106),
-    keyed_case("through_the_bottom", 491, 83, 74, 424),
-    keyed_case("wider_than_the_screen", 643, 50, -1, logo_floor_y),
-    keyed_case("much_wider_than_the_screen", 700, 30, -30, 10),
-    keyed_case("through_the_right_edge", 80, 20, 600, 0),
-    keyed_case("far_above", 491, 83, 74, -23192),
-    keyed_case("cut_by_a_clip_rectangle", 300, 200, 200, 100, {150, 120, 250, 90}),
-    keyed_case("outside_the_clip_rectangle", 50, 50, 0, 0, {300, 300, 100, 100}))));
+INSTANTIATE_TEST_SUITE_P(
+    KeyedPlacement, FastCall,
+    ::testing::Combine(
+        every_depth,
+        ::testing::Values(keyed_case("inside", 101, 40, 269, 200), keyed_case("through_the_top", 491, 83, 74, -50),
+                          keyed_case("at_the_highest_throw", 101, 200, 269, -106),
+                          keyed_case("wholly_above", 491, 83, 74, -106),
+                          keyed_case("through_the_bottom", 491, 83, 74, 424),
+                          keyed_case("wider_than_the_screen", 643, 50, -1, logo_floor_y),
+                          keyed_case("much_wider_than_the_screen", 700, 30, -30, 10),
+                          keyed_case("through_the_right_edge", 80, 20, 600, 0),
+                          keyed_case("far_above", 491, 83, 74, -23192),
+                          keyed_case("cut_by_a_clip_rectangle", 300, 200, 200, 100, {150, 120, 250, 90}),
+                          keyed_case("outside_the_clip_rectangle", 50, 50, 0, 0, {300, 300, 100, 100}))));
 
 // Key pixels in the layer too: unkeyed, they are copied.
-INSTANTIATE_TEST_SUITE_P(OpaqueLayer, FastCall, ::testing::Combine(every_depth, ::testing::Values(
-    opaque_case("the_screen_size", 640, 480),
-    opaque_case("smaller", 300, 100),
-    opaque_case("larger", 700, 500),
-    opaque_case("cut_by_a_clip_rectangle", 640, 480, {10, 20, 300, 200}))));
+INSTANTIATE_TEST_SUITE_P(OpaqueLayer, FastCall,
+                         ::testing::Combine(every_depth, ::testing::Values(opaque_case("the_screen_size", 640, 480),
+                                                                           opaque_case("smaller", 300, 100),
+                                                                           opaque_case("larger", 700, 500),
+                                                                           opaque_case("cut_by_a_clip_rectangle", 640,
+                                                                                       480, {10, 20, 300, 200}))));
 
-INSTANTIATE_TEST_SUITE_P(OpaqueArea, FastCall, ::testing::Combine(every_depth, ::testing::Values(
-    area_case("strip_shifted_left", bar_strip_width, 17, {bar_shift, 0, bar_strip_width - bar_shift, 17},
-              bar_strip_width, 17, 0, 0),
-    area_case("cell_cleared_at_the_right_end", bar_strip_width, 17, {0, 0, mini_cell_width, 17}, bar_strip_width,
-              17, screen_width, 0),
-    area_case("cell_past_the_right_end", bar_strip_width, 17, {0, 0, mini_cell_width, 17}, bar_strip_width, 17,
-              645, 0),
-    area_case("strip_onto_the_screen", bar_strip_width, 17, {0, 0, 640, 17}, 640, 480, 0, bar_screen_y),
-    area_case("through_the_bottom", bar_strip_width, 40, {0, 0, 640, 40}, 640, 480, 0, bar_screen_y),
-    area_case("source_rect_left_of_and_above_the_source", 100, 50, {-7, -3, 60, 30}, 640, 480, 20, 10),
-    area_case("source_rect_past_the_source", 100, 50, {80, 40, 60, 30}, 640, 480, 20, 10),
-    area_case("left_of_and_above_the_target", 100, 50, {0, 0, 100, 50}, 640, 480, -30, -20),
-    area_case("cut_by_a_clip_rectangle", bar_strip_width, 17, {0, 0, 640, 17}, 640, 480, 0, bar_screen_y,
-              {100, 455, 200, 5}),
-    area_case("outside_the_target", bar_strip_width, 17, {0, 0, 640, 17}, 640, 480, 0, 480))));
+INSTANTIATE_TEST_SUITE_P(
+    OpaqueArea, FastCall,
+    ::testing::Combine(
+        every_depth,
+        ::testing::Values(
+            area_case("strip_shifted_left", bar_strip_width, 17, {bar_shift, 0, bar_strip_width - bar_shift, 17},
+                      bar_strip_width, 17, 0, 0),
+            area_case("cell_cleared_at_the_right_end", bar_strip_width, 17, {0, 0, mini_cell_width, 17},
+                      bar_strip_width,
+                      17, screen_width, 0),
+            area_case("cell_past_the_right_end", bar_strip_width, 17, {0, 0, mini_cell_width, 17}, bar_strip_width, 17,
+                      645, 0),
+            area_case("strip_onto_the_screen", bar_strip_width, 17, {0, 0, 640, 17}, 640, 480, 0, bar_screen_y),
+            area_case("through_the_bottom", bar_strip_width, 40, {0, 0, 640, 40}, 640, 480, 0, bar_screen_y),
+            area_case("source_rect_left_of_and_above_the_source", 100, 50, {-7, -3, 60, 30}, 640, 480, 20, 10),
+            area_case("source_rect_past_the_source", 100, 50, {80, 40, 60, 30}, 640, 480, 20, 10),
+            area_case("left_of_and_above_the_target", 100, 50, {0, 0, 100, 50}, 640, 480, -30, -20),
+            area_case("cut_by_a_clip_rectangle", bar_strip_width, 17, {0, 0, 640, 17}, 640, 480, 0, bar_screen_y,
+                      {100, 455, 200, 5}),
+            area_case("outside_the_target", bar_strip_width, 17, {0, 0, 640, 17}, 640, 480, 0, 480))));
 
-INSTANTIATE_TEST_SUITE_P(KeyedColumns, FastCall, ::testing::Combine(every_depth, ::testing::Values(
-    shown_case("whole_screen", screen_width, screen_height, Spans::wave),
-    shown_case("cut_by_a_clip_rectangle", screen_width, screen_height, Spans::wave, {100, 150, 200, 100}),
-    shown_case("last_columns_of_a_333_wide_canvas", 333, 200, Spans::last_columns),
-    shown_case("last_columns_of_a_637_wide_canvas", 637, 100, Spans::last_columns))));
+INSTANTIATE_TEST_SUITE_P(
+    KeyedColumns, FastCall,
+    ::testing::Combine(every_depth,
+                       ::testing::Values(shown_case("whole_screen", screen_width, screen_height, Spans::wave),
+                                         shown_case("cut_by_a_clip_rectangle", screen_width, screen_height, Spans::wave,
+                                                    {100, 150, 200, 100}),
+                                         shown_case("last_columns_of_a_333_wide_canvas", 333, 200, Spans::last_columns),
+                                         shown_case("last_columns_of_a_637_wide_canvas", 637, 100,
+                                                    Spans::last_columns))));
 
 // The canvas holds the key around its spans, so the re-key may write whole cache lines. Widths of 333
 // and 637 put the pitch off the lines and end the last line in single pixels.
-INSTANTIATE_TEST_SUITE_P(ColumnCopies, FastCall, ::testing::Combine(every_depth, ::testing::Values(
-    rekey_case("screen", screen_width, screen_height, Spans::awkward),
-    rekey_case("pitch_off_the_lines", 333, 200, Spans::awkward),
-    rekey_case("cut_by_a_clip_rectangle", screen_width, screen_height, Spans::awkward, {100, 150, 200, 100}),
-    rekey_case("last_columns_of_a_333_wide_canvas", 333, 200, Spans::last_columns),
-    rekey_case("last_columns_of_a_637_wide_canvas", 637, 100, Spans::last_columns))));
+INSTANTIATE_TEST_SUITE_P(
+    ColumnCopies, FastCall,
+    ::testing::Combine(every_depth,
+                       ::testing::Values(rekey_case("screen", screen_width, screen_height, Spans::awkward),
+                                         rekey_case("pitch_off_the_lines", 333, 200, Spans::awkward),
+                                         rekey_case("cut_by_a_clip_rectangle", screen_width, screen_height,
+                                                    Spans::awkward, {100, 150, 200, 100}),
+                                         rekey_case("last_columns_of_a_333_wide_canvas", 333, 200, Spans::last_columns),
+                                         rekey_case("last_columns_of_a_637_wide_canvas", 637, 100,
+                                                    Spans::last_columns))));
 
-INSTANTIATE_TEST_SUITE_P(Fallback, FastCall, ::testing::Combine(every_depth, ::testing::Values(
-    fallback_case("keyed_with_another_key", Call::keyed, Setting::another_key),
-    fallback_case("columns_with_another_key", Call::show_canvas, Setting::another_key),
-    fallback_case("keyed_without_a_key", Call::keyed, Setting::no_key),
-    fallback_case("columns_without_a_key", Call::show_canvas, Setting::no_key),
-    fallback_case("opaque_with_a_key", Call::opaque, Setting::a_key),
-    fallback_case("keyed_with_surface_alpha", Call::keyed, Setting::per_surface_alpha),
-    fallback_case("opaque_with_surface_alpha", Call::opaque, Setting::per_surface_alpha),
-    fallback_case("columns_with_surface_alpha", Call::show_canvas, Setting::per_surface_alpha),
-    fallback_case("keyed_onto_other_masks", Call::keyed, Setting::other_masks),
-    fallback_case("opaque_onto_other_masks", Call::opaque, Setting::other_masks),
-    fallback_case("columns_onto_other_masks", Call::show_canvas, Setting::other_masks),
-    fallback_case("keyed_from_a_locked_source", Call::keyed, Setting::source_locked),
-    fallback_case("opaque_onto_a_locked_target", Call::opaque, Setting::target_locked),
-    fallback_case("columns_onto_a_locked_target", Call::show_canvas, Setting::target_locked))));
+INSTANTIATE_TEST_SUITE_P(
+    Fallback, FastCall,
+    ::testing::Combine(
+        every_depth,
+        ::testing::Values(fallback_case("keyed_with_another_key", Call::keyed, Setting::another_key),
+                          fallback_case("columns_with_another_key", Call::show_canvas, Setting::another_key),
+                          fallback_case("keyed_without_a_key", Call::keyed, Setting::no_key),
+                          fallback_case("columns_without_a_key", Call::show_canvas, Setting::no_key),
+                          fallback_case("opaque_with_a_key", Call::opaque, Setting::a_key),
+                          fallback_case("keyed_with_surface_alpha", Call::keyed, Setting::per_surface_alpha),
+                          fallback_case("opaque_with_surface_alpha", Call::opaque, Setting::per_surface_alpha),
+                          fallback_case("columns_with_surface_alpha", Call::show_canvas, Setting::per_surface_alpha),
+                          fallback_case("keyed_onto_other_masks", Call::keyed, Setting::other_masks),
+                          fallback_case("opaque_onto_other_masks", Call::opaque, Setting::other_masks),
+                          fallback_case("columns_onto_other_masks", Call::show_canvas, Setting::other_masks),
+                          fallback_case("keyed_from_a_locked_source", Call::keyed, Setting::source_locked),
+                          fallback_case("opaque_onto_a_locked_target", Call::opaque, Setting::target_locked),
+                          fallback_case("columns_onto_a_locked_target", Call::show_canvas, Setting::target_locked))));
 
 // ---- the logo's flight through step_logo
 
@@ -519,7 +553,10 @@ TEST_P(LogoFlight, EveryFrameAsSdlsKeyedBlitClippedAtTheEdges)
         SDL_Rect to = logo_corner(logo_bounce(), scene.logo);
         cut_at_the_top += to.y < 0 && to.y + size.h > 0;
         const auto sdl = [&](SDL_Surface* r) { SDL_UpperBlit(scene.logo, &from, r, &to); };
-        ASSERT_EQ(against_sdl(screen, {scene.logo}, [](SDL_Surface*) { step_logo(); }, sdl), "") << "frame " << frame;
+        ASSERT_EQ(against_sdl(
+                      screen, {scene.logo}, [](SDL_Surface*) { step_logo(); }, sdl),
+                  "")
+            << "frame " << frame;
     }
     if (size.h > 106) {
         EXPECT_GT(cut_at_the_top, 0);
@@ -527,11 +564,12 @@ TEST_P(LogoFlight, EveryFrameAsSdlsKeyedBlitClippedAtTheEdges)
     free_test_scene();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LogoFlight, ::testing::Combine(every_depth, ::testing::Values(
-    LogoSize{"the_logos_size", 491, 83},
-    LogoSize{"taller_than_the_throw", 101, 200},
-    LogoSize{"three_wider_than_the_screen", 643, 50},
-    LogoSize{"much_wider_than_the_screen", 700, 30})));
+INSTANTIATE_TEST_SUITE_P(Sizes, LogoFlight,
+                         ::testing::Combine(every_depth,
+                                            ::testing::Values(LogoSize{"the_logos_size", 491, 83},
+                                                              LogoSize{"taller_than_the_throw", 101, 200},
+                                                              LogoSize{"three_wider_than_the_screen", 643, 50},
+                                                              LogoSize{"much_wider_than_the_screen", 700, 30})));
 
 // ---- the sine canvas when it is not the scroller's alone
 
@@ -588,8 +626,8 @@ protected:
     static SDL_Surface* canvas_over(std::vector<std::uint8_t>& pixels, int pitch)
     {
         const DisplayFormat& f = display_format;
-        SDL_Surface* c = SDL_CreateRGBSurfaceFrom(pixels.data(), screen_width, screen_height, f.depth, pitch,
-                                                  f.r_mask, f.g_mask, f.b_mask, 0);
+        SDL_Surface* c = SDL_CreateRGBSurfaceFrom(pixels.data(), screen_width, screen_height, f.depth, pitch, f.r_mask,
+                                                  f.g_mask, f.b_mask, 0);
         SDL_SetColorKey(c, SDL_SRCCOLORKEY, key_colour);
         return c;
     }
@@ -617,10 +655,9 @@ TEST_P(SineCanvas, ACanvasWhosePitchChangedIsFilledWhole)
     const int row_bytes = screen_width * display_format.bytes_per_pixel;
     const int padded = row_bytes + 64;
     std::vector<std::uint8_t> pixels(std::size_t(screen_height) * std::size_t(padded));
-    SDL_Surface* whole_buffer = SDL_CreateRGBSurfaceFrom(pixels.data(), padded / display_format.bytes_per_pixel,
-                                                         screen_height, display_format.depth, padded,
-                                                         display_format.r_mask, display_format.g_mask,
-                                                         display_format.b_mask, 0);
+    SDL_Surface* whole_buffer = SDL_CreateRGBSurfaceFrom(
+        pixels.data(), padded / display_format.bytes_per_pixel, screen_height, display_format.depth, padded,
+        display_format.r_mask, display_format.g_mask, display_format.b_mask, 0);
     SDL_FillRect(whole_buffer, nullptr, leftover);   // the padding too
     SDL_FreeSurface(whole_buffer);
     SDL_FreeSurface(scene.sine_canvas);
@@ -673,7 +710,8 @@ TEST_P(SineCanvas, EveryColumnTopsAtTheRowOfTheControlsOfItsFrame)
             const SineScroll before = sine_scroll();
             step_sine_scroller();
             for (int x = 0; x < screen_width; ++x) {
-                const std::int64_t phase = std::int64_t(std::uint32_t(before.phase_base)) + before.pixel_offset + x - big_cell_width;
+                const std::int64_t phase =
+                    std::int64_t(std::uint32_t(before.phase_base)) + before.pixel_offset + x - big_cell_width;
                 const int row = wave_row(phase, controls);
                 int top = -1;
                 for (int y = 0; y < screen_height && top < 0; ++y)
@@ -781,8 +819,7 @@ protected:
     void TearDown() override
     {
         // SDL_Quit frees the display surface only.
-        free_all({slow.screen, slow.scene.star_layer, slow.scene.bar_strips[0], slow.scene.bar_strips[1],
-                  kept_canvas});
+        free_all({slow.screen, slow.scene.star_layer, slow.scene.bar_strips[0], slow.scene.bar_strips[1], kept_canvas});
         fast_copies = true;
         if (fast.screen != SDL_GetVideoSurface())
             SDL_FreeSurface(fast.screen);

@@ -42,8 +42,8 @@ std::vector<unsigned char> png_claiming(int width, int height);
 
 struct BadFolder {
     const char* name;
-    void (*spoil)();   // run in the scratch folder on the default kit "kit"
-    const char* line;  // the check's first line starts with this
+    void (*spoil)();    // run in the scratch folder on the default kit "kit"
+    const char* line;   // the check's first line starts with this
 };
 
 void PrintTo(const BadFolder& b, std::ostream* out) { *out << b.name; }
@@ -81,23 +81,56 @@ const BadFolder bad_folders[] = {
      "music.xm and music.mod both stand for the music; keep one"},
     {"not_a_picture", [] { write_text_file("kit/logo.png", "a logo, honestly"); },
      "logo.png is neither a PNG nor a BMP file; save it as PNG"},
-    {"a_32_bit_bmp", [] { fs::remove("kit/logo.png"); auto b = make_bmp(4, 4); poke_u16(b, 28, 32); write_file("kit/logo.bmp", b); },
+    {"a_32_bit_bmp",
+     [] {
+         fs::remove("kit/logo.png");
+         auto b = make_bmp(4, 4);
+         poke_u16(b, 28, 32);
+         write_file("kit/logo.bmp", b);
+     },
      "logo.bmp is a 32-bit or compressed BMP; save it as a 24-bit uncompressed BMP or a PNG"},
-    {"a_bmp_cut_short", [] { fs::remove("kit/logo.png"); auto b = make_bmp(40, 40); b.resize(200); write_file("kit/logo.bmp", b); },
+    {"a_bmp_cut_short",
+     [] {
+         fs::remove("kit/logo.png");
+         auto b = make_bmp(40, 40);
+         b.resize(200);
+         write_file("kit/logo.bmp", b);
+     },
      "logo.bmp is cut short: its rows end before the file says they do"},
-    {"a_png_cut_short", [] { auto p = png_of(plain_picture(64, 64, 0x12345678)); p.resize(p.size() - 30); write_file("kit/logo.png", p); },
+    {"a_png_cut_short",
+     [] {
+         auto p = png_of(plain_picture(64, 64, 0x12345678));
+         p.resize(p.size() - 30);
+         write_file("kit/logo.png", p);
+     },
      "logo.png is a damaged PNG ("},
     {"text_not_utf8", [] { write_text_file("kit/big-text.txt", "fine\nS\xe5ngen"); },
      "big-text.txt line 2 is not UTF-8 (byte 0xE5); save the file as UTF-8"},
     {"music_not_a_module", [] { write_text_file("kit/music.xm", "la la la"); },
      "music.xm is not a module libopenmpt plays ("},
-    {"a_link_out_of_the_folder", [] { fs::remove("kit/logo.png"); fs::create_symlink("/etc/passwd", "kit/logo.png"); },
+    {"a_link_out_of_the_folder",
+     [] {
+         fs::remove("kit/logo.png");
+         fs::create_symlink("/etc/passwd", "kit/logo.png");
+     },
      "logo.png is a symbolic link; put the file itself in the folder"},
-    {"a_link_inside_the_folder", [] { fs::rename("kit/logo.png", "kit/other.png"); fs::create_symlink("other.png", "kit/logo.png"); },
+    {"a_link_inside_the_folder",
+     [] {
+         fs::rename("kit/logo.png", "kit/other.png");
+         fs::create_symlink("other.png", "kit/logo.png");
+     },
      "logo.png is a symbolic link; put the file itself in the folder"},
-    {"a_folder_for_a_file", [] { fs::remove("kit/bar.png"); fs::create_directory("kit/bar.png"); },
+    {"a_folder_for_a_file",
+     [] {
+         fs::remove("kit/bar.png");
+         fs::create_directory("kit/bar.png");
+     },
      "bar.png is a folder; it must be a file"},
-    {"a_named_pipe", [] { fs::remove("kit/bar.png"); mkfifo("kit/bar.png", 0600); },
+    {"a_named_pipe",
+     [] {
+         fs::remove("kit/bar.png");
+         mkfifo("kit/bar.png", 0600);
+     },
      "bar.png is not a regular file (a pipe, a device or a socket); put the file itself in the folder"},
     // The hostile sizes: each refused from its header or its length, before it is read whole.
     {"a_30000_square_png", [] { write_file("kit/logo.png", png_claiming(30000, 30000)); },
@@ -165,16 +198,33 @@ struct Warned {
 void PrintTo(const Warned& w, std::ostream* out) { *out << w.name; }
 
 const Warned warned_folders[] = {
-    {"opaque_magenta_in_the_logo", [] { auto p = plain_picture(8, 4); p.rgba[4 * 9] = 255, p.rgba[4 * 9 + 1] = 0, p.rgba[4 * 9 + 2] = 255; write_png("kit/logo.png", p); },
-     {"warning: logo.png has 1 opaque magenta pixel (the first at 1, 1); magenta is transparent in the intro: use 254, 0, 255 to show it"}},
-    {"a_transparent_bar_row", [] { auto p = plain_picture(1, 17); p.rgba[4 * 3 + 3] = 0; write_png("kit/bar.png", p); },
+    {"opaque_magenta_in_the_logo",
+     [] {
+         auto p = plain_picture(8, 4);
+         p.rgba[4 * 9] = 255, p.rgba[4 * 9 + 1] = 0, p.rgba[4 * 9 + 2] = 255;
+         write_png("kit/logo.png", p);
+     },
+     {"warning: logo.png has 1 opaque magenta pixel (the first at 1, 1); magenta is transparent in the intro: use 254, "
+      "0, 255 to show it"}},
+    {"a_transparent_bar_row",
+     [] {
+         auto p = plain_picture(1, 17);
+         p.rgba[4 * 3 + 3] = 0;
+         write_png("kit/bar.png", p);
+     },
      {"warning: bar.png has 1 transparent pixel in its first column; the bar is opaque, they show as magenta"}},
-    {"characters_without_cells", [] { write_text_file("kit/big-text.txt", "Hej ~ då {\n\nfine\n5 €\tend~"); },
+    {"characters_without_cells",
+     [] { write_text_file("kit/big-text.txt", "Hej ~ då {\n\nfine\n5 €\tend~"); },
      {"warning: big-text.txt line 1: ~ { — no glyph cell in big-font; shown as a gap",
       "warning: big-text.txt line 4: € U+0009 ~ — no glyph cell in big-font; shown as a gap"}},
-    {"the_bar_font_stops_after_the_pound", [] { write_text_file("kit/bar-text.txt", "A_B [x]"); },
+    {"the_bar_font_stops_after_the_pound",
+     [] { write_text_file("kit/bar-text.txt", "A_B [x]"); },
      {"warning: bar-text.txt line 1: _ [ ] — no glyph cell in mini-font; shown as a gap"}},
-    {"a_narrower_font_has_fewer_cells", [] { write_png("kit/big-font.png", plain_picture(1700, 32, 0)); write_text_file("kit/big-text.txt", "ok"); },
+    {"a_narrower_font_has_fewer_cells",
+     [] {
+         write_png("kit/big-font.png", plain_picture(1700, 32, 0));
+         write_text_file("kit/big-text.txt", "ok");
+     },
      {}},
 };
 
@@ -291,7 +341,8 @@ TEST_P(KitTexts, BecomeTheGlyphMapsBytes)
 {
     const TextCase& t = GetParam();
     TextBytes text;
-    EXPECT_EQ(text_bytes_from_utf8(std::vector<unsigned char>(t.utf8.begin(), t.utf8.end()), big_font_cells, text), t.fault);
+    EXPECT_EQ(text_bytes_from_utf8(std::vector<unsigned char>(t.utf8.begin(), t.utf8.end()), big_font_cells, text),
+              t.fault);
     if (t.fault.empty()) {
         EXPECT_EQ(text.bytes, t.bytes);
     }
@@ -308,7 +359,8 @@ TEST(KitTexts, TheIntrosOwnBytesComeBackThroughUtf8)
     for (int b : {0xC5, 0xC4, 0xD6, 0xE5, 0xE4, 0xF6, 0xA3, 13, 10})
         all.push_back(static_cast<unsigned char>(b));
     TextBytes text;
-    ASSERT_EQ(text_bytes_from_utf8(utf8_from_text_bytes(all.data(), std::int32_t(all.size())), big_font_cells, text), "");
+    ASSERT_EQ(text_bytes_from_utf8(utf8_from_text_bytes(all.data(), std::int32_t(all.size())), big_font_cells, text),
+              "");
     EXPECT_EQ(text.bytes, all);
 }
 
@@ -340,8 +392,9 @@ TEST(KitBuild, CheckReportsOnStandardOutputWithItsStatus)
     fs::remove("kit/music.xm");
     run = run_program(KIT_EXECUTABLE, {"check", "kit"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "music.xm is missing; the intro needs the music (music.xm or another of its forms, see README.txt)\n"
-                       "copperline-kit: 1 problem in kit; nothing built\n");
+    EXPECT_EQ(run.out,
+              "music.xm is missing; the intro needs the music (music.xm or another of its forms, see README.txt)\n"
+              "copperline-kit: 1 problem in kit; nothing built\n");
 }
 
 TEST(KitNew, RefusesAFolderThatHoldsFiles)
@@ -351,8 +404,9 @@ TEST(KitNew, RefusesAFolderThatHoldsFiles)
     write_text_file("mine/notes.txt", "keep me");
     const ProgramRun run = run_program(KIT_EXECUTABLE, {"new", "mine"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "copperline-kit: mine already holds files; name a new folder, so that nothing of yours is overwritten\n");
+    EXPECT_EQ(run.err,
+              "copperline-kit: mine already holds files; name a new folder, so that nothing of yours is overwritten\n");
     EXPECT_EQ(text_of("mine/notes.txt"), "keep me");
 }
 
-}  // namespace
+}   // namespace

@@ -8,8 +8,8 @@
 #include "shell/pixels.h"
 #include "shell/startup.h"
 #include "tests/support/bmp_fixture.h"
-#include "tests/support/mod_fixture.h"
 #include "tests/support/kit_fixture.h"
+#include "tests/support/mod_fixture.h"
 #include "tests/support/pinned_shows.h"
 #include "tests/support/programs.h"
 #include "tests/support/scoped_archive.h"
@@ -84,7 +84,7 @@ TEST(KitRoundTrip, ABuildOfABuildCarriesOneArchive)
     EXPECT_EQ(read_file("first"), read_file("second"));
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -137,8 +137,8 @@ TEST(KitCustomIntro, TheBuiltProgramAndTheCaptureAgreeFrameForFrame)
     const ProgramRun built = build("custom", "intro");
     ASSERT_EQ(built.status, 0) << built.err;
     // The capture runs first: forked before this process starts SDL.
-    const ProgramRun captured = run_program(CAPTURE_EXECUTABLE, {"--quiet", "--assets", "custom", "--frames-only",
-                                                                 "--seconds", "0.75", "frames"});
+    const ProgramRun captured = run_program(
+        CAPTURE_EXECUTABLE, {"--quiet", "--assets", "custom", "--frames-only", "--seconds", "0.75", "frames"});
     ASSERT_EQ(captured.status, 0) << captured.err;
 
     BuiltIntro intro("intro");
@@ -179,11 +179,12 @@ TEST(KitCapture, RefusesAFolderThatFailsTheCheck)
     ScratchFolder scratch;
     make_custom_kit("custom");
     write_png("custom/big-font.png", plain_picture(1650, 32));
-    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, {"--assets", "custom", "--frames-only", "--seconds", "0.1", "frames"});
+    const ProgramRun run =
+        run_program(CAPTURE_EXECUTABLE, {"--assets", "custom", "--frames-only", "--seconds", "0.1", "frames"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "big-font.png is 1,650 pixels wide; it needs 68 cells of 25 × 32, at least 1,700\n"
                        "copperline-capture: 1 problem in custom; nothing captured\n");
     EXPECT_FALSE(exists("frames"));
 }
 
-}  // namespace
+}   // namespace

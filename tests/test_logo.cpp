@@ -131,14 +131,16 @@ TEST_P(LogoFloor, LandsOnlyOnceAPixelBelowTheFloor)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, LogoFloor, ::testing::Values(
-    FloorCase{0.0, 0.0, logo_floor_y, false},          // height 0
-    FloorCase{0.4, 0.0, logo_floor_y, false},          // height -0.784
-    FloorCase{0.5, 0.0, logo_floor_y + 1, true},       // height -1.225
-    FloorCase{20.0, 94.0, logo_floor_y + 80, true},    // height -80
-    FloorCase{10.0, 50.0, logo_floor_y - 10, false},   // height 10 on the way down
-    // The floor test is on the 16-bit coordinate: the floor + 42000 wraps to -23192, far above the screen.
-    FloorCase{100.0, 70.0, INT_MIN, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Heights, LogoFloor,
+    ::testing::Values(
+        FloorCase{0.0, 0.0, logo_floor_y, false},          // height 0
+        FloorCase{0.4, 0.0, logo_floor_y, false},          // height -0.784
+        FloorCase{0.5, 0.0, logo_floor_y + 1, true},       // height -1.225
+        FloorCase{20.0, 94.0, logo_floor_y + 80, true},    // height -80
+        FloorCase{10.0, 50.0, logo_floor_y - 10, false},   // height 10 on the way down
+        // The floor test is on the 16-bit coordinate: the floor + 42000 wraps to -23192, far above the screen.
+        FloorCase{100.0, 70.0, INT_MIN, false}));
 
 TEST_F(Logo, RelaunchSpeedsAreWholeFrom30To94)
 {
@@ -186,6 +188,7 @@ TEST_P(LogoCentre, HalvesTheSpareWidthTowardZero)
     EXPECT_EQ(corner.y, logo_floor_y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, LogoCentre, ::testing::Values(
-    WidthCase{101, 269}, WidthCase{100, 270}, WidthCase{1, 319}, WidthCase{640, 0},
-    WidthCase{643, -1}));   // -3 / 2 is -1, not -2: the logo hangs one pixel off the left edge
+INSTANTIATE_TEST_SUITE_P(
+    Widths, LogoCentre,
+    ::testing::Values(WidthCase{101, 269}, WidthCase{100, 270}, WidthCase{1, 319}, WidthCase{640, 0},
+                      WidthCase{643, -1}));   // -3 / 2 is -1, not -2: the logo hangs one pixel off the left edge

@@ -5,9 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.h>
-#include <xmp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <xmp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +21,8 @@
 namespace {
 
 constexpr int rate = 44100;
-constexpr int frame_bytes = 4;            // 16-bit stereo
-constexpr double silence_rms = 300.0;     // about -40 dBFS; the song runs near -16 dBFS
+constexpr int frame_bytes = 4;          // 16-bit stereo
+constexpr double silence_rms = 300.0;   // about -40 dBFS; the song runs near -16 dBFS
 
 using Bytes = std::vector<unsigned char>;
 
@@ -32,18 +32,15 @@ Bytes read_bytes(const std::string& path)
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-Bytes committed_module()
-{
-    return read_bytes(std::string(COPPERLINE_SOURCE_DIR) + "/assets/data/chip-huora.xm");
-}
+Bytes committed_module() { return read_bytes(std::string(COPPERLINE_SOURCE_DIR) + "/assets/data/chip-huora.xm"); }
 
 // Renders stereo frames at `rate` into all of samples, or until the song ends; frames rendered.
 std::size_t render_into(openmpt_module* module, std::vector<std::int16_t>& samples)
 {
     std::size_t frames = 0;
     while (frames < samples.size() / 2) {
-        const std::size_t got = openmpt_module_read_interleaved_stereo(
-            module, rate, samples.size() / 2 - frames, samples.data() + frames * 2);
+        const std::size_t got = openmpt_module_read_interleaved_stereo(module, rate, samples.size() / 2 - frames,
+                                                                       samples.data() + frames * 2);
         if (got == 0)
             break;
         frames += got;
@@ -53,9 +50,8 @@ std::size_t render_into(openmpt_module* module, std::vector<std::int16_t>& sampl
 
 openmpt_module* load_module(const Bytes& bytes)
 {
-    return openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
-                                              nullptr, openmpt_error_func_ignore, nullptr, nullptr,
-                                              nullptr, nullptr);
+    return openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
+                                              openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
 }
 
 double module_seconds(const Bytes& bytes)
@@ -142,7 +138,7 @@ std::vector<std::int16_t> wait_for_audio(const std::string& file, std::size_t fr
     return read_samples(file);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(MusicDisk, PlaysTheCommittedModuleAndGoesOnPastItsEnd)
 {
@@ -189,8 +185,7 @@ TEST(MusicDevice, PlaysAtOnceAndCloseReleasesEverything)
     EXPECT_TRUE(music_playing);
     EXPECT_EQ(SDL_GetAudioStatus(), SDL_AUDIO_PLAYING) << "it must start with no further call";
     close_music();
-    const std::string printed = testing::internal::GetCapturedStdout() +
-                                testing::internal::GetCapturedStderr();
+    const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_EQ(played, 1);
     EXPECT_EQ(printed, "");
     EXPECT_FALSE(music_playing);
@@ -207,8 +202,7 @@ TEST(MusicDevice, MissingDriverGivesNoDeviceQuietly)
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     const int opened = open_audio();
-    const std::string printed = testing::internal::GetCapturedStdout() +
-                                testing::internal::GetCapturedStderr();
+    const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing may stay open after a failure";
     EXPECT_EQ(printed, "");
@@ -233,10 +227,9 @@ TEST_P(MusicBadBytes, AreRefusedAndLeaveTheDeviceAlone)
     const BadModule& bad = GetParam();
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    const int played = play_music(bad.null_pointer ? nullptr : bad.bytes.data(),
-                                  static_cast<std::int32_t>(bad.bytes.size()));
-    const std::string printed = testing::internal::GetCapturedStdout() +
-                                testing::internal::GetCapturedStderr();
+    const int played =
+        play_music(bad.null_pointer ? nullptr : bad.bytes.data(), static_cast<std::int32_t>(bad.bytes.size()));
+    const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_EQ(played, 0);
     EXPECT_FALSE(music_playing);
     EXPECT_EQ(printed, "");
@@ -264,14 +257,13 @@ Bytes first_bytes(const Bytes& bytes, std::size_t count)
     return Bytes(bytes.begin(), bytes.begin() + std::min(count, bytes.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MusicBadBytes,
-    testing::Values(BadModule{"noise", noise_bytes(4096), false},
-                    BadModule{"text", Bytes{'n', 'o', 't', ' ', 'm', 'u', 's', 'i', 'c'}, false},
-                    BadModule{"cut_in_header", first_bytes(committed_module(), 48), false},
-                    BadModule{"empty", Bytes{}, false},
-                    BadModule{"null_pointer", noise_bytes(64), true}),
-    [](const testing::TestParamInfo<BadModule>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MusicBadBytes,
+                         testing::Values(BadModule{"noise", noise_bytes(4096), false},
+                                         BadModule{"text", Bytes{'n', 'o', 't', ' ', 'm', 'u', 's', 'i', 'c'}, false},
+                                         BadModule{"cut_in_header", first_bytes(committed_module(), 48), false},
+                                         BadModule{"empty", Bytes{}, false},
+                                         BadModule{"null_pointer", noise_bytes(64), true}),
+                         [](const testing::TestParamInfo<BadModule>& info) { return std::string(info.param.name); });
 
 TEST(MusicModule, CommittedModuleHasItsChannelsLengthAndSize)
 {
@@ -333,7 +325,7 @@ int largest_step(const std::vector<std::int16_t>& samples, std::size_t from, std
     return largest;
 }
 
-}  // namespace
+}   // namespace
 
 // The song breathes: after its intro the loudest and the quietest two seconds lie 8 to 12 dB apart
 // (the breakdown against the full band: quieter, not stopped), the side signal is no more than 10 dB

@@ -40,7 +40,8 @@ TEST(PinnedShows, ASecondShowInTheSameProcessMatchesTheFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, PinnedFrames,
-                         ::testing::Values(PinnedRun{16, false}, PinnedRun{16, true}, PinnedRun{32, false}, PinnedRun{32, true}),
+                         ::testing::Values(PinnedRun{16, false}, PinnedRun{16, true}, PinnedRun{32, false},
+                                           PinnedRun{32, true}),
                          [](const auto& info) { return run_name(info.param); });
 
-}  // namespace
+}   // namespace

@@ -78,10 +78,14 @@ void use_fixture_assets(const std::vector<std::string>& missing = {}, const std:
 // The Scene's surfaces in the order setup_scene makes them.
 std::vector<std::pair<const char*, SDL_Surface*>> surfaces_in_step_order()
 {
-    return {{"clean_bar", scene.clean_bar},   {"bar_strips[0]", scene.bar_strips[0]},
-            {"bar_strips[1]", scene.bar_strips[1]}, {"mini_font", scene.mini_font},
-            {"logo", scene.logo},             {"copper_texture", scene.copper_texture},
-            {"big_font", scene.big_font},     {"star_layer", scene.star_layer},
+    return {{"clean_bar", scene.clean_bar},
+            {"bar_strips[0]", scene.bar_strips[0]},
+            {"bar_strips[1]", scene.bar_strips[1]},
+            {"mini_font", scene.mini_font},
+            {"logo", scene.logo},
+            {"copper_texture", scene.copper_texture},
+            {"big_font", scene.big_font},
+            {"star_layer", scene.star_layer},
             {"sine_canvas", scene.sine_canvas}};
 }
 
@@ -144,7 +148,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(open_test_display(GetParam())) << SDL_GetError(); }
 };
 
-}  // namespace
+}   // namespace
 
 TEST_P(SceneAtDepth, BarIsColumnZeroOfTheBarBitmapInEveryColumn)
 {
@@ -185,8 +189,15 @@ TEST_P(SceneAtDepth, EverySurfaceHasTheDisplayFormatAndItsSize)
     struct Size {
         int w, h;
     };
-    const Size sizes[] = {{bar_strip_width, 17}, {bar_strip_width, 17}, {bar_strip_width, 17}, {20, 15}, {6, 4},
-                          {1, 8}, {50, 32}, {screen_width, screen_height}, {screen_width, screen_height}};
+    const Size sizes[] = {{bar_strip_width, 17},
+                          {bar_strip_width, 17},
+                          {bar_strip_width, 17},
+                          {20, 15},
+                          {6, 4},
+                          {1, 8},
+                          {50, 32},
+                          {screen_width, screen_height},
+                          {screen_width, screen_height}};
     const auto surfaces = surfaces_in_step_order();
     for (std::size_t i = 0; i < surfaces.size(); ++i) {
         SCOPED_TRACE(surfaces[i].first);
@@ -244,7 +255,7 @@ void PrintTo(const Failure& f, std::ostream* out) { *out << f.asset << (f.broken
 
 class SceneFailure : public testing::TestWithParam<Failure> {};
 
-}  // namespace
+}   // namespace
 
 TEST_P(SceneFailure, StopsWithZeroAndLaterFieldsUntouched)
 {
@@ -295,7 +306,8 @@ std::string asset_path(const char* name) { return std::string(COPPERLINE_SOURCE_
 
 std::int32_t bmp_field(const std::vector<unsigned char>& bmp, int offset)
 {
-    return std::int32_t(bmp[offset] | bmp[offset + 1] << 8 | bmp[offset + 2] << 16 | std::uint32_t(bmp[offset + 3]) << 24);
+    return std::int32_t(bmp[offset] | bmp[offset + 1] << 8 | bmp[offset + 2] << 16 |
+                        std::uint32_t(bmp[offset + 3]) << 24);
 }
 
 // Column 0 of a BMP file, top row first, read straight from its bytes.
@@ -313,7 +325,7 @@ std::vector<std::uint32_t> first_column(const std::vector<unsigned char>& bmp, i
 
 class RealSceneAtDepth : public SceneAtDepth {};
 
-}  // namespace
+}   // namespace
 
 TEST_P(RealSceneAtDepth, BuildsFromTheSevenAssets)
 {

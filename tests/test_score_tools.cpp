@@ -153,20 +153,58 @@ const Progression three_bars{{"A2", "A3", 0x37}, {"F2", "F3", 0x47}, {"C3", "C4"
 const DrumBar empty_bar{"................", "................", "................"};
 
 const Misfit misfits[] = {
-    {"PartOneRowTooLong", [](Pattern& p) { write_part(p, {0, 1}, repeat("A4", rows + 1)); }},
-    {"PartOnAMissingChannel", [](Pattern& p) { write_part(p, {channels, 1}, "A4"); }},
-    {"PartWithANonsenseToken", [](Pattern& p) { write_part(p, {0, 1}, "A4 . H4"); }},
-    {"EchoFromAMissingChannel", [](Pattern& p) { write_echo(p, -1, {1, 1}, 3, 20); }},
-    {"EchoLongerThanThePattern", [](Pattern& p) { write_echo(p, 0, {1, 1}, rows + 1, 20); }},
-    {"HarmonyOnAMissingChannel", [](Pattern& p) { write_harmony(p, 0, {channels, 1}, 20); }},
-    {"ArpsThreeBarsInTwo", [](Pattern& p) { write_arps(p, {0, 1}, three_bars, "x..............."); }},
-    {"ArpRhythmNotABar", [](Pattern& p) { write_arps(p, {0, 1}, {three_bars[0]}, "x..."); }},
-    {"BassThreeBarsInTwo", [](Pattern& p) { write_bass(p, {0, 1}, three_bars, {"R..............."}); }},
+    {"PartOneRowTooLong",
+     [](Pattern& p) {
+         write_part(p, {0, 1}, repeat("A4", rows + 1));
+     }},
+    {"PartOnAMissingChannel",
+     [](Pattern& p) {
+         write_part(p, {channels, 1}, "A4");
+     }},
+    {"PartWithANonsenseToken",
+     [](Pattern& p) {
+         write_part(p, {0, 1}, "A4 . H4");
+     }},
+    {"EchoFromAMissingChannel",
+     [](Pattern& p) {
+         write_echo(p, -1, {1, 1}, 3, 20);
+     }},
+    {"EchoLongerThanThePattern",
+     [](Pattern& p) {
+         write_echo(p, 0, {1, 1}, rows + 1, 20);
+     }},
+    {"HarmonyOnAMissingChannel",
+     [](Pattern& p) {
+         write_harmony(p, 0, {channels, 1}, 20);
+     }},
+    {"ArpsThreeBarsInTwo",
+     [](Pattern& p) {
+         write_arps(p, {0, 1}, three_bars, "x...............");
+     }},
+    {"ArpRhythmNotABar",
+     [](Pattern& p) {
+         write_arps(p, {0, 1}, {three_bars[0]}, "x...");
+     }},
+    {"BassThreeBarsInTwo",
+     [](Pattern& p) {
+         write_bass(p, {0, 1}, three_bars, {"R..............."});
+     }},
     {"DrumsThreeBarsInTwo",
-     [](Pattern& p) { write_drums(p, DrumKit{0, 1, 2, {}}, {empty_bar, empty_bar, empty_bar}); }},
-    {"DrumsOnAMissingChannel", [](Pattern& p) { write_drums(p, DrumKit{0, 1, channels, {}}, {empty_bar}); }},
-    {"RollInTheThirdBar", [](Pattern& p) { write_roll(p, {0, 1}, 2, 2, 10, 40); }},
-    {"TurnsOnAMissingChannel", [](Pattern& p) { write_instrument_turns(p, channels, {1, 2}); }},
+     [](Pattern& p) {
+         write_drums(p, DrumKit{0, 1, 2, {}}, {empty_bar, empty_bar, empty_bar});
+     }},
+    {"DrumsOnAMissingChannel",
+     [](Pattern& p) {
+         write_drums(p, DrumKit{0, 1, channels, {}}, {empty_bar});
+     }},
+    {"RollInTheThirdBar",
+     [](Pattern& p) {
+         write_roll(p, {0, 1}, 2, 2, 10, 40);
+     }},
+    {"TurnsOnAMissingChannel",
+     [](Pattern& p) {
+         write_instrument_turns(p, channels, {1, 2});
+     }},
     {"TurnsOfNoInstrument", [](Pattern& p) { write_instrument_turns(p, 0, {}); }},
     {"VolumeRampPastTheEnd", [](Pattern& p) { write_volume_ramp(p, 0, 20, rows, 0, 64); }},
 };
@@ -239,4 +277,4 @@ TEST(Song, NoSectionIsAReplayAndTheLeadChangesItsWidth)
     EXPECT_GE(lines.size(), 8u);
 }
 
-}  // namespace
+}   // namespace

@@ -46,22 +46,23 @@ TEST_P(WaveRow, RowOfPhase)
 
 constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(Phases, WaveRow, ::testing::Values(
-    WaveCase{0, 110, 100, 0, wave_baseline},
-    WaveCase{157, 110, 100, 0, wave_baseline + 109},   // 109.99997 truncates, never rounds up
-    WaveCase{471, 110, 100, 0, wave_baseline - 109},   // -109.9997 truncates toward zero
-    WaveCase{628, 110, 100, 1, 7222},          // 138294 kept as a signed 16-bit value
-    WaveCase{628, -110, 100, 1, -6902},        // -137974 likewise
-    WaveCase{157, -110, 100, 0, wave_baseline - 109},  // negative amplitude mirrors
-    WaveCase{157, 110, -100, 0, wave_baseline - 109},  // so does a negative period
-    WaveCase{157, 0, 100, 0, wave_baseline},
-    WaveCase{157, 110, 0, 0, wave_baseline},   // period 0: the sine is not a number
-    WaveCase{0, 110, 0, 0, wave_baseline},     // 0 / 0
-    WaveCase{628, 110, 0, 1, 7222},            // ... and the tangent term still counts
-    WaveCase{157, 1e300, 100, 1, wave_baseline},   // beyond 64 bits counts as 0
-    WaveCase{157, not_a_number, 100, 1, wave_baseline},
-    WaveCase{157, 9e18, 100, 1, -24928},       // the sum passes 2^63 and wraps
-    WaveCase{2147484247, 110, 100, 0, 255}));  // a phase past the 32-bit range
+INSTANTIATE_TEST_SUITE_P(
+    Phases, WaveRow,
+    ::testing::Values(WaveCase{0, 110, 100, 0, wave_baseline},
+                      WaveCase{157, 110, 100, 0, wave_baseline + 109},    // 109.99997 truncates, never rounds up
+                      WaveCase{471, 110, 100, 0, wave_baseline - 109},    // -109.9997 truncates toward zero
+                      WaveCase{628, 110, 100, 1, 7222},                   // 138294 kept as a signed 16-bit value
+                      WaveCase{628, -110, 100, 1, -6902},                 // -137974 likewise
+                      WaveCase{157, -110, 100, 0, wave_baseline - 109},   // negative amplitude mirrors
+                      WaveCase{157, 110, -100, 0, wave_baseline - 109},   // so does a negative period
+                      WaveCase{157, 0, 100, 0, wave_baseline},
+                      WaveCase{157, 110, 0, 0, wave_baseline},       // period 0: the sine is not a number
+                      WaveCase{0, 110, 0, 0, wave_baseline},         // 0 / 0
+                      WaveCase{628, 110, 0, 1, 7222},                // ... and the tangent term still counts
+                      WaveCase{157, 1e300, 100, 1, wave_baseline},   // beyond 64 bits counts as 0
+                      WaveCase{157, not_a_number, 100, 1, wave_baseline},
+                      WaveCase{157, 9e18, 100, 1, -24928},        // the sum passes 2^63 and wraps
+                      WaveCase{2147484247, 110, 100, 0, 255}));   // a phase past the 32-bit range
 
 TEST(WaveRowMirror, NegativeAmplitudeOrPeriodMirrorsAboutTheBaseline)
 {
@@ -78,7 +79,7 @@ TEST(WaveRowMirror, NegativeAmplitudeOrPeriodMirrorsAboutTheBaseline)
 
 constexpr int font_cells = 68;
 constexpr int copper_height = 50;
-constexpr std::uint32_t font_ink = 0x0001;        // the font's own colour never reaches the canvas
+constexpr std::uint32_t font_ink = 0x0001;   // the font's own colour never reaches the canvas
 constexpr std::uint32_t screen_colour = 0x0007;
 static std::uint32_t copper_colour(int row) { return 0x0200 + std::uint32_t(row); }
 
@@ -208,16 +209,11 @@ TEST_P(SineScroller, ColumnCopyKeepsToBothSurfaces)
         int first, last;   // glyph rows that land on the canvas; first > last: none
     };
     const CopyCase cases[] = {
-        {825, 100, 200, 0, 31},     // glyph 33 (A), column 0
-        {825, 100, -5, 5, 31},      // top rows above the canvas
-        {825, 100, 470, 0, 9},      // bottom rows below it
-        {825, 100, -32, 1, 0},
-        {825, 100, 480, 1, 0},
-        {825, 639, 0, 0, 31},
-        {825, -1, 0, 1, 0},
-        {825, 640, 0, 1, 0},
-        {-1, 100, 0, 1, 0},
-        {1699, 100, 0, 0, 31},      // the font's last column
+        {825, 100, 200, 0, 31},   // glyph 33 (A), column 0
+        {825, 100, -5, 5, 31},    // top rows above the canvas
+        {825, 100, 470, 0, 9},    // bottom rows below it
+        {825, 100, -32, 1, 0},  {825, 100, 480, 1, 0}, {825, 639, 0, 0, 31},  {825, -1, 0, 1, 0},
+        {825, 640, 0, 1, 0},    {-1, 100, 0, 1, 0},    {1699, 100, 0, 0, 31},   // the font's last column
         {1700, 100, 0, 1, 0},
     };
     sine_scroll().copper_frame = 7;
@@ -292,13 +288,16 @@ TEST_P(SineWave, EveryColumnTopsAtTheRowOfItsPhase)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(States, SineWave, ::testing::Combine(::testing::Values(16, 32), ::testing::Values(
-    WaveState{"first_frame", 0, 0, 0, 100.0},
-    WaveState{"moved_on", 40, 13, 0, 100.0},
-    WaveState{"tangent_near_its_pole", 300, 0, 1, 100.0},
-    WaveState{"period_zero_is_flat", 77, 5, 0, 0.0},
-    WaveState{"phases_past_int32", int32_max - 1, 7, 0, 100.0},
-    WaveState{"counter_past_its_signed_wrap", std::numeric_limits<std::int32_t>::min() + 40, 3, 0, 100.0})));
+INSTANTIATE_TEST_SUITE_P(
+    States, SineWave,
+    ::testing::Combine(::testing::Values(16, 32),
+                       ::testing::Values(WaveState{"first_frame", 0, 0, 0, 100.0},
+                                         WaveState{"moved_on", 40, 13, 0, 100.0},
+                                         WaveState{"tangent_near_its_pole", 300, 0, 1, 100.0},
+                                         WaveState{"period_zero_is_flat", 77, 5, 0, 0.0},
+                                         WaveState{"phases_past_int32", int32_max - 1, 7, 0, 100.0},
+                                         WaveState{"counter_past_its_signed_wrap",
+                                                   std::numeric_limits<std::int32_t>::min() + 40, 3, 0, 100.0})));
 
 // ---- cells and the text, on a flat wave (amplitude 0: every glyph top on wave_baseline)
 
@@ -326,9 +325,9 @@ TEST_P(SineCells, CellMinusOneShowsTheByteBeforeCellZero)
         std::int32_t text_pos, phase_base;
         ShownColumn at_x0;   // cell -1, column 10 (pixel_offset 10)
     };
-    for (const CellCase& c : {CellCase{0, 100, nothing},             // no byte before the text
-                              CellCase{1, 100, glyph_column('A', 10)},
-                              CellCase{1, 0, nothing}}) {            // its phases are still negative
+    for (const CellCase& c :
+         {CellCase{0, 100, nothing},                                             // no byte before the text
+          CellCase{1, 100, glyph_column('A', 10)}, CellCase{1, 0, nothing}}) {   // its phases are still negative
         SDL_FillRect(scene.sine_canvas, nullptr, key_colour);
         place(c.text_pos, 10, c.phase_base);
         step_sine_scroller();
@@ -361,11 +360,11 @@ TEST_P(SineCells, AdvanceCarriesOneCellAtMost)
 {
     const AdvanceCase cases[] = {
         {2, 0, 1000, 2, 0, 1002},
-        {0, 5, 1000, 5, 0, 1002},              // the wave runs on through standing letters
+        {0, 5, 1000, 5, 0, 1002},   // the wave runs on through standing letters
         {15, 9, 1000, 24, 0, 1002},
         {2, 23, 1000, 0, 1, 1027},
-        {15, 24, 1000, 14, 1, 1027},           // 39 wraps once
-        {2, 0, int32_max - 1, 2, 0, int32_min},           // the phase wraps instead of overflowing
+        {15, 24, 1000, 14, 1, 1027},              // 39 wraps once
+        {2, 0, int32_max - 1, 2, 0, int32_min},   // the phase wraps instead of overflowing
         {15, 24, int32_max - 1, 14, 1, int32_min + 25},
         {2, 0, -2, 2, 0, 0},
     };
@@ -406,13 +405,13 @@ TEST_P(SineCells, ShortFontIsReadOnlyDownToItsLastRow)
     const int width = font_cells * big_cell_width;
     const int depth = display_format.depth, pitch = width * display_format.bytes_per_pixel;
     std::vector<std::uint8_t> memory(std::size_t(pitch) * big_cell_height);
-    SDL_Surface* whole = SDL_CreateRGBSurfaceFrom(memory.data(), width, big_cell_height, depth, pitch,
-                                                  display_format.r_mask, display_format.g_mask, display_format.b_mask, 0);
+    SDL_Surface* whole =
+        SDL_CreateRGBSurfaceFrom(memory.data(), width, big_cell_height, depth, pitch, display_format.r_mask,
+                                 display_format.g_mask, display_format.b_mask, 0);
     SDL_FillRect(whole, nullptr, font_ink);
     paint_font(whole, 20);
-    SDL_Surface* short_font = SDL_CreateRGBSurfaceFrom(memory.data(), width, 20, depth, pitch,
-                                                       display_format.r_mask, display_format.g_mask,
-                                                       display_format.b_mask, 0);
+    SDL_Surface* short_font = SDL_CreateRGBSurfaceFrom(memory.data(), width, 20, depth, pitch, display_format.r_mask,
+                                                       display_format.g_mask, display_format.b_mask, 0);
     SDL_FreeSurface(scene.big_font);
     scene.big_font = short_font;
     step_sine_scroller();
@@ -428,9 +427,9 @@ INSTANTIATE_TEST_SUITE_P(Depths, SineCells, ::testing::Values(16, 32));
 struct SineTextCase {
     const char* name;
     std::string bytes;
-    bool null_text;         // the pointer is null, whatever the length says
-    std::int32_t length;    // -1: the byte count
-    const char* cells;      // cells 0..24 as their upper-case bytes; '|' empty
+    bool null_text;        // the pointer is null, whatever the length says
+    std::int32_t length;   // -1: the byte count
+    const char* cells;     // cells 0..24 as their upper-case bytes; '|' empty
 };
 
 static void PrintTo(const SineTextCase& c, std::ostream* out) { *out << c.name; }
@@ -466,11 +465,14 @@ TEST_P(SineText, CellsOfTheFrame)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, SineText, ::testing::Combine(::testing::Values(16, 32), ::testing::Values(
-    SineTextCase{"short_text_restarts_every_frame", "AB", false, -1, "AB|||||||||||||||||||||||"},
-    SineTextCase{"lower_case_uses_upper_cells", "ab", false, -1, "AB|||||||||||||||||||||||"},
-    SineTextCase{"controls_and_cells_beyond_the_font", "A\r\n\x01\xA0~B", false, -1,
-                 "A|||||B||||||||||||||||||"},
-    SineTextCase{"empty", "", false, -1, "|||||||||||||||||||||||||"},
-    SineTextCase{"zero_length_is_not_read", "ABC", false, 0, "|||||||||||||||||||||||||"},
-    SineTextCase{"null_text_is_not_read", "", true, 30, "|||||||||||||||||||||||||"})));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SineText,
+    ::testing::Combine(
+        ::testing::Values(16, 32),
+        ::testing::Values(SineTextCase{"short_text_restarts_every_frame", "AB", false, -1, "AB|||||||||||||||||||||||"},
+                          SineTextCase{"lower_case_uses_upper_cells", "ab", false, -1, "AB|||||||||||||||||||||||"},
+                          SineTextCase{"controls_and_cells_beyond_the_font", "A\r\n\x01\xA0~B", false, -1,
+                                       "A|||||B||||||||||||||||||"},
+                          SineTextCase{"empty", "", false, -1, "|||||||||||||||||||||||||"},
+                          SineTextCase{"zero_length_is_not_read", "ABC", false, 0, "|||||||||||||||||||||||||"},
+                          SineTextCase{"null_text_is_not_read", "", true, 30, "|||||||||||||||||||||||||"})));

@@ -1,6 +1,6 @@
 // The starfield: seeding, projection, respawn and advance, shading, the trail's erase, bounds.
-#include "effects/starfield.h"
 #include "assets/scene.h"
+#include "effects/starfield.h"
 #include "shell/controls.h"
 #include "shell/display.h"
 #include "shell/random.h"
@@ -82,9 +82,12 @@ TEST(StarSeeding, FillsOnlySlotZeroWithinTheSpawnRanges)
     seed_stars();
     for (const Star& s : stars) {
         const int half = star_spawn_spread / 2;
-        ASSERT_GE(s.x[0], -half); ASSERT_LE(s.x[0], half - 1);
-        ASSERT_GE(s.y[0], -half); ASSERT_LE(s.y[0], half - 1);
-        ASSERT_GE(s.z[0], 0);     ASSERT_LT(s.z[0], star_far_depth);
+        ASSERT_GE(s.x[0], -half);
+        ASSERT_LE(s.x[0], half - 1);
+        ASSERT_GE(s.y[0], -half);
+        ASSERT_LE(s.y[0], half - 1);
+        ASSERT_GE(s.z[0], 0);
+        ASSERT_LT(s.z[0], star_far_depth);
         for (int k = 1; k < star_history; ++k)
             ASSERT_EQ(s.z[k], 0.0) << "slot " << k << " must stay empty";
     }
@@ -130,13 +133,13 @@ TEST_P(StarProjection, TruncatesTowardZero)
     EXPECT_EQ(p.sy, c.sy);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, StarProjection, ::testing::Values(
-    ProjectionCase{100, -50, 10000, 401, 200},     // 81.92 and 40.96 truncate to 81 and 40
-    ProjectionCase{78, -42, 6942, 412, 191},       // star 2 after its first advance
-    ProjectionCase{-559, -133, 6314, -405, 68},    // star 0 after its first advance: left of the layer
-    ProjectionCase{-600, -600, 20000, 75, -5},     // the respawn corner at the far plane
-    ProjectionCase{599, 599, 20000, 565, 485},
-    ProjectionCase{0, 0, 9, 320, 240}));
+INSTANTIATE_TEST_SUITE_P(
+    Points, StarProjection,
+    ::testing::Values(ProjectionCase{100, -50, 10000, 401, 200},    // 81.92 and 40.96 truncate to 81 and 40
+                      ProjectionCase{78, -42, 6942, 412, 191},      // star 2 after its first advance
+                      ProjectionCase{-559, -133, 6314, -405, 68},   // star 0 after its first advance: left of the layer
+                      ProjectionCase{-600, -600, 20000, 75, -5},    // the respawn corner at the far plane
+                      ProjectionCase{599, 599, 20000, 565, 485}, ProjectionCase{0, 0, 9, 320, 240}));
 
 // --- Stepping one star -----------------------------------------------------------------------
 
@@ -187,8 +190,9 @@ TEST_P(StarRespawn, OnlyBelowDepthTen)
     EXPECT_EQ(s.z[6], 777) << "the history still shifts by one";
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, StarRespawn, ::testing::Values(
-    RespawnCase{9, true}, RespawnCase{9.5, true}, RespawnCase{10, false}, RespawnCase{11, false}));
+INSTANTIATE_TEST_SUITE_P(Depths, StarRespawn,
+                         ::testing::Values(RespawnCase{9, true}, RespawnCase{9.5, true}, RespawnCase{10, false},
+                                           RespawnCase{11, false}));
 
 TEST(StarStep, AdvanceStopsAtDepthNineAndTheNextStepRespawns)
 {
@@ -235,11 +239,12 @@ TEST_P(StarShade, BrightnessFallsWithDepth)
     EXPECT_EQ(pixel_at(layer.get(), 17, 23), grey_ramp[GetParam().grey]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, StarShade, ::testing::Values(
-    ShadeCase{9, 255}, ShadeCase{78, 255}, ShadeCase{79, 255}, ShadeCase{156, 255},
-    ShadeCase{157, 254}, ShadeCase{1000, 244}, ShadeCase{5000, 192}, ShadeCase{6942, 168},
-    ShadeCase{10000, 128}, ShadeCase{15000, 64}, ShadeCase{19980, 1}, ShadeCase{20000, 0},
-    ShadeCase{40000, 0}));
+INSTANTIATE_TEST_SUITE_P(Depths, StarShade,
+                         ::testing::Values(ShadeCase{9, 255}, ShadeCase{78, 255}, ShadeCase{79, 255},
+                                           ShadeCase{156, 255}, ShadeCase{157, 254}, ShadeCase{1000, 244},
+                                           ShadeCase{5000, 192}, ShadeCase{6942, 168}, ShadeCase{10000, 128},
+                                           ShadeCase{15000, 64}, ShadeCase{19980, 1}, ShadeCase{20000, 0},
+                                           ShadeCase{40000, 0}));
 
 // --- Pixel width and bounds ------------------------------------------------------------------
 
@@ -261,8 +266,7 @@ protected:
         for (int y = 0; y < 480; ++y)
             std::memset(first_row + y * pitch, 0, std::size_t(640 * bytes));
         const DisplayFormat& f = display_format;
-        layer = SDL_CreateRGBSurfaceFrom(first_row, 640, 480, f.depth, pitch, f.r_mask, f.g_mask,
-                                         f.b_mask, 0);
+        layer = SDL_CreateRGBSurfaceFrom(first_row, 640, 480, f.depth, pitch, f.r_mask, f.g_mask, f.b_mask, 0);
         ASSERT_NE(layer, nullptr);
     }
     void TearDown() override { SDL_FreeSurface(layer); }
@@ -291,8 +295,8 @@ protected:
 
 TEST_P(StarBounds, PlotsReachTheCornersAndNothingBeyond)
 {
-    const Spot outside[] = {{-1, 0}, {0, -1}, {640, 0}, {0, 480}, {640, 479}, {639, 480},
-                            {-1, -1}, {640, 480}, {-100000, 240}, {320, 100000}};
+    const Spot outside[] = {{-1, 0},    {0, -1},  {640, 0},   {0, 480},       {640, 479},
+                            {639, 480}, {-1, -1}, {640, 480}, {-100000, 240}, {320, 100000}};
     for (const Spot& p : outside)
         plot_star(layer, p.x, p.y, 9);
     EXPECT_TRUE(lit_pixels(layer).empty());

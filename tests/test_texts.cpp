@@ -68,7 +68,7 @@ std::vector<std::string> lines_of(const std::string& text)
     return lines;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(CommittedBigText, OnePassTakesAtMostSixMinutesAtTheDefaultSpeed)
 {
@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, CommittedBigTextControls,
 TEST(CommittedBarText, NoLineSendsTheViewerToLookElsewhere)
 {
     const std::string text = committed_text("scrolltext2.txt");
-    const std::size_t shown = text.size() - std::size_t(std::count(text.begin(), text.end(), '\r'));   // CR LF shows as one space
+    const std::size_t shown =
+        text.size() - std::size_t(std::count(text.begin(), text.end(), '\r'));   // CR LF shows as one space
     std::printf("bar text: one round %.1f s\n", double(shown) * mini_cell_width / (bar_shift * frames_per_second));
     for (const char* pointer : {"UP THERE", "ABOVE", "BELOW", "LOOK AT", "KEEP READING", "WATCH THE", "UP TOP"})
         EXPECT_EQ(text.find(pointer), std::string::npos) << pointer;

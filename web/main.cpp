@@ -26,10 +26,10 @@ extern "C" void copperline_show_started();
 // 144 Hz jitter around the 60 Hz schedule, and waiting for the one after would drop to 40 steps.
 constexpr std::int64_t early_ns = frame_period_ns / 4;
 
-static FramePacer pacer;   // its deadline is the next step's time
+static FramePacer pacer;                         // its deadline is the next step's time
 static std::vector<ScriptedInput> test_inputs;   // &input= entries, in the page's order
-static std::string input_error;                 // the first entry refused, why; empty: none
-static bool show_running = false;               // between a start and its stop
+static std::string input_error;                  // the first entry refused, why; empty: none
+static bool show_running = false;                // between a start and its stop
 
 static void report_failure(const char* what)
 {
@@ -251,6 +251,6 @@ EMSCRIPTEN_KEEPALIVE int web_run_frames(int count)
     return run;
 }
 
-}  // extern "C"
+}   // extern "C"
 
 int main() { return 0; }   // the page starts everything

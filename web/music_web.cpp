@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-extern "C" int copperline_audio_ready();                              // the page made its player
+extern "C" int copperline_audio_ready();                             // the page made its player
 extern "C" void copperline_play_music(const void* data, int size);   // copies the bytes
 extern "C" void copperline_stop_music();
 

@@ -19,8 +19,8 @@
 #include <cstring>
 #include <limits>
 
-constexpr long baseline_frame = 1000;   // by now every surface and table has been touched once
-constexpr long rss_margin_kb = 2048;    // page-level noise; a per-frame leak of even 8 bytes is more
+constexpr long baseline_frame = 1000;     // by now every surface and table has been touched once
+constexpr long rss_margin_kb = 2048;      // page-level noise; a per-frame leak of even 8 bytes is more
 constexpr long control_interval = 4096;   // frames between two simulated key presses
 constexpr std::int32_t int32_max = std::numeric_limits<std::int32_t>::max();
 
@@ -134,8 +134,8 @@ int main(int argc, char** argv)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("soak: %ld frames at %d bits in %.0f s; VmRSS %ld kB after frame %ld, %ld kB at the end; "
                 "phase_base %d, copper_frame %d\n",
-                frames, display_format.depth, seconds, baseline_kb, baseline_frame, end_kb,
-                sine_scroll().phase_base, sine_scroll().copper_frame);
+                frames, display_format.depth, seconds, baseline_kb, baseline_frame, end_kb, sine_scroll().phase_base,
+                sine_scroll().copper_frame);
     if (baseline_kb < 0 || end_kb < 0)
         return fail("cannot read VmRSS from /proc/self/status");
     if (end_kb - baseline_kb > rss_margin_kb)

@@ -4,8 +4,8 @@
 #include "kit/commands.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/mod_fixture.h"
-#include <cstdio>
 #include <gtest/gtest.h>
+#include <cstdio>
 
 void make_default_kit(const std::string& folder) { ASSERT_EQ(kit_new(folder), 0) << folder; }
 
@@ -69,7 +69,8 @@ void make_custom_kit(const std::string& folder)
     make_default_kit(folder);
     write_png(folder + "/logo.png", custom_logo());
     write_png(folder + "/bar.png", vertical_bands(24, custom_bar_rgb));
-    write_png(folder + "/copper.png", vertical_bands(48, [](int y) { return std::uint32_t(y * 5) << 16 | (0x30ff - std::uint32_t(y)); }));
+    write_png(folder + "/copper.png",
+              vertical_bands(48, [](int y) { return std::uint32_t(y * 5) << 16 | (0x30ff - std::uint32_t(y)); }));
     write_text_file(folder + "/big-text.txt", "Hej! Sångens ÅÄÖ kostar £5 -- lower case and UPPER CASE alike.\n");
     write_text_file(folder + "/bar-text.txt", "Små bokstäver: åäö ÅÄÖ £ ... and again\r\n");
     std::remove((folder + "/music.xm").c_str());

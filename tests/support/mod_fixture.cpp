@@ -17,10 +17,10 @@ void put_text(std::vector<unsigned char>& out, const std::string& text, std::siz
         out.push_back(i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
 }
 
-constexpr unsigned sample_words = 16;   // 32 bytes: one square-wave period
+constexpr unsigned sample_words = 16;              // 32 bytes: one square-wave period
 const unsigned periods[] = {428, 381, 339, 320};   // C, D, E, F of octave 2
 
-}  // namespace
+}   // namespace
 
 std::vector<unsigned char> make_mod(int orders)
 {
@@ -29,9 +29,9 @@ std::vector<unsigned char> make_mod(int orders)
     for (int s = 0; s < 31; ++s) {
         put_text(out, s == 0 ? "square" : "", 22);
         put_be16(out, s == 0 ? sample_words : 0);
-        out.push_back(0);                    // finetune
-        out.push_back(s == 0 ? 48 : 0);      // volume
-        put_be16(out, 0);                    // loop start
+        out.push_back(0);                           // finetune
+        out.push_back(s == 0 ? 48 : 0);             // volume
+        put_be16(out, 0);                           // loop start
         put_be16(out, s == 0 ? sample_words : 1);   // loop length: the whole sample
     }
     out.push_back(static_cast<unsigned char>(orders));

@@ -28,10 +28,10 @@ struct Press {
     int dx;
 };
 const Press viewer[] = {
-    {30, 34, SDLK_LEFT, KMOD_NONE, 0},       {80, 119, SDLK_DOWN, KMOD_NONE, 0},
-    {150, 150, SDLK_SPACE, KMOD_NONE, 0},    {200, 239, SDLK_DOWN, KMOD_LSHIFT, 0},
-    {260, 267, SDLK_UNKNOWN, KMOD_NONE, 80}, {300, 339, SDLK_UP, KMOD_NONE, 0},
-    {360, 399, SDLK_UP, KMOD_RSHIFT, 0},     {420, 420, SDLK_SPACE, KMOD_NONE, 0},
+    {30, 34, SDLK_LEFT, KMOD_NONE, 0},        {80, 119, SDLK_DOWN, KMOD_NONE, 0},
+    {150, 150, SDLK_SPACE, KMOD_NONE, 0},     {200, 239, SDLK_DOWN, KMOD_LSHIFT, 0},
+    {260, 267, SDLK_UNKNOWN, KMOD_NONE, 80},  {300, 339, SDLK_UP, KMOD_NONE, 0},
+    {360, 399, SDLK_UP, KMOD_RSHIFT, 0},      {420, 420, SDLK_SPACE, KMOD_NONE, 0},
     {450, 457, SDLK_UNKNOWN, KMOD_NONE, -80}, {480, 500, SDLK_RIGHT, KMOD_NONE, 0},
     {520, 599, SDLK_UP, KMOD_NONE, 0},
 };
@@ -76,7 +76,7 @@ std::map<std::string, std::string> read_digests()
     return digests;
 }
 
-}  // namespace
+}   // namespace
 
 std::string run_name(const PinnedRun& run)
 {

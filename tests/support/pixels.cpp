@@ -11,17 +11,38 @@ static SDL_PixelFormat format_of(int depth)
     SDL_PixelFormat f;
     std::memset(&f, 0, sizeof f);
     if (depth == 16) {
-        f.BitsPerPixel = 16; f.BytesPerPixel = 2;
-        f.Rloss = 3; f.Gloss = 2; f.Bloss = 3; f.Rshift = 11; f.Gshift = 5; f.Bshift = 0;
-        f.Rmask = 0xF800; f.Gmask = 0x07E0; f.Bmask = 0x001F;
+        f.BitsPerPixel = 16;
+        f.BytesPerPixel = 2;
+        f.Rloss = 3;
+        f.Gloss = 2;
+        f.Bloss = 3;
+        f.Rshift = 11;
+        f.Gshift = 5;
+        f.Bshift = 0;
+        f.Rmask = 0xF800;
+        f.Gmask = 0x07E0;
+        f.Bmask = 0x001F;
     } else if (depth == 15) {
-        f.BitsPerPixel = 15; f.BytesPerPixel = 2;
-        f.Rloss = 3; f.Gloss = 3; f.Bloss = 3; f.Rshift = 10; f.Gshift = 5; f.Bshift = 0;
-        f.Rmask = 0x7C00; f.Gmask = 0x03E0; f.Bmask = 0x001F;
+        f.BitsPerPixel = 15;
+        f.BytesPerPixel = 2;
+        f.Rloss = 3;
+        f.Gloss = 3;
+        f.Bloss = 3;
+        f.Rshift = 10;
+        f.Gshift = 5;
+        f.Bshift = 0;
+        f.Rmask = 0x7C00;
+        f.Gmask = 0x03E0;
+        f.Bmask = 0x001F;
     } else {
-        f.BitsPerPixel = 32; f.BytesPerPixel = 4;
-        f.Rshift = 16; f.Gshift = 8; f.Bshift = 0;
-        f.Rmask = 0xFF0000; f.Gmask = 0x00FF00; f.Bmask = 0x0000FF;
+        f.BitsPerPixel = 32;
+        f.BytesPerPixel = 4;
+        f.Rshift = 16;
+        f.Gshift = 8;
+        f.Bshift = 0;
+        f.Rmask = 0xFF0000;
+        f.Gmask = 0x00FF00;
+        f.Bmask = 0x0000FF;
     }
     return f;
 }

@@ -9,10 +9,7 @@ struct X11Case {
 };
 
 // The X server's own pixel depth, as SDL reports it before any mode is set.
-static int x_depth()
-{
-    return SDL_GetVideoInfo()->vfmt->BitsPerPixel;
-}
+static int x_depth() { return SDL_GetVideoInfo()->vfmt->BitsPerPixel; }
 
 class X11Modes : public ::testing::TestWithParam<X11Case> {};
 
@@ -32,9 +29,9 @@ TEST_P(X11Modes, CapturesTheScreenSurfaceFormat)
 
 // 0 is the display's own depth, unshadowed; 15, 16 and 32 are opened as asked (shadowed where the
 // display differs); for 8 and 24 SDL offers the display's depth, and a 24 offered becomes 32.
-INSTANTIATE_TEST_SUITE_P(Depths, X11Modes, ::testing::Values(
-    X11Case{0, 32, 16}, X11Case{8, 32, 16}, X11Case{15, 15, 15}, X11Case{16, 16, 16}, X11Case{24, 32, 16},
-    X11Case{32, 32, 32}));
+INSTANTIATE_TEST_SUITE_P(Depths, X11Modes,
+                         ::testing::Values(X11Case{0, 32, 16}, X11Case{8, 32, 16}, X11Case{15, 15, 15},
+                                           X11Case{16, 16, 16}, X11Case{24, 32, 16}, X11Case{32, 32, 32}));
 
 // Asking for the depth the display lacks (16 on 24-bit X, 32 on 16-bit X) gives a shadow surface
 // whose format is the one asked for, while the video info still names the hardware's.

@@ -25,9 +25,9 @@ struct Assets {
 
 bool load_assets(const std::string& dir, Assets& assets)
 {
-    return read_bmp(dir + "/fontti_perus.bmp", assets.big_font) && read_bmp(dir + "/minifontti.bmp", assets.mini_font) &&
-           read_bmp(dir + "/logo.bmp", assets.logo) && read_bmp(dir + "/copper1.bmp", assets.copper) &&
-           read_bmp(dir + "/palkki.bmp", assets.bar);
+    return read_bmp(dir + "/fontti_perus.bmp", assets.big_font) &&
+           read_bmp(dir + "/minifontti.bmp", assets.mini_font) && read_bmp(dir + "/logo.bmp", assets.logo) &&
+           read_bmp(dir + "/copper1.bmp", assets.copper) && read_bmp(dir + "/palkki.bmp", assets.bar);
 }
 
 // A fixed scatter of stars, each with a fading trail to its left as if flying past.
@@ -94,7 +94,7 @@ void draw_bar(Image& frame, const Assets& assets, const std::string& text)
     draw_line(frame, assets.mini_font, mini_cell_width, text, 4, bar_screen_y + 1, nullptr, 0.0);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -108,8 +108,8 @@ int main(int argc, char** argv)
     draw_line(frame, assets.big_font, big_cell_width, "PACK MY BOX WITH FIVE", 8, 8, nullptr, 0.0);
     draw_line(frame, assets.big_font, big_cell_width, "DOZEN LIQUOR JUGS!? 0123", 8, 44, nullptr, 0.0);
     draw_line(frame, assets.big_font, big_cell_width, "456789 ,.:;'\"()[]<=>+-*/", 8, 80, nullptr, 0.0);
-    draw_line(frame, assets.mini_font, mini_cell_width, "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG. 0123456789 !?#$%&@", 0, 118,
-              nullptr, 0.0);
+    draw_line(frame, assets.mini_font, mini_cell_width,
+              "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG. 0123456789 !?#$%&@", 0, 118, nullptr, 0.0);
     draw_line(frame, assets.big_font, big_cell_width, "WELCOME TO COPPERLINE ...", 0, 205, &assets.copper, 50.0);
     draw_keyed(frame, assets.logo, (screen_width - assets.logo.width) / 2, logo_floor_y);
     draw_bar(frame, assets, "*** COPPERLINE *** KEYS: LEFT = FASTER, RIGHT = SLOWER, ESC");

@@ -28,7 +28,7 @@ std::uint32_t get_le(const std::vector<std::uint8_t>& in, std::size_t at, int by
     return value;
 }
 
-}  // namespace
+}   // namespace
 
 bool same_colour(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
@@ -41,10 +41,7 @@ Image make_image(int width, int height, Rgb fill)
     return image;
 }
 
-Rgb pixel_at(const Image& image, int x, int y)
-{
-    return image.pixels[static_cast<std::size_t>(y) * image.width + x];
-}
+Rgb pixel_at(const Image& image, int x, int y) { return image.pixels[static_cast<std::size_t>(y) * image.width + x]; }
 
 void put_pixel(Image& image, int x, int y, Rgb colour)
 {

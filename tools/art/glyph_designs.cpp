@@ -195,7 +195,7 @@ const std::vector<Design>& all_designs()
     return designs;
 }
 
-}  // namespace
+}   // namespace
 
 const std::vector<std::string>& glyph_design(int cell) { return all_designs().at(static_cast<std::size_t>(cell)); }
 

@@ -11,25 +11,14 @@ constexpr int bar_rows = 17;
 
 const Rgb bar_profile[bar_rows] = {
     {250, 252, 255},   // top highlight
-    {196, 210, 232},
-    {132, 150, 190},
-    {84, 102, 150},
-    {56, 72, 124},
-    {42, 56, 108},
-    {34, 46, 96},
-    {30, 40, 88},      // the channel's deepest rows sit behind the letters' middle
-    {28, 38, 84},
-    {30, 40, 88},
-    {34, 46, 96},
-    {42, 56, 108},
-    {56, 72, 124},
-    {84, 102, 150},
-    {150, 166, 200},   // lower lip catching the light
-    {96, 108, 140},
-    {14, 16, 28},      // foot line
+    {196, 210, 232}, {132, 150, 190}, {84, 102, 150},  {56, 72, 124},
+    {42, 56, 108},   {34, 46, 96},    {30, 40, 88},   // the channel's deepest rows sit behind the letters' middle
+    {28, 38, 84},    {30, 40, 88},    {34, 46, 96},    {42, 56, 108},
+    {56, 72, 124},   {84, 102, 150},  {150, 166, 200},   // lower lip catching the light
+    {96, 108, 140},  {14, 16, 28},                       // foot line
 };
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

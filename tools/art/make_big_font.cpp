@@ -27,7 +27,7 @@ void draw_cell(Image& sheet, int cell)
                 put_pixel(sheet, left + x, top + y, ink);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

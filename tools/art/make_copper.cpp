@@ -28,7 +28,7 @@ Rgb band_colour(Rgb hue, int row_in_band)
 {
     const float pi = 3.14159265f;
     const float t = (row_in_band + 0.5f) / band_rows;
-    const float rise = std::sin(pi * t);              // 0 at both ends, 1 in the middle
+    const float rise = std::sin(pi * t);   // 0 at both ends, 1 in the middle
     const float body = floor_level + (1.0f - floor_level) * std::pow(rise, 0.9f);
     const float peak = 200.0f * std::pow(rise, 10.0f);   // the white-hot centre line
     Rgb c{to_byte(hue.r * body + peak), to_byte(hue.g * body + peak), to_byte(hue.b * body + peak)};
@@ -37,7 +37,7 @@ Rgb band_colour(Rgb hue, int row_in_band)
     return c;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

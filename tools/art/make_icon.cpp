@@ -1,21 +1,21 @@
 // make_icon.cpp -- the desktop icon: the logo's first letter, cut from logo.bmp, on a dark rounded
 // tile with a few stars, as RGBA PNG files of the sizes asked for.
 // Usage: art_icon LOGO.bmp OUT_PREFIX SIZE... writes OUT_PREFIX-SIZE.png for each size.
+#include <zlib.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-#include <zlib.h>
 
 #include "bmp_image.h"
 
 namespace {
 
-constexpr int samples = 4;                 // per axis and pixel: smooth edges at every size
-constexpr double letter_share = 0.74;      // of the tile's height
-constexpr double corner_share = 0.18;      // corner radius, of the tile's size
+constexpr int samples = 4;              // per axis and pixel: smooth edges at every size
+constexpr double letter_share = 0.74;   // of the tile's height
+constexpr double corner_share = 0.18;   // corner radius, of the tile's size
 constexpr Rgb tile_top = {22, 16, 52};
 constexpr Rgb tile_bottom = {2, 2, 8};
 constexpr int star_count = 14;
@@ -79,7 +79,10 @@ std::vector<Star> scatter_stars()
 {
     std::vector<Star> stars;
     std::uint32_t state = 7;
-    auto next = [&state] { state = state * 214013u + 2531011u; return double((state >> 16) & 0x7FFF) / 32768.0; };
+    auto next = [&state] {
+        state = state * 214013u + 2531011u;
+        return double((state >> 16) & 0x7FFF) / 32768.0;
+    };
     for (int i = 0; i < star_count; ++i) {
         const double x = 0.08 + 0.84 * next(), y = 0.08 + 0.84 * next();
         stars.push_back({x, y, 110 + int(145 * next())});
@@ -110,7 +113,8 @@ std::vector<Rgba> draw_icon(const Image& logo, const Box& letter, int size)
                     const double px = x + (sx + 0.5) / samples, py = y + (sy + 0.5) / samples;
                     if (!inside_tile(px / size, py / size))
                         continue;
-                    const int lx = int(std::floor((px - letter_left) / scale)), ly = int(std::floor((py - letter_top) / scale));
+                    const int lx = int(std::floor((px - letter_left) / scale)),
+                              ly = int(std::floor((py - letter_top) / scale));
                     const bool on_letter = lx >= 0 && ly >= 0 && lx < letter.width && ly < letter.height &&
                                            is_ink(logo, letter.left + lx, letter.top + ly);
                     const Rgb c = on_letter ? pixel_at(logo, letter.left + lx, letter.top + ly)
@@ -173,7 +177,7 @@ bool write_png(const std::string& path, const std::vector<Rgba>& icon, int size)
     return std::fclose(f) == 0 && written;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

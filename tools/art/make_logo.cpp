@@ -13,16 +13,16 @@
 namespace {
 
 constexpr char logo_word[] = "COPPERLINE";
-constexpr int fine_scale = 9;           // two 3x passes: smooth curves before shrinking
-constexpr double unit_width = 6.0;      // final pixels per grid unit
-constexpr double unit_height = 7.0;     // a little taller than wide: reads as a title
-constexpr double slant = 0.18;          // pixels moved right per pixel up
+constexpr int fine_scale = 9;         // two 3x passes: smooth curves before shrinking
+constexpr double unit_width = 6.0;    // final pixels per grid unit
+constexpr double unit_height = 7.0;   // a little taller than wide: reads as a title
+constexpr double slant = 0.18;        // pixels moved right per pixel up
 constexpr int letter_gap_units = 1;
-constexpr int corner_radius = 4;        // fine pixels of box blur before the cut
+constexpr int corner_radius = 4;   // fine pixels of box blur before the cut
 constexpr int outline_width = 3;
 constexpr int shadow_dx = 4;
 constexpr int shadow_dy = 5;
-constexpr int margin = 1;               // keeps the picture's corners clear
+constexpr int margin = 1;   // keeps the picture's corners clear
 
 constexpr Rgb inner_outline = {14, 5, 2};
 constexpr Rgb outer_rim = {128, 58, 26};
@@ -121,8 +121,7 @@ Letters letters_on_canvas()
     const int pad = margin + outline_width;
     Letters letters;
     letters.mask = make_mask(width + 2 * pad + shadow_dx, height + 2 * pad + shadow_dy);
-    letters.cover = Field{letters.mask.width, letters.mask.height,
-                          std::vector<float>(letters.mask.on.size(), 0.0f)};
+    letters.cover = Field{letters.mask.width, letters.mask.height, std::vector<float>(letters.mask.on.size(), 0.0f)};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const float c = small[static_cast<std::size_t>(y) * width + x];
@@ -183,7 +182,7 @@ Field bevel_heights(const Field& cover)
     Field heights = blurred(blurred(cover));
     for (float& h : heights.value) {
         const float t = std::clamp((h - 0.45f) / 0.5f, 0.0f, 1.0f);   // edge (about 0.5) to flat top
-        h = t * (2.0f - t);   // rounds the shoulder into the flat top
+        h = t * (2.0f - t);                                           // rounds the shoulder into the flat top
     }
     return heights;
 }
@@ -218,9 +217,8 @@ Rgb copper_base(float t)
         Rgb colour;
     };
     static const Stop stops[] = {
-        {0.00f, {255, 246, 228}}, {0.18f, {255, 206, 160}}, {0.47f, {206, 104, 48}},
-        {0.49f, {70, 22, 8}},     {0.58f, {128, 46, 18}},   {0.80f, {226, 120, 52}},
-        {1.00f, {255, 214, 140}},
+        {0.00f, {255, 246, 228}}, {0.18f, {255, 206, 160}}, {0.47f, {206, 104, 48}},  {0.49f, {70, 22, 8}},
+        {0.58f, {128, 46, 18}},   {0.80f, {226, 120, 52}},  {1.00f, {255, 214, 140}},
     };
     const std::size_t count = sizeof stops / sizeof stops[0];
     for (std::size_t i = 1; i < count; ++i)
@@ -293,7 +291,7 @@ Image paint_logo()
     return logo;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -22,7 +22,7 @@ Rgb gradient_colour(int grid_row)
 {
     static const Rgb ramp[glyph_grid_rows] = {
         {255, 252, 200}, {255, 240, 150}, {255, 222, 96}, {255, 204, 56}, {255, 186, 40},
-        {252, 166, 32}, {246, 144, 28}, {238, 122, 24}, {226, 100, 20}, {206, 78, 16},
+        {252, 166, 32},  {246, 144, 28},  {238, 122, 24}, {226, 100, 20}, {206, 78, 16},
     };
     return ramp[grid_row];
 }
@@ -62,7 +62,7 @@ void draw_cell(Image& sheet, int cell)
                 put_pixel(sheet, origin_x + x, origin_y + y, pixel_at(local, x, y));
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

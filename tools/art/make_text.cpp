@@ -41,7 +41,7 @@ bool convert_text(const std::string& source, const TextKind& kind, std::string& 
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -60,8 +60,7 @@ int main(int argc, char** argv)
     if (!convert_text(source, *kind, out))
         return 1;
     if (out.size() < kind->min_bytes || out.size() > kind->max_bytes) {
-        std::fprintf(stderr, "%s: %zu bytes, want %zu to %zu\n", argv[2], out.size(), kind->min_bytes,
-                     kind->max_bytes);
+        std::fprintf(stderr, "%s: %zu bytes, want %zu to %zu\n", argv[2], out.size(), kind->min_bytes, kind->max_bytes);
         return 1;
     }
     std::ofstream file(argv[3], std::ios::binary);

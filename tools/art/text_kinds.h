@@ -7,9 +7,9 @@
 #include "effects/glyph_map.h"
 
 struct TextKind {
-    const char* name;          // make_text's first argument
-    const char* asset;         // the file in assets/data/
-    int font_cells;            // cells the drawing font has, from space upward
+    const char* name;    // make_text's first argument
+    const char* asset;   // the file in assets/data/
+    int font_cells;      // cells the drawing font has, from space upward
     const char* line_end;
     std::size_t min_bytes;
     std::size_t max_bytes;

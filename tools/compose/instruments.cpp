@@ -243,7 +243,7 @@ Instrument drum(const char* name, Sample sample, int panning)
     return instrument;
 }
 
-}  // namespace
+}   // namespace
 
 // The stereo image: the lead left of the middle against its echo and harmony far right, the
 // arpeggio far left against the pad on the right, the pad's echo back on the left; the low end and

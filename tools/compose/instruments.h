@@ -6,11 +6,11 @@
 
 // 1-based instrument numbers as they appear in pattern cells.
 enum InstrumentNumber {
-    pulse_12 = 1,    // thin pulse: echo and harmony voice
-    pulse_25 = 2,    // the lead; it takes the wider pulses below in turn
-    pulse_50 = 3,    // square: arpeggio chords
+    pulse_12 = 1,   // thin pulse: echo and harmony voice
+    pulse_25 = 2,   // the lead; it takes the wider pulses below in turn
+    pulse_50 = 3,   // square: arpeggio chords
     triangle_bass = 4,
-    saw_pad = 5,     // soft counter-melody
+    saw_pad = 5,   // soft counter-melody
     kick_drum = 6,
     snare_drum = 7,
     closed_hat = 8,

@@ -33,7 +33,7 @@ bool render_frames(openmpt_module* song, WavFile& wav, std::size_t frames)
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

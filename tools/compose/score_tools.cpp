@@ -16,8 +16,8 @@ void require_fit(const Pattern& pattern, int channel, int first, int count, cons
                          std::to_string(pattern.channels) + " channels");
     if (first < 0 || count < 0 || first + count > pattern.rows)
         throw ScoreError(std::string(what) + ": rows " + std::to_string(first) + " to " +
-                         std::to_string(first + count - 1) + " outside a pattern of " +
-                         std::to_string(pattern.rows) + " rows");
+                         std::to_string(first + count - 1) + " outside a pattern of " + std::to_string(pattern.rows) +
+                         " rows");
 }
 
 std::vector<std::string> tokens_of(const std::string& line)
@@ -65,7 +65,7 @@ void check_bar_line(const std::string& line, const char* what)
                          std::to_string(bar_rows));
 }
 
-}  // namespace
+}   // namespace
 
 int note_number(const std::string& name)
 {
@@ -250,7 +250,7 @@ void write_drum_line(Pattern& pattern, const DrumKit& kit, int channel, int bar,
     }
 }
 
-}  // namespace
+}   // namespace
 
 void write_drums(Pattern& pattern, const DrumKit& kit, const std::vector<DrumBar>& bars)
 {

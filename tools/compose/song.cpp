@@ -186,8 +186,7 @@ Pattern theme(const std::string& melody, const Progression& chords)
 
 // The B section; the second time round the lead has its harmony instead of its echo, over the
 // busy groove.
-Pattern chorus(const std::string& melody, const std::string& pad_line, const Progression& chords, bool last,
-               bool again)
+Pattern chorus(const std::string& melody, const std::string& pad_line, const Progression& chords, bool last, bool again)
 {
     Pattern p = new_pattern();
     write_lead(p, melody);
@@ -247,7 +246,7 @@ Pattern build()
     return p;
 }
 
-}  // namespace
+}   // namespace
 
 Module make_song()
 {
@@ -258,19 +257,19 @@ Module make_song()
     song.bpm = song_bpm;
     song.instruments = make_instruments();
     song.patterns = {
-        intro(),                                                           // 0
-        theme(theme_call, verse),                                          // 1
-        theme(theme_answer, answer),                                       // 2
-        chorus(chorus_first, pad_chorus_first, chorus_rise, false, false), // 3
-        chorus(chorus_second, pad_chorus_second, chorus_turn, true, false),// 4
-        full(varied_call, pad_verse, verse),                               // 5
-        full(varied_answer, pad_answer, answer),                           // 6
-        breakdown(),                                                       // 7
-        build(),                                                           // 8
-        full(return_call, pad_verse, verse),                               // 9
-        full(return_answer, pad_answer, answer),                           // 10
-        chorus(chorus_first_again, pad_chorus_first, chorus_rise, false, true),   // 11
-        chorus(chorus_second_again, pad_chorus_second, chorus_turn, true, true),  // 12
+        intro(),                                                                   // 0
+        theme(theme_call, verse),                                                  // 1
+        theme(theme_answer, answer),                                               // 2
+        chorus(chorus_first, pad_chorus_first, chorus_rise, false, false),         // 3
+        chorus(chorus_second, pad_chorus_second, chorus_turn, true, false),        // 4
+        full(varied_call, pad_verse, verse),                                       // 5
+        full(varied_answer, pad_answer, answer),                                   // 6
+        breakdown(),                                                               // 7
+        build(),                                                                   // 8
+        full(return_call, pad_verse, verse),                                       // 9
+        full(return_answer, pad_answer, answer),                                   // 10
+        chorus(chorus_first_again, pad_chorus_first, chorus_rise, false, true),    // 11
+        chorus(chorus_second_again, pad_chorus_second, chorus_turn, true, true),   // 12
     };
     // Intro, theme, B section, variation, breakdown, build, the theme returning changed and the B
     // section once more with its harmony; its last E leads back into the theme at order 1.

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr int header_size = 276;            // counted from the header-size field itself
-constexpr int instrument_header_size = 263; // FT2's own size, reserved tail included
+constexpr int header_size = 276;              // counted from the header-size field itself
+constexpr int instrument_header_size = 263;   // FT2's own size, reserved tail included
 constexpr int sample_header_size = 40;
 
 using Bytes = std::vector<std::uint8_t>;
@@ -129,11 +129,11 @@ void put_instrument(Bytes& out, const Instrument& instrument)
     put_u8(out, static_cast<int>(volume.points.size()));
     put_u8(out, 0);
     put_u8(out, std::max(volume.sustain, 0));
-    put_u8(out, 0);       // volume loop start
-    put_u8(out, 0);       // volume loop end
-    put_zeros(out, 3);    // panning sustain, loop start, loop end
+    put_u8(out, 0);      // volume loop start
+    put_u8(out, 0);      // volume loop end
+    put_zeros(out, 3);   // panning sustain, loop start, loop end
     put_u8(out, envelope_flags(volume));
-    put_u8(out, 0);       // panning envelope off
+    put_u8(out, 0);   // panning envelope off
     put_u8(out, instrument.vibrato_type);
     put_u8(out, instrument.vibrato_sweep);
     put_u8(out, instrument.vibrato_depth);
@@ -144,7 +144,7 @@ void put_instrument(Bytes& out, const Instrument& instrument)
     put_sample_data(out, instrument.sample);
 }
 
-}  // namespace
+}   // namespace
 
 Pattern make_pattern(int rows, int channels)
 {

@@ -16,12 +16,12 @@ struct Cell {
 struct Pattern {
     int rows = 64;
     int channels = 8;
-    std::vector<Cell> cells;       // rows * channels, row-major
+    std::vector<Cell> cells;   // rows * channels, row-major
 };
 
 struct EnvelopePoint {
     std::uint16_t tick;
-    std::uint16_t value;           // 0..64
+    std::uint16_t value;   // 0..64
 };
 
 struct Envelope {
@@ -31,19 +31,19 @@ struct Envelope {
 
 struct Sample {
     std::string name;
-    std::vector<std::int16_t> pcm;       // always kept as 16-bit values
-    bool sixteen_bit = false;            // stored as 8-bit (pcm >> 8) unless set
-    int loop_start = 0;                  // in sample frames
-    int loop_length = 0;                 // 0: no loop
+    std::vector<std::int16_t> pcm;   // always kept as 16-bit values
+    bool sixteen_bit = false;        // stored as 8-bit (pcm >> 8) unless set
+    int loop_start = 0;              // in sample frames
+    int loop_length = 0;             // 0: no loop
     int volume = 64;
-    int finetune = 0;                    // -128..127
+    int finetune = 0;   // -128..127
     int panning = 128;
     int relative_note = 0;
 };
 
 struct Instrument {
     std::string name;
-    Sample sample;                       // one sample per instrument is all this song needs
+    Sample sample;   // one sample per instrument is all this song needs
     Envelope volume_envelope;
     int fadeout = 0;
     int vibrato_type = 0, vibrato_sweep = 0, vibrato_depth = 0, vibrato_rate = 0;
@@ -52,9 +52,9 @@ struct Instrument {
 struct Module {
     std::string name;
     int channels = 8;
-    int tempo = 6;                       // ticks per row
+    int tempo = 6;   // ticks per row
     int bpm = 125;
-    int restart = 0;                     // order index the song loops back to
+    int restart = 0;   // order index the song loops back to
     std::vector<int> orders;
     std::vector<Pattern> patterns;
     std::vector<Instrument> instruments;

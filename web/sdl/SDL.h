@@ -49,10 +49,10 @@ struct SDL_Surface {
     Uint32 flags;
     SDL_PixelFormat* format;   // the surface's own
     int w, h;
-    Uint16 pitch;              // bytes per row
+    Uint16 pitch;   // bytes per row
     void* pixels;
-    SDL_Rect clip_rect;        // blits and fills land inside it
-    Uint32 locked;             // lock depth; a locked surface refuses blits
+    SDL_Rect clip_rect;   // blits and fills land inside it
+    Uint32 locked;        // lock depth; a locked surface refuses blits
     int refcount;
 };
 
