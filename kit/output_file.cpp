@@ -1,5 +1,6 @@
 // output_file.cpp -- the temporary-then-rename write, and where this program lies.
 #include "kit/output_file.h"
+#include "kit/safe_files.h"
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -15,20 +16,6 @@ static std::string temporary_beside(const std::string& path)
     if (base.size() > 200)
         base.resize(200);   // room for the suffix within a file name's limit
     return dir + "." + base + "." + std::to_string(getpid()) + ".part";
-}
-
-static bool write_all(int fd, const std::vector<unsigned char>& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
 }
 
 std::string write_whole_file(const std::string& path, const std::vector<unsigned char>& bytes, unsigned mode)

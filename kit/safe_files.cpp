@@ -92,19 +92,25 @@ std::string read_kit_file(const KitFolder& folder, const std::string& name, std:
     return fault;
 }
 
-int write_new_kit_file(const KitFolder& folder, const std::string& name, const std::vector<unsigned char>& bytes)
+bool write_all(int fd, const std::vector<unsigned char>& bytes)
 {
-    const int fd = openat(folder.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return 0;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            break;
+            return false;
         done += std::size_t(n);
     }
-    return close(fd) == 0 && done == bytes.size();
+    return true;
+}
+
+int write_new_kit_file(const KitFolder& folder, const std::string& name, const std::vector<unsigned char>& bytes)
+{
+    const int fd = openat(folder.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return 0;
+    const bool written = write_all(fd, bytes);
+    return close(fd) == 0 && written;
 }

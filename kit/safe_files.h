@@ -24,4 +24,7 @@ std::string read_kit_file(const KitFolder& folder, const std::string& name, std:
                           std::vector<unsigned char>& bytes);
 
 // Writes a new file in the folder (never over one, never through a link). 1 on success.
+// Writes every byte to fd, through short writes and interruptions; false on an error.
+bool write_all(int fd, const std::vector<unsigned char>& bytes);
+
 int write_new_kit_file(const KitFolder& folder, const std::string& name, const std::vector<unsigned char>& bytes);
