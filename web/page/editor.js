@@ -3,6 +3,7 @@
 // Loaded by index.js only when the editor is opened. Files are checked here before any is read
 // whole, the engine's bitmap loader checks what it is given, and a refusal is shown by its field.
 import { text_fields, text_bytes, builtin_text, set_asset, pack_texts, unpack_texts, largest_text } from './texts.js';
+import { stored_zip, png_from_bmp, module_extension } from './kit_zip.js';
 
 // A change restarts the show this long after the last one: the typing settles, and the first frame
 // of the new show still comes well inside 200 ms of the last key.
@@ -150,7 +151,8 @@ export function open_editor(host) {
   let engine = null;
   let timer = 0;
   const texts = {};        // the text areas' edited strings by id, only those edited
-  const trying = new Map();   // asset fields whose new file waits for the next start: id -> file name
+  const trying = new Map();   // asset fields whose new file waits for the next start: id -> file
+  const kept = new Map();     // picture fields' files the last good show started with: id -> file
 
   const section = element('section', { id: 'editor', 'aria-labelledby': 'editor-title' },
     element('h2', { id: 'editor-title' }, 'make your own'),
@@ -202,7 +204,7 @@ export function open_editor(host) {
       const bytes = await read(file);
       if (set_asset(engine, entry.asset, bytes) !== 1)
         throw new Refusal(`${file.name}: the intro has no ${entry.asset} to replace`);
-      trying.set(entry.id, file.name);
+      trying.set(entry.id, file);
       say(entry.id, `${file.name}: trying it…`);
       if (entry === music_field)
         music.waiting = { name: file.name, bytes };
@@ -234,7 +236,7 @@ export function open_editor(host) {
   const player = host.sound().player;
   player.onMetadata(() => {
     if (music.waiting)
-      music.good = music.waiting.bytes;
+      music.good = music.waiting;
     music.waiting = null;
   });
   player.onError((error) => {
@@ -243,7 +245,7 @@ export function open_editor(host) {
     say(music_field.id, `${music.waiting.name}: the player cannot read it as a module; choose an XM, MOD, S3M, IT or MPTM file. The show keeps the last music.`);
     music.waiting = null;
     if (music.good)
-      set_asset(engine, music_field.asset, music.good);
+      set_asset(engine, music_field.asset, music.good.bytes);
     else
       engine.ccall('web_forget_asset', null, ['string'], [music_field.asset]);
     host.restart();
@@ -270,11 +272,47 @@ export function open_editor(host) {
   const recorder = video_recorder(host, record, recording);
   record.addEventListener('click', recorder.toggle);
 
-  const later = 'comes with the kit: a zip that copperline-kit build takes as it is';
-  section.append(element('div', { class: 'field' },
-    element('button', { id: 'download-kit', type: 'button', disabled: '', title: later }, 'download kit'), ' ',
-    element('button', { id: 'download-page', type: 'button', disabled: '', title: later.replace('copperline-kit build takes', 'a static host serves') }, 'download page'),
-    element('small', {}, ' the downloads come with the kit')));
+  const download_kit = element('button', { id: 'download-kit', type: 'button' }, 'download kit');
+  download_kit.disabled = true;   // until the engine can give its assets
+  download_kit.addEventListener('click', async () => {
+    download_kit.disabled = true;
+    try {
+      save_file(`${kit_folder}.zip`, stored_zip(await kit_files()));
+    } finally {
+      download_kit.disabled = false;
+    }
+  });
+  section.append(element('div', { class: 'field' }, download_kit, ' ',
+    element('button', { id: 'download-page', type: 'button', disabled: '', title: 'comes later: a zip that a static host serves as it is' }, 'download page'),
+    element('small', {}, ` ${kit_folder}.zip: unzip it, then copperline-kit build ${kit_folder} -o intro`)));
+
+  // The kit folder of the intro as it plays now: the last good pictures and music, the texts as
+  // typed, and the README new writes. Line ends are CR LF as the page hands them to the engine,
+  // so the kit's intro draws the gaps the page's does.
+  async function kit_files() {
+    const files = [{ name: 'README.txt', bytes: kit_readme(engine) }];
+    for (const entry of picture_fields)
+      files.push(await picture_file(entry));
+    for (const [id, field] of Object.entries(text_fields)) {
+      const text = document.getElementById(id).value.replace(/\r\n?|\n/g, '\r\n');
+      files.push({ name: `${id}.txt`, bytes: new TextEncoder().encode(text) });
+    }
+    const module = music.good ?? { name: null, bytes: builtin_asset(engine, music_field.asset) };
+    files.push({ name: `music.${module_extension(module.name, module.bytes)}`, bytes: module.bytes });
+    return files.map((f) => ({ ...f, name: `${kit_folder}/${f.name}` }));
+  }
+
+  // A PNG the viewer gave goes as it is; the BMP the intro has (the viewer's or the built-in one)
+  // as a PNG, or as the BMP the kit also takes when the browser cannot decode it.
+  async function picture_file(entry) {
+    const stem = entry.id.replace(/\.png$/, '');
+    const file = kept.get(entry.id);
+    const bytes = file ? new Uint8Array(await file.arrayBuffer()) : builtin_asset(engine, entry.asset);
+    if (png_signature.every((b, i) => bytes[i] === b))
+      return { name: `${stem}.png`, bytes };
+    const png = await png_from_bmp(bytes);
+    return png ? { name: `${stem}.png`, bytes: png } : { name: `${stem}.bmp`, bytes };
+  }
 
   host.refused = (name, why) => {
     const reason = why.replace(/^cannot load "[^"]*": /, '');
@@ -283,14 +321,17 @@ export function open_editor(host) {
       if (name !== '' && entry.asset !== name)
         continue;
       say(id, name === ''
-        ? `${file}: the intro cannot be built with it (${why}); the show keeps the last good ${entry.what.replace(/^the /, '')}.`
-        : `${file}: ${reason}; save it as PNG, or as a 24-bit uncompressed BMP. The show keeps the last good ${entry.what.replace(/^the /, '')}.`);
+        ? `${file.name}: the intro cannot be built with it (${why}); the show keeps the last good ${entry.what.replace(/^the /, '')}.`
+        : `${file.name}: ${reason}; save it as PNG, or as a 24-bit uncompressed BMP. The show keeps the last good ${entry.what.replace(/^the /, '')}.`);
       trying.delete(id);
     }
   };
   host.started = () => {
-    for (const id of trying.keys())
+    for (const [id, file] of trying) {
       say(id, '');
+      if (id !== music_field.id)
+        kept.set(id, file);
+    }
     trying.clear();
   };
   host.ended = () => recorder.stop();
@@ -311,6 +352,7 @@ export function open_editor(host) {
       area.value = builtin_text(engine, id);
       area.disabled = false;
     }
+    download_kit.disabled = false;
     const shared = new URLSearchParams(location.hash.slice(1)).get('intro');
     if (shared !== null) {
       try {
@@ -352,6 +394,28 @@ export function open_editor(host) {
         take(file);
     });
   }
+}
+
+const kit_folder = 'my-intro';
+
+// The base archive's asset as a copy: the engine's memory may move when it grows.
+function builtin_asset(engine, name) {
+  const size = engine.ccall('web_builtin_asset_size', 'number', ['string'], [name]);
+  const at = engine.ccall('web_builtin_asset', 'number', ['string'], [name]);
+  return engine.HEAPU8.slice(at, at + size);
+}
+
+function kit_readme(engine) {
+  const at = engine._web_kit_readme();
+  return engine.HEAPU8.slice(at, engine.HEAPU8.indexOf(0, at));
+}
+
+function save_file(name, bytes) {
+  const link = element('a', { download: name, href: URL.createObjectURL(new Blob([bytes], { type: 'application/zip' })) });
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);   // after the browser has taken it
 }
 
 // "record video": the canvas and the music into a WebM while the intro plays from its start,
