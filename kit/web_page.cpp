@@ -8,15 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-const char* const web_page_files[9] = {"index.html",
-                                       "index.js",
-                                       "style.css",
-                                       "copperline.js",
-                                       "copperline.wasm",
-                                       "chiptune3.js",
-                                       "chiptune3.worklet.js",
-                                       "libopenmpt.worklet.js",
-                                       "favicon.png"};
+const char* const web_page_files[13] = {
+    "index.html", "index.js",      "style.css",       "editor.js",    "editor.css",           "texts.js",
+    "kit_zip.js", "copperline.js", "copperline.wasm", "chiptune3.js", "chiptune3.worklet.js", "libopenmpt.worklet.js",
+    "favicon.png"};
 
 constexpr std::uint64_t largest_page_file = 64u * 1024 * 1024;
 

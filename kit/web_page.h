@@ -5,7 +5,7 @@
 #include <vector>
 
 // The page's files, in the order they are copied; index.html is the one rewritten to name the archive.
-extern const char* const web_page_files[9];
+extern const char* const web_page_files[13];
 constexpr const char* web_archive_name = "intro.archive";
 
 // Where the built page lies for this program: installed in ../share/copperline/web beside its

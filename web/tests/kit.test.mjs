@@ -77,6 +77,15 @@ async function frames_page(prefix, n) {
   return page;
 }
 
+// The page the kit writes serves every file the page make web builds, the editor's included, so
+// that its "make your own" opens as the built-in page's does.
+test('a kit\'s page holds every file of the page it was copied from', () => {
+  const built_in = path.resolve(path.dirname(kit), '..', 'build-web');
+  const page = path.join(output, 'page');
+  for (const name of fs.readdirSync(built_in).filter((n) => fs.statSync(path.join(built_in, n)).isFile()))
+    assert.ok(fs.existsSync(path.join(page, name)), `${name} is missing from the kit's page`);
+});
+
 test('a kit\'s page shows the frames the capture draws of the same folder', async () => {
   for (const n of checked_frames) {
     const page = await frames_page('/', n);
