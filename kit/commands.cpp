@@ -94,13 +94,18 @@ static bool report_problems(const KitReport& report, bool to_stdout)
     return report.errors == 0;
 }
 
+// "3 problems in mine; nothing built": the line that closes a failed check.
+static std::string problems_line(const KitReport& report, const std::string& folder)
+{
+    return with_commas(std::uint64_t(report.errors)) + " problem" + (report.errors > 1 ? "s" : "") + " in " + folder +
+           "; nothing built";
+}
+
 int kit_check(const std::string& folder)
 {
     const KitReport report = check_kit_folder(folder);
     if (!report_problems(report, true))
-        return say(with_commas(std::uint64_t(report.errors)) + " problem" + (report.errors > 1 ? "s" : "") + " in " +
-                       folder + "; nothing built",
-                   1, true);
+        return say(problems_line(report, folder), 1, true);
     return say(folder + " is ready to build (" + with_commas(std::uint64_t(report.warnings)) + " warnings)", 0);
 }
 
@@ -117,18 +122,9 @@ static std::string read_engine(const std::string& path, std::vector<unsigned cha
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::strerror(errno);
-    bytes.resize(std::size_t(length));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, off_t(got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += std::size_t(n);
-    }
+    const bool read = read_all(fd, length, bytes).empty();
     close(fd);
-    return got == bytes.size() ? "" : "cut short while it was read";
+    return read && bytes.size() == length ? "" : "cut short while it was read";
 }
 
 // The check before a build: its problems on standard error; false when it fails.
@@ -137,9 +133,7 @@ static bool checked(const std::string& folder, KitReport& report)
     report = check_kit_folder(folder);
     if (report_problems(report, false))
         return true;
-    say(with_commas(std::uint64_t(report.errors)) + " problem" + (report.errors > 1 ? "s" : "") + " in " + folder +
-            "; nothing built",
-        1);
+    say(problems_line(report, folder), 1);
     return false;
 }
 

@@ -44,7 +44,7 @@ static std::string size_fault(std::uint64_t size, std::uint64_t limit)
            with_commas(limit >> 20) + " MiB)";
 }
 
-static std::string read_all(int fd, std::uint64_t size, std::vector<unsigned char>& bytes)
+std::string read_all(int fd, std::uint64_t size, std::vector<unsigned char>& bytes)
 {
     bytes.resize(std::size_t(size));
     std::size_t got = 0;

@@ -23,8 +23,12 @@ bool kit_entry_exists(const KitFolder& folder, const std::string& name);
 std::string read_kit_file(const KitFolder& folder, const std::string& name, std::uint64_t limit,
                           std::vector<unsigned char>& bytes);
 
-// Writes a new file in the folder (never over one, never through a link). 1 on success.
+// Reads up to size bytes from fd's position into bytes, through short reads and interruptions; a
+// file that ends sooner leaves bytes shorter. Empty fault on success, else "cannot be read: ...".
+std::string read_all(int fd, std::uint64_t size, std::vector<unsigned char>& bytes);
+
 // Writes every byte to fd, through short writes and interruptions; false on an error.
 bool write_all(int fd, const std::vector<unsigned char>& bytes);
 
+// Writes a new file in the folder (never over one, never through a link). 1 on success.
 int write_new_kit_file(const KitFolder& folder, const std::string& name, const std::vector<unsigned char>& bytes);

@@ -10,6 +10,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { serve } from './serve.mjs';
 import { launch_chromium } from './browser.mjs';
+import { audible, keep_frame } from './in_page.mjs';
 
 const [web_build, output] = process.argv.slice(2).map((p) => path.resolve(p));
 const run = promisify(execFile);
@@ -46,26 +47,6 @@ async function open_editor(viewport) {
   await page.click('#edit');
   await page.waitForSelector('#big-text:not([disabled])');
   return page;
-}
-
-// Each show's n-th presented frame, kept as RGBA bytes: the engine presents every frame through
-// putImageData, so the count since a show started is the frame number the test mode counts to.
-function keep_frame(page, n) {
-  return page.evaluate((n) => {
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    let show = -1;
-    let presented = 0;
-    window.kept_frames = {};
-    CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
-      put.call(this, image, ...rest);
-      if (show !== window.copperline.shows) {
-        show = window.copperline.shows;
-        presented = 0;
-      }
-      if (++presented === n)
-        window.kept_frames[show] = Array.from(this.getImageData(0, 0, 640, 480).data);
-    };
-  }, n);
 }
 
 const canvas_pixels = (page) => page.evaluate(() =>
@@ -328,25 +309,17 @@ test('pictures: a PNG logo dropped on its field plays (alpha below half transpar
   await page.close();
 });
 
-function audible(page) {
-  return page.waitForFunction(() => {
-    const samples = new Float32Array(window.copperline.analyser.fftSize);
-    window.copperline.analyser.getFloatTimeDomainData(samples);
-    return samples.some((v) => Math.abs(v) > 1e-3);
-  }, { timeout: 3000, polling: 50 });
-}
-
 test('music: a file the player cannot read is refused by its field and the last music plays again; the recorded WebM has the picture and sound', async () => {
   const page = await open_editor();
   await page.click('#cover');
-  await audible(page);
+  await audible(page, 3000);
   // A module of the viewer's own (the intro's song under another name) restarts the show with it.
   const song = path.join(output, 'my-song.xm');
   fs.copyFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), '../../assets/data/chip-huora.xm'), song);
   const before_song = await shows(page);
   await (await page.$('#music')).uploadFile(song);
   await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before_song);
-  await audible(page);
+  await audible(page, 3000);
   assert.equal(await page.$eval('#music-problem', (p) => p.textContent), '');
 
   const noise = path.join(output, 'noise.xm');
@@ -356,7 +329,7 @@ test('music: a file the player cannot read is refused by its field and the last 
   await page.waitForFunction(() => /cannot read it as a module/.test(document.getElementById('music-problem').textContent), { timeout: 3000 });
   assert.match(await page.$eval('#music-problem', (p) => p.textContent), /^noise\.xm: .*XM, MOD, S3M, IT or MPTM/);
   await page.waitForFunction((s) => window.copperline.shows >= s + 2, { timeout: 2000 }, before_upload);
-  await audible(page);
+  await audible(page, 3000);
 
   await page.click('#record');
   await page.waitForFunction(() => document.getElementById('record').textContent === 'stop recording');

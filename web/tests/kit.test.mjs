@@ -10,6 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { serve } from './serve.mjs';
 import { launch_chromium } from './browser.mjs';
+import { compare_with_png } from './in_page.mjs';
 
 const [kit, capture, output] = process.argv.slice(2).map((p) => path.resolve(p));
 const run = promisify(execFile);
@@ -55,20 +56,6 @@ after(async () => {
   await server?.close();
 });
 
-function compare_with_png(png) {
-  return new Promise(async (resolve) => {
-    const bitmap = await createImageBitmap(await (await fetch(png)).blob(), { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    const expected = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    expected.drawImage(bitmap, 0, 0);
-    const want = expected.getImageData(0, 0, 640, 480).data;
-    const have = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
-    let differing = 0;
-    for (let i = 0; i < want.length; i += 4)
-      differing += want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2];
-    resolve(differing);
-  });
-}
-
 async function frames_page(prefix, n) {
   const page = await browser.newPage();
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
@@ -91,7 +78,7 @@ test('a kit\'s page shows the frames the capture draws of the same folder', asyn
     const page = await frames_page('/', n);
     assert.equal(await page.title(), `frames ${n}`);
     const png = `/native/frame-${String(n - 1).padStart(6, '0')}.png`;
-    assert.equal(await page.evaluate(compare_with_png, png), 0, `frame ${n} differs from ${png}`);
+    assert.equal((await page.evaluate(compare_with_png, png)).differing, 0, `frame ${n} differs from ${png}`);
     await page.close();
   }
 });

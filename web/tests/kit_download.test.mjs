@@ -10,6 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { serve } from './serve.mjs';
 import { launch_chromium } from './browser.mjs';
+import { keep_frame } from './in_page.mjs';
 
 const [kit, capture, web_build, output] = process.argv.slice(2).map((p) => path.resolve(p));
 const run = promisify(execFile);
@@ -33,25 +34,6 @@ after(async () => {
   await browser?.close();
   await server?.close();
 });
-
-// The show's frame n after its latest start, kept as RGBA bytes (as editor.test.mjs keeps them).
-function keep_frame(page, n) {
-  return page.evaluate((n) => {
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    let show = -1;
-    let presented = 0;
-    window.kept_frames = {};
-    CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
-      put.call(this, image, ...rest);
-      if (show !== window.copperline.shows) {
-        show = window.copperline.shows;
-        presented = 0;
-      }
-      if (++presented === n)
-        window.kept_frames[show] = Array.from(this.getImageData(0, 0, 640, 480).data);
-    };
-  }, n);
-}
 
 // A PNG's RGB against RGBA bytes: the count of pixels that differ.
 function differing_from_png(page, png, pixels) {

@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { serve } from './serve.mjs';
 import { launch_chromium } from './browser.mjs';
+import { audible, compare_with_png } from './in_page.mjs';
 
 const [web_build, capture, output] = process.argv.slice(2).map((p) => path.resolve(p));
 // A key script that exercises every control kind, ranges and a mouse motion before frame 60.
@@ -48,27 +49,6 @@ async function open_page(query = '') {
   await page.setViewport({ width: 800, height: 700 });
   await page.goto(`${server.url}/index.html${query}`);
   return page;
-}
-
-// Pixels of the canvas that differ from the PNG in red, green or blue; the first one's place.
-function compare_with_png(png) {
-  return new Promise(async (resolve) => {
-    const bytes = await (await fetch(png)).blob();
-    const bitmap = await createImageBitmap(bytes, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    const expected = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    expected.drawImage(bitmap, 0, 0);
-    const want = expected.getImageData(0, 0, 640, 480).data;
-    const canvas = document.getElementById('screen');
-    const have = canvas.getContext('2d').getImageData(0, 0, 640, 480).data;
-    let differing = 0;
-    let first = null;
-    for (let i = 0; i < want.length; i += 4)
-      if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) {
-        differing += 1;
-        first ??= { x: (i / 4) % 640, y: Math.floor(i / 4 / 640), want: [...want.slice(i, i + 3)], have: [...have.slice(i, i + 3)] };
-      }
-    resolve({ size: [bitmap.width, bitmap.height], differing, first });
-  });
 }
 
 test('test mode: frames 1, 60 and 600 are the native capture\'s, with and without a key script', async () => {
@@ -132,15 +112,6 @@ test('test mode: a refused input or frame count (not a whole number up to the ca
   await page.close();
 });
 
-function audible(page) {
-  return page.waitForFunction(() => {
-    const analyser = window.copperline.analyser;
-    const samples = new Float32Array(analyser.fftSize);
-    analyser.getFloatTimeDomainData(samples);
-    return samples.some((v) => Math.abs(v) > 1e-3);
-  }, { timeout: 2000, polling: 50 });
-}
-
 const steps_run = (page) => page.evaluate(() => window.copperline.steps.length / 2);
 
 test('the cover: a click starts the show and its music, Escape leaves "play again" however long it is held, a click starts again', async () => {
@@ -150,7 +121,7 @@ test('the cover: a click starts the show and its music, Escape leaves "play agai
   assert.equal(await steps_run(page), 0, 'nothing runs before the gesture');
   await page.screenshot({ path: path.join(output, 'cover.png') });
   await page.click('#cover');
-  await audible(page);   // throws after two seconds of silence
+  await audible(page, 2000);   // throws after two seconds of silence
   await page.waitForFunction(() => window.copperline.steps.length >= 120);   // 60 frames
   await page.screenshot({ path: path.join(output, 'running.png') });
 
@@ -194,7 +165,7 @@ test('the cover: a click starts the show and its music, Escape leaves "play agai
   assert.ok(await page.evaluate(() => window.copperline.engine === window.copperline.first_engine),
     'play again runs in the same instance');
   assert.equal(await amplitude(), first_amplitude, 'the second show starts with the controls at their start');
-  await audible(page);
+  await audible(page, 2000);
   await page.close();
 });
 
