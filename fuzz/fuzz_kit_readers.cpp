@@ -5,7 +5,7 @@
 #include "assets/attached.h"
 #include "effects/glyph_map.h"
 #include "fuzz/fuzz_input.h"
-#include "kit/picture.h"
+#include "kit/png_file.h"
 #include "kit/text.h"
 #include <cstring>
 #include <vector>

@@ -1,37 +1,19 @@
-// check.cpp -- the kit's rules: which file stands for what, each picture's bounds (looked at before
-// its pixels are decoded), the texts' characters and the module.
+// check.cpp -- a kit folder checked: which file stands for what, each read within its bound, the
+// pictures decoded only after their size passed, and the module.
 #include "kit/check.h"
-#include "effects/glyph_map.h"
-#include "kit/kit_files.h"
 #include "kit/music_check.h"
-#include "kit/picture.h"
+#include "kit/png_file.h"
 #include "kit/safe_files.h"
-#include "kit/text.h"
 #include <algorithm>
 
 namespace {
 
 struct Checking {
     KitFolder folder;
-    KitReport report;
-    int big_cells = big_font_cells;   // what the fonts that passed hold; the texts go by them
-    int mini_cells = mini_font_cells;
+    KitCheck check;
 };
 
-void error(Checking& c, const std::string& line)
-{
-    c.report.problems.push_back({line, false});
-    ++c.report.errors;
-}
-
-void warn(Checking& c, const std::string& line)
-{
-    c.report.problems.push_back({"warning: " + line, true});
-    ++c.report.warnings;
-}
-
-std::string size_text(int w, int h) { return with_commas(std::uint64_t(w)) + " × " + with_commas(std::uint64_t(h)); }
-std::string px(int n) { return with_commas(std::uint64_t(n)); }
+void error(Checking& c, const std::string& line) { kit_error(c.check, line); }
 
 // The one file that stands for f, or empty with the problem reported.
 std::string file_for(Checking& c, const KitFile& f)
@@ -59,127 +41,15 @@ std::string file_for(Checking& c, const KitFile& f)
     return "";
 }
 
-// Each bound of a picture, with the reason the engine has it.
-void check_size(Checking& c, const KitFile& f, const std::string& name, int w, int h)
-{
-    const PictureLimits& l = f.limits;
-    const std::string stem = f.stem;
-    if (stem == "logo") {
-        if (w > l.max_width || h > l.max_height)
-            error(c, name + " is " + size_text(w, h) + "; the logo may be at most " +
-                         size_text(l.max_width, l.max_height) + ", the screen's size");
-        return;
-    }
-    if (stem == "big-font" || stem == "mini-font") {
-        const bool big = stem == "big-font";
-        const int cw = big ? big_cell_width : mini_cell_width, ch = big ? big_cell_height : mini_cell_height;
-        const std::string cells = px(big ? big_font_cells : mini_font_cells) + " cells of " + size_text(cw, ch);
-        if (w < l.min_width)
-            error(c, name + " is " + px(w) + " pixels wide; it needs " + cells + ", at least " + px(l.min_width));
-        if (w > l.max_width)
-            error(c, name + " is " + px(w) + " pixels wide; a font may be at most " + px(l.max_width));
-        if (h < l.min_height || h > l.max_height)
-            error(c, name + " is " + px(h) + " pixels high; its cells are " + size_text(cw, ch) +
-                         (l.min_height == l.max_height ? ", so it must be exactly " + px(ch)
-                          : h < l.min_height
-                              ? ", so it needs at least " + px(ch)
-                              : "; only the top " + px(ch) + " rows are drawn, keep it at most " + px(l.max_height)));
-        return;
-    }
-    if (stem == "bar") {
-        if (h < l.min_height)
-            error(c, name + " is " + px(h) + " pixels high; the bar needs at least " + px(l.min_height) +
-                         " rows to show the bar font's glyphs whole");
-        if (h > l.max_height)
-            error(c, name + " is " + px(h) + " pixels high; at most " + px(l.max_height) +
-                         " rows fit below the bar's place at y 450");
-        if (w > l.max_width)
-            error(c, name + " is " + px(w) + " pixels wide; only its first column is used, keep it at most " +
-                         px(l.max_width));
-        return;
-    }
-    if (w > l.max_width)
-        error(c, name + " is " + px(w) + " pixels wide; only its first column is used, keep it at most " +
-                     px(l.max_width));
-    if (h > l.max_height)
-        error(c,
-              name + " is " + px(h) + " pixels high; the bands' period may be at most " + px(l.max_height) + " rows");
-}
-
-void picture_warnings(Checking& c, const KitFile& f, const std::string& name, const Picture& p)
-{
-    int magenta = 0, first_x = 0, first_y = 0, clear_bar_rows = 0;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            if (f.limits.keyed && is_opaque_magenta(p, x, y) && magenta++ == 0) {
-                first_x = x;
-                first_y = y;
-            }
-    for (int y = 0; !f.limits.keyed && y < p.height; ++y)
-        clear_bar_rows += is_transparent(p, 0, y);
-    if (magenta)
-        warn(c, name + " has " + px(magenta) + " opaque magenta pixel" + (magenta > 1 ? "s" : "") + " (the first at " +
-                    px(first_x) + ", " + px(first_y) +
-                    "); magenta is transparent in the intro: use 254, 0, 255 to show it");
-    if (clear_bar_rows)
-        warn(c, name + " has " + px(clear_bar_rows) + " transparent pixel" + (clear_bar_rows > 1 ? "s" : "") +
-                    " in its first column; the bar is opaque, they show as magenta");
-}
-
 void check_picture(Checking& c, const KitFile& f, const std::string& name, const std::vector<unsigned char>& file)
 {
     int w = 0, h = 0;
-    std::string fault = picture_size(file, w, h);
-    if (!fault.empty())
-        return error(c, name + " " + fault);
-    const int before = c.report.errors;
-    check_size(c, f, name, w, h);
-    if (c.report.errors != before || w < f.limits.min_width || h < f.limits.min_height)
-        return;   // never decoded: its size alone is wrong
+    if (!check_picture_header(c.check, f, name, file, w, h))
+        return;   // never decoded: its header or size alone is wrong
     Picture picture;
-    if (!(fault = decode_picture(file, picture)).empty())
+    if (const std::string fault = decode_picture(file, picture); !fault.empty())
         return error(c, name + " " + fault);
-    picture_warnings(c, f, name, picture);
-    if (std::string(f.stem) == "big-font")
-        c.big_cells = picture.width / big_cell_width;
-    if (std::string(f.stem) == "mini-font")
-        c.mini_cells = picture.width / mini_cell_width;
-    c.report.assets.push_back({f.archive_name, loader_bmp(picture)});
-}
-
-constexpr std::size_t most_gap_lines = 10;   // a whole text in a foreign script would say it once a line
-
-void gap_warnings(Checking& c, const std::string& name, const std::string& font, const std::vector<Gap>& gaps)
-{
-    std::size_t lines = 0, more = 0;
-    for (std::size_t i = 0; i < gaps.size();) {
-        std::vector<std::string> listed;
-        const int line = gaps[i].line;
-        for (; i < gaps.size() && gaps[i].line == line; ++i)
-            if (std::find(listed.begin(), listed.end(), gaps[i].character) == listed.end())
-                listed.push_back(gaps[i].character);
-        if (++lines > most_gap_lines) {
-            ++more;
-            continue;
-        }
-        std::string characters;
-        for (const std::string& ch : listed)
-            characters += " " + ch;
-        warn(c, name + " line " + px(line) + ":" + characters + " — no glyph cell in " + font + "; shown as a gap");
-    }
-    if (more)
-        warn(c, name + ": " + px(int(more)) + " more lines with characters that have no glyph cell");
-}
-
-void check_text(Checking& c, const KitFile& f, const std::string& name, const std::vector<unsigned char>& file)
-{
-    const bool big = std::string(f.stem) == "big-text";
-    TextBytes text;
-    const std::string fault = text_bytes_from_utf8(file, big ? c.big_cells : c.mini_cells, text);
-    if (!fault.empty())
-        return error(c, name + " " + fault);
-    gap_warnings(c, name, big ? "big-font" : "mini-font", text.gaps);
-    c.report.assets.push_back({f.archive_name, text.bytes});
+    check_picture_pixels(c.check, f, name, picture);
 }
 
 void check_music(Checking& c, const KitFile& f, const std::string& name, const std::vector<unsigned char>& file)
@@ -189,8 +59,8 @@ void check_music(Checking& c, const KitFile& f, const std::string& name, const s
     if (!fault.empty())
         return error(c, name + " " + fault);
     for (const std::string& line : log)
-        warn(c, name + ": libopenmpt says \"" + line + "\"");
-    c.report.assets.push_back({f.archive_name, file});
+        kit_warning(c.check, name + ": libopenmpt says \"" + line + "\"");
+    c.check.report.assets.push_back({f.archive_name, file});
 }
 
 void check_file(Checking& c, const KitFile& f)
@@ -204,7 +74,7 @@ void check_file(Checking& c, const KitFile& f)
         return error(c, name + " " + fault);
     switch (f.kind) {
     case KitKind::picture: return check_picture(c, f, name, bytes);
-    case KitKind::text: return check_text(c, f, name, bytes);
+    case KitKind::text: return check_text(c.check, f, name, bytes);
     case KitKind::music: return check_music(c, f, name, bytes);
     }
 }
@@ -217,14 +87,15 @@ KitReport check_kit_folder(const std::string& folder)
     std::string fault;
     if (!open_kit_folder(folder, c.folder, fault)) {
         error(c, folder + " cannot be opened (" + fault + "); name a folder that copperline-kit new made");
-        return c.report;
+        return c.check.report;
     }
     for (const KitFile& f : kit_files)   // the fonts come before the texts that use their cells
         check_file(c, f);
     close_kit_folder(c.folder);
-    if (c.report.errors)
-        c.report.assets.clear();
-    std::sort(c.report.assets.begin(), c.report.assets.end(),
+    KitReport& report = c.check.report;
+    if (report.errors)
+        report.assets.clear();
+    std::sort(report.assets.begin(), report.assets.end(),
               [](const AttachedAsset& a, const AttachedAsset& b) { return a.name < b.name; });
-    return c.report;
+    return report;
 }

@@ -5,7 +5,7 @@
 #include "kit/check.h"
 #include "kit/kit_files.h"
 #include "kit/output_file.h"
-#include "kit/picture.h"
+#include "kit/png_file.h"
 #include "kit/safe_files.h"
 #include "kit/text.h"
 #include "kit/web_page.h"

@@ -102,3 +102,9 @@ std::string with_commas(std::uint64_t value)
         digits.insert(std::size_t(at), ",");
     return digits;
 }
+
+std::string too_large_fault(std::uint64_t size, std::uint64_t limit)
+{
+    return "is " + with_commas(size) + " bytes; it may be at most " + with_commas(limit) + " (" +
+           with_commas(limit >> 20) + " MiB)";
+}

@@ -35,6 +35,9 @@ constexpr std::uint64_t largest_text_file = 1024 * 1024;
 constexpr std::uint64_t largest_music_file = 32u * 1024 * 1024;
 std::uint64_t largest_file_of(KitKind kind);
 
+// What a file past its bound is: "is 20,000,000 bytes; it may be at most 16,777,216 (16 MiB)".
+std::string too_large_fault(std::uint64_t size, std::uint64_t limit);
+
 // The folder's README.txt: what each file is and its rules.
 std::string kit_readme();
 

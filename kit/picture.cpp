@@ -1,16 +1,43 @@
-// picture.cpp -- PNG through libpng's simplified API, BMP by hand (its header is a few fields), and
-// the loader's BMP form.
+// picture.cpp -- the pictures' headers and BMP by hand (a few fields each), and the loader's BMP
+// form; no decoder library, so that the page's editor runs the same checks as the kit.
 #include "kit/picture.h"
-#include <png.h>
 #include <cstring>
 
 constexpr std::uint8_t half_alpha = 128;
 
 static std::uint32_t le16(const unsigned char* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
 static std::uint32_t le32(const unsigned char* p) { return le16(p) | le16(p + 2) << 16; }
+static std::uint32_t be32(const unsigned char* p)
+{
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
 
-static bool is_png(const std::vector<unsigned char>& f) { return f.size() >= 8 && png_sig_cmp(f.data(), 0, 8) == 0; }
-static bool is_bmp(const std::vector<unsigned char>& f) { return f.size() >= 2 && f[0] == 'B' && f[1] == 'M'; }
+static const unsigned char png_signature[8] = {137, 'P', 'N', 'G', 13, 10, 26, 10};
+
+bool is_png(const std::vector<unsigned char>& f)
+{
+    return f.size() >= 8 && std::memcmp(f.data(), png_signature, 8) == 0;
+}
+
+bool is_bmp(const std::vector<unsigned char>& f) { return f.size() >= 2 && f[0] == 'B' && f[1] == 'M'; }
+
+// A PNG starts with its IHDR chunk: length 13, the type, then the width and height, big-endian and
+// below 2^31. The decoder checks the rest of the chunk.
+static std::string png_size(const std::vector<unsigned char>& f, int& width, int& height)
+{
+    if (f.size() < 24)
+        return "is cut short inside its PNG header; save it again as PNG";
+    if (be32(&f[8]) != 13 || std::memcmp(&f[12], "IHDR", 4) != 0)
+        return "has no PNG image header where one must be; save it again as PNG";
+    const std::uint32_t w = be32(&f[16]), h = be32(&f[20]);
+    if (w == 0 || h == 0)
+        return "has no pixels (its PNG header gives a width or height of 0)";
+    if (w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+        return "has a damaged PNG header (a side of 2^31 pixels or more); save it again as PNG";
+    width = int(w);
+    height = int(h);
+    return "";
+}
 
 // The fields of a 24-bit BMP that say where and how its rows lie.
 struct BmpLayout {
@@ -50,17 +77,8 @@ static std::int64_t bmp_stride(int width) { return (3 * std::int64_t(width) + 3)
 
 std::string picture_size(const std::vector<unsigned char>& file, int& width, int& height)
 {
-    if (is_png(file)) {
-        png_image image;
-        std::memset(&image, 0, sizeof image);
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
-            return std::string("is not a PNG libpng can read (") + image.message + "); save it again as PNG";
-        width = int(image.width);
-        height = int(image.height);
-        png_image_free(&image);
-        return "";
-    }
+    if (is_png(file))
+        return png_size(file, width, height);
     if (is_bmp(file)) {
         BmpLayout b;
         const std::string fault = bmp_layout(file, b);
@@ -71,26 +89,7 @@ std::string picture_size(const std::vector<unsigned char>& file, int& width, int
     return "is neither a PNG nor a BMP file; save it as PNG";
 }
 
-static std::string decode_png(const std::vector<unsigned char>& file, Picture& p)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
-        return std::string("is not a PNG libpng can read (") + image.message + ")";
-    image.format = PNG_FORMAT_RGBA;
-    p.width = int(image.width);
-    p.height = int(image.height);
-    p.rgba.assign(PNG_IMAGE_SIZE(image), 0);
-    if (!png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr)) {
-        const std::string fault = std::string("is a damaged PNG (") + image.message + "); save it again";
-        png_image_free(&image);
-        return fault;
-    }
-    return "";
-}
-
-static std::string decode_bmp(const std::vector<unsigned char>& file, Picture& p)
+std::string decode_bmp(const std::vector<unsigned char>& file, Picture& p)
 {
     BmpLayout b;
     std::string fault = bmp_layout(file, b);
@@ -113,15 +112,6 @@ static std::string decode_bmp(const std::vector<unsigned char>& file, Picture& p
         }
     }
     return "";
-}
-
-std::string decode_picture(const std::vector<unsigned char>& file, Picture& picture)
-{
-    if (is_png(file))
-        return decode_png(file, picture);
-    if (is_bmp(file))
-        return decode_bmp(file, picture);
-    return "is neither a PNG nor a BMP file; save it as PNG";
 }
 
 static void put(std::vector<unsigned char>& out, std::uint32_t value, int bytes)
@@ -169,24 +159,6 @@ std::string picture_from_loader_bmp(const unsigned char* bmp, std::int32_t size,
                 px[3] = 0;
         }
     return fault;
-}
-
-std::vector<unsigned char> png_of(const Picture& p)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(p.width);
-    image.height = png_uint_32(p.height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, p.rgba.data(), 0, nullptr))
-        return {};
-    std::vector<unsigned char> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, p.rgba.data(), 0, nullptr))
-        return {};
-    out.resize(size);
-    return out;
 }
 
 bool is_transparent(const Picture& p, int x, int y)

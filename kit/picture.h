@@ -1,5 +1,6 @@
-// picture.h -- the kit's pictures: PNG and the common 24-bit BMP variants read into RGBA, and the
-// one BMP form the intro's loader reads written from it. Sizes are looked at before any pixel.
+// picture.h -- the kit's pictures: their headers, the common 24-bit BMP variants read into RGBA, and
+// the one BMP form the intro's loader reads written from it. Sizes are looked at before any pixel.
+// PNG pixels are decoded by libpng (png_file.h) or, in the page, by the browser.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,12 +12,15 @@ struct Picture {
     std::vector<std::uint8_t> rgba;   // top row first, 4 bytes a pixel
 };
 
+bool is_png(const std::vector<unsigned char>& file);   // by the 8-byte signature
+bool is_bmp(const std::vector<unsigned char>& file);   // by "BM"
+
 // The width and height a PNG or BMP header declares. Empty fault on success, else what is wrong
-// ("is not a PNG or a BMP file").
+// ("is neither a PNG nor a BMP file; save it as PNG").
 std::string picture_size(const std::vector<unsigned char>& file, int& width, int& height);
 
-// Decodes the whole picture; call only after its size has passed the limits. Empty fault on success.
-std::string decode_picture(const std::vector<unsigned char>& file, Picture& picture);
+// A whole BMP; call only after its size has passed the limits. Empty fault on success.
+std::string decode_bmp(const std::vector<unsigned char>& file, Picture& picture);
 
 // Alpha below half becomes the intro's transparent magenta; every other pixel keeps its colour.
 // 24-bit, bottom-up, the 54-byte header, rows padded to 4 bytes and two zero bytes after them, as the
@@ -26,9 +30,6 @@ std::vector<unsigned char> loader_bmp(const Picture& picture);
 // The other way, for new: a loader BMP (the built-in assets) as RGBA, magenta made transparent.
 // Empty fault on success.
 std::string picture_from_loader_bmp(const unsigned char* bmp, std::int32_t size, Picture& picture);
-
-// An 8-bit RGBA PNG of the picture; empty when libpng cannot write it.
-std::vector<unsigned char> png_of(const Picture& picture);
 
 bool is_transparent(const Picture& p, int x, int y);   // alpha below half
 bool is_opaque_magenta(const Picture& p, int x, int y);

@@ -38,12 +38,6 @@ static std::string kind_fault(const struct stat& info)
     return "";
 }
 
-static std::string size_fault(std::uint64_t size, std::uint64_t limit)
-{
-    return "is " + with_commas(size) + " bytes; it may be at most " + with_commas(limit) + " (" +
-           with_commas(limit >> 20) + " MiB)";
-}
-
 std::string read_all(int fd, std::uint64_t size, std::vector<unsigned char>& bytes)
 {
     bytes.resize(std::size_t(size));
@@ -73,7 +67,7 @@ std::string read_kit_file(const KitFolder& folder, const std::string& name, std:
         return "is a symbolic link; put the file itself in the folder";
     std::string fault = kind_fault(info);
     if (fault.empty() && std::uint64_t(info.st_size) > limit)
-        fault = size_fault(std::uint64_t(info.st_size), limit);
+        fault = too_large_fault(std::uint64_t(info.st_size), limit);
     if (!fault.empty())
         return fault;
     // O_NOFOLLOW and the second fstat hold the rules if the name changed since the first look;
@@ -85,7 +79,7 @@ std::string read_kit_file(const KitFolder& folder, const std::string& name, std:
     if (fstat(fd, &info) != 0)
         fault = std::string("cannot be read: ") + std::strerror(errno);
     else if ((fault = kind_fault(info)).empty() && std::uint64_t(info.st_size) > limit)
-        fault = size_fault(std::uint64_t(info.st_size), limit);
+        fault = too_large_fault(std::uint64_t(info.st_size), limit);
     if (fault.empty())
         fault = read_all(fd, std::uint64_t(info.st_size), bytes);
     close(fd);

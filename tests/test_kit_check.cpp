@@ -3,7 +3,7 @@
 // folders (sizes refused before reading, links out of the folder); and nothing built on failure.
 #include "effects/glyph_map.h"
 #include "kit/check.h"
-#include "kit/picture.h"
+#include "kit/png_file.h"
 #include "kit/text.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/kit_fixture.h"
@@ -104,6 +104,24 @@ const BadFolder bad_folders[] = {
          write_file("kit/logo.png", p);
      },
      "logo.png is a damaged PNG ("},
+    {"a_png_cut_inside_its_header",
+     [] {
+         auto p = png_of(plain_picture(4, 4));
+         p.resize(20);
+         write_file("kit/logo.png", p);
+     },
+     "logo.png is cut short inside its PNG header; save it again as PNG"},
+    {"a_png_without_its_image_header",
+     [] {
+         auto p = png_of(plain_picture(4, 4));
+         p[12] = 'i';   // the first chunk's type
+         write_file("kit/logo.png", p);
+     },
+     "logo.png has no PNG image header where one must be; save it again as PNG"},
+    {"a_png_of_no_pixels", [] { write_file("kit/logo.png", png_claiming(0, 4)); },
+     "logo.png has no pixels (its PNG header gives a width or height of 0)"},
+    {"a_png_past_2_to_the_31", [] { write_file("kit/logo.png", png_claiming(4, int(0x80000000u))); },
+     "logo.png has a damaged PNG header (a side of 2^31 pixels or more); save it again as PNG"},
     {"text_not_utf8", [] { write_text_file("kit/big-text.txt", "fine\nS\xe5ngen"); },
      "big-text.txt line 2 is not UTF-8 (byte 0xE5); save the file as UTF-8"},
     {"music_not_a_module", [] { write_text_file("kit/music.xm", "la la la"); },

@@ -2,7 +2,7 @@
 // intro's very archive and frames; a custom one builds, and its program carries what the folder says.
 #include "assets/attached.h"
 #include "kit/check.h"
-#include "kit/picture.h"
+#include "kit/png_file.h"
 #include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/pixels.h"

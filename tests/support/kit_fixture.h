@@ -1,7 +1,7 @@
 // kit_fixture.h -- kit folders for the tests: the default one new writes, and pictures of any size
 // written into it.
 #pragma once
-#include "kit/picture.h"
+#include "kit/png_file.h"
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,0 +1,42 @@
+// file_checks.h -- the kit's rules for one file, whoever read it: the folder's check and the page's
+// editor apply the same ones and write the same lines.
+#pragma once
+#include "assets/attached.h"
+#include "effects/glyph_map.h"
+#include "kit/kit_files.h"
+#include "kit/picture.h"
+#include <string>
+#include <vector>
+
+struct KitProblem {
+    std::string line;   // one line, naming the file, the rule and the fix
+    bool warning;       // true: the intro still builds
+};
+
+struct KitReport {
+    std::vector<KitProblem> problems;    // in the order of the kit's table of files
+    std::vector<AttachedAsset> assets;   // the eight, in the loader's forms, when errors is 0
+    int errors = 0;
+    int warnings = 0;
+};
+
+// The checks made so far, and the cells of the fonts that passed: the texts go by them.
+struct KitCheck {
+    KitReport report;
+    int big_cells = big_font_cells;
+    int mini_cells = mini_font_cells;
+};
+
+void kit_error(KitCheck& c, const std::string& line);
+void kit_warning(KitCheck& c, const std::string& line);   // adds "warning: "
+
+// The picture's header and its size against every bound of f, named as the file's name. True when
+// its pixels may be decoded; width and height receive the header's.
+bool check_picture_header(KitCheck& c, const KitFile& f, const std::string& name,
+                          const std::vector<unsigned char>& file, int& width, int& height);
+
+// The decoded picture's warnings; its asset in the loader's form, and a font's cells, are kept.
+void check_picture_pixels(KitCheck& c, const KitFile& f, const std::string& name, const Picture& picture);
+
+// A UTF-8 text: the glyph map's bytes as its asset, a warning for each line with gaps.
+void check_text(KitCheck& c, const KitFile& f, const std::string& name, const std::vector<unsigned char>& file);
