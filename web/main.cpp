@@ -4,7 +4,6 @@
 #include "assets/archive.h"
 #include "assets/attached.h"
 #include "assets/bitmap.h"
-#include "effects/glyph_map.h"
 #include "kit/kit_files.h"
 #include "shell/controls.h"
 #include "shell/frame_loop.h"
@@ -203,10 +202,6 @@ EMSCRIPTEN_KEEPALIVE const char* web_kit_readme()
     static const std::string readme = kit_readme();
     return readme.c_str();
 }
-
-// The glyph map for the page's text conversion: the cell of a byte, and each font's cell count.
-EMSCRIPTEN_KEEPALIVE int web_glyph_index(int byte) { return glyph_index((unsigned char)byte); }
-EMSCRIPTEN_KEEPALIVE int web_font_cells(int big) { return big ? big_font_cells : mini_font_cells; }
 
 // mod: SDL 1.2's modifier bits, KMOD_LSHIFT and KMOD_LALT as the page sends them.
 EMSCRIPTEN_KEEPALIVE void web_key(int sym, int mod, int down) { sdl_web_key(SDLKey(sym), SDLMod(mod), down != 0); }

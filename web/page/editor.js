@@ -1,8 +1,8 @@
 // editor.js -- "make your own": the texts, pictures and music of the intro from the viewer's own
 // files, every change a restart of the show in the same instance; the share link and the video.
-// Loaded by index.js only when the editor is opened. Files are checked here before any is read
-// whole, the engine's bitmap loader checks what it is given, and a refusal is shown by its field.
-import { text_fields, text_bytes, builtin_text, set_asset, pack_texts, unpack_texts, largest_text } from './texts.js';
+// Loaded by index.js only when the editor is opened. Every file goes through the kit's own checks in
+// the engine, its size before it is read whole; their lines are shown by its field.
+import { text_fields, check_text, kit_lines, with_bytes, builtin_text, set_asset, pack_texts, unpack_texts } from './texts.js';
 import { stored_zip, png_from_bmp, module_extension } from './kit_zip.js';
 
 // A change restarts the show this long after the last one: the typing settles, and the first frame
@@ -11,26 +11,16 @@ const debounce_ms = 100;
 
 // The pictures by their kit file names, the asset each replaces and what it is to the viewer.
 const picture_fields = [
-  { id: 'logo.png', asset: 'logo.bmp', what: 'the logo' },
-  { id: 'big-font.png', asset: 'fontti_perus.bmp', what: "the big scroller's font" },
-  { id: 'mini-font.png', asset: 'minifontti.bmp', what: "the bar's font" },
-  { id: 'bar.png', asset: 'palkki.bmp', what: 'the bar' },
-  { id: 'copper.png', asset: 'copper1.bmp', what: 'the copper bands' },
+  { id: 'logo.png', stem: 'logo', asset: 'logo.bmp', what: 'the logo' },
+  { id: 'big-font.png', stem: 'big-font', asset: 'fontti_perus.bmp', what: "the big scroller's font" },
+  { id: 'mini-font.png', stem: 'mini-font', asset: 'minifontti.bmp', what: "the bar's font" },
+  { id: 'bar.png', stem: 'bar', asset: 'palkki.bmp', what: 'the bar' },
+  { id: 'copper.png', stem: 'copper', asset: 'copper1.bmp', what: 'the copper bands' },
 ];
 const music_field = { id: 'music', asset: 'chip-huora.xm', what: 'the music' };
 
-// Bounds that hold before a file is read whole or decoded, as the kit's: far above a real intro's
-// files, far below what would hold the page. The loader takes at most 16,384 pixels a side.
-const largest_picture_file = 16 * 1024 * 1024;
-const largest_music_file = 32 * 1024 * 1024;
-const largest_side = 16384;
-const largest_pixels = 16 * 1024 * 1024;
-
 const png_signature = [137, 80, 78, 71, 13, 10, 26, 10];
-const megabytes = (bytes) => `${(bytes / 1048576).toFixed(1)} MB`;
-const count = (n) => n.toLocaleString('en');
-
-// A picture's problem, as the message by its field: the file, what is wrong, the fix.
+// A file's problems, as the lines by its field: the file, what is wrong, the fix.
 class Refusal extends Error {}
 
 function element(tag, attributes = {}, ...children) {
@@ -39,33 +29,6 @@ function element(tag, attributes = {}, ...children) {
     e.setAttribute(name, value);
   e.append(...children);
   return e;
-}
-
-// The 24-bit bottom-up BMP the engine's loader reads; pixels below half alpha become the key,
-// magenta, which the intro draws as transparent.
-function bmp_from_rgba(rgba, width, height) {
-  const stride = (width * 3 + 3) & ~3;
-  const bmp = new Uint8Array(54 + stride * height);
-  const view = new DataView(bmp.buffer);
-  bmp.set([66, 77]);
-  view.setUint32(2, bmp.length, true);
-  view.setUint32(10, 54, true);
-  view.setUint32(14, 40, true);
-  view.setInt32(18, width, true);
-  view.setInt32(22, height, true);
-  view.setUint16(26, 1, true);
-  view.setUint16(28, 24, true);
-  view.setUint32(34, stride * height, true);
-  for (let y = 0; y < height; ++y) {
-    let out = 54 + (height - 1 - y) * stride;
-    for (let x = 0, at = y * width * 4; x < width; ++x, at += 4, out += 3) {
-      const transparent = rgba[at + 3] < 128;
-      bmp[out] = transparent ? 255 : rgba[at + 2];
-      bmp[out + 1] = transparent ? 0 : rgba[at + 1];
-      bmp[out + 2] = transparent ? 255 : rgba[at];
-    }
-  }
-  return bmp;
 }
 
 // The decoded picture's RGBA as the file holds it. A 2D canvas keeps its pixels premultiplied, which
@@ -96,48 +59,57 @@ function canvas_pixels(bitmap, width, height) {
   return context.getImageData(0, 0, width, height).data;
 }
 
-async function decode_png(file, width, height) {
+// A PNG's straight RGBA pixels and size, decoded by the browser.
+async function decode_png(file) {
   let bitmap;
   try {
     bitmap = await createImageBitmap(file, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
   } catch {
-    throw new Refusal(`${file.name} is not a PNG the browser can decode: save it again as PNG`);
+    throw new Refusal(`${file.name} is a damaged PNG (the browser cannot decode it); save it again`);
   }
   try {
-    return bmp_from_rgba(straight_pixels(bitmap, width, height) ?? canvas_pixels(bitmap, width, height), width, height);
+    const { width, height } = bitmap;
+    return { width, height, rgba: straight_pixels(bitmap, width, height) ?? canvas_pixels(bitmap, width, height) };
   } finally {
     bitmap.close();
   }
 }
 
-// A picture file as the BMP form the loader reads: a PNG decoded here after its header's size is
-// checked, a BMP as it is (the loader says what it refuses). Throws a Refusal with the message.
-export async function picture_bytes(file) {
-  if (file.size > largest_picture_file)
-    throw new Refusal(`${file.name} is ${megabytes(file.size)}; a picture may be at most ${megabytes(largest_picture_file)}: save it as PNG, or smaller`);
-  const head = new Uint8Array(await file.slice(0, 24).arrayBuffer());
-  if (png_signature.every((b, i) => head[i] === b)) {
-    const view = new DataView(head.buffer);
-    const width = head.length >= 24 ? view.getUint32(16) : 0;
-    const height = head.length >= 24 ? view.getUint32(20) : 0;
-    if (width < 1 || height < 1)
-      throw new Refusal(`${file.name} has no PNG image header: save it again as PNG`);
-    if (width > largest_side || height > largest_side || width * height > largest_pixels)
-      throw new Refusal(`${file.name} is ${count(width)} × ${count(height)} pixels; a picture may be at most ` +
-        `${count(largest_side)} on a side and ${count(largest_pixels)} pixels in all: make it smaller`);
-    return decode_png(file, width, height);
-  }
-  if (head[0] === 66 && head[1] === 77)
-    return new Uint8Array(await file.arrayBuffer());
-  throw new Refusal(`${file.name} is neither a PNG nor a BMP picture: save it as PNG`);
+const call = (engine, name, ...args) => engine.ccall(name, 'number', args.map((a) => typeof a), args);
+
+// Before a file is read whole: its size against its kind's bound. Throws the kit's line.
+function check_size(engine, stem, file) {
+  if (!call(engine, 'web_kit_check_size', stem, file.name, file.size))
+    throw new Refusal(kit_lines(engine));
 }
 
-async function music_bytes(file) {
-  if (file.size > largest_music_file)
-    throw new Refusal(`${file.name} is ${megabytes(file.size)}; a module may be at most ${megabytes(largest_music_file)}: save it with fewer or shorter samples`);
+// A picture under the kit's rules, set for the next show when it passes: its header and size,
+// then its pixels (a BMP's decoded by the engine, a PNG's by the browser). Returns the warnings;
+// throws a Refusal with the kit's lines.
+export async function check_picture(engine, stem, file) {
+  check_size(engine, stem, file);
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  let passed = with_bytes(engine, bytes, (at, size) => call(engine, 'web_kit_check_picture', stem, file.name, at, size));
+  if (passed === 2) {
+    const png = await decode_png(file);
+    passed = with_bytes(engine, png.rgba, (at) => call(engine, 'web_kit_check_pixels', stem, file.name, at, png.width, png.height));
+  }
+  if (passed !== 1)
+    throw new Refusal(kit_lines(engine));
+  return kit_lines(engine);
+}
+
+// A module: its size here, whether it plays when the player has tried it. Returns its bytes, set
+// for the next show.
+function check_music(engine, file) {
+  check_size(engine, 'music', file);
   if (file.size === 0)
-    throw new Refusal(`${file.name} is empty: choose a module (XM, MOD, S3M, IT or MPTM)`);
-  return new Uint8Array(await file.arrayBuffer());
+    throw new Refusal(`${file.name} is not a module libopenmpt plays (it is empty); save it from your tracker as XM, MOD, S3M or IT`);
+  return file.arrayBuffer().then((buffer) => {
+    const bytes = new Uint8Array(buffer);
+    set_asset(engine, music_field.asset, bytes);
+    return bytes;
+  });
 }
 
 // One field: its label, its control, the line for its problems, and drag and drop onto it.
@@ -151,6 +123,8 @@ export function open_editor(host) {
   let engine = null;
   let timer = 0;
   const texts = {};        // the text areas' edited strings by id, only those edited
+  let fonts_changed = false;   // a font passed since the last restart: the texts are checked again
+  const warnings = new Map();  // the kit's warnings for a file being tried, shown once it plays: id -> lines
   const trying = new Map();   // asset fields whose new file waits for the next start: id -> file
   const kept = new Map();     // picture fields' files the last good show started with: id -> file
 
@@ -169,17 +143,14 @@ export function open_editor(host) {
     timer = setTimeout(apply, debounce_ms);
   };
 
+  // The texts edited, and every text once a font has changed (its cells may have), through the
+  // kit's check; a refused one leaves the last text in the show.
   function apply() {
-    for (const [id, text] of Object.entries(texts)) {
-      const field = text_fields[id];
-      const { bytes, gaps } = text_bytes(engine, text, field.big);
-      if (bytes.length > largest_text) {
-        say(id, `${field.what} is ${count(bytes.length)} bytes; it may be at most ${count(largest_text)}: shorten it. The show keeps the last text.`);
-        continue;
-      }
-      set_asset(engine, field.asset, bytes);
-      const shown = [...new Set(gaps.map((g) => (g.character === ' ' ? 'U+0020' : g.character)))];
-      say(id, gaps.length === 0 ? '' : `no letter in the font for ${shown.join(' ')} (first on line ${gaps[0].line}): shown as spaces`);
+    const ids = fonts_changed ? Object.keys(text_fields) : Object.keys(texts);
+    fonts_changed = false;
+    for (const id of ids) {
+      const { set, lines } = check_text(engine, id, document.getElementById(id).value);
+      say(id, set ? lines : `${lines}\nThe show keeps the last text.`);
     }
     host.restart();
   }
@@ -198,16 +169,19 @@ export function open_editor(host) {
     return labelled_field(id, what[0].toUpperCase() + what.slice(1), control);
   }
 
-  // A chosen or dropped file for an asset field; nothing is set when it is refused.
-  async function take_file(entry, file, read) {
+  // A chosen or dropped file for an asset field, checked and set for the next start; nothing is set
+  // when it is refused.
+  async function take_file(entry, file) {
     try {
-      const bytes = await read(file);
-      if (set_asset(engine, entry.asset, bytes) !== 1)
-        throw new Refusal(`${file.name}: the intro has no ${entry.asset} to replace`);
+      if (entry === music_field) {
+        music.waiting = { name: file.name, bytes: await check_music(engine, file) };
+        warnings.set(entry.id, '');
+      } else {
+        warnings.set(entry.id, await check_picture(engine, entry.stem, file));
+        fonts_changed ||= entry.stem.endsWith('-font');
+      }
       trying.set(entry.id, file);
       say(entry.id, `${file.name}: trying it…`);
-      if (entry === music_field)
-        music.waiting = { name: file.name, bytes };
       schedule();
     } catch (error) {
       say(entry.id, error instanceof Refusal ? error.message : `${file.name} cannot be read (${error.message}): choose it again`);
@@ -217,18 +191,18 @@ export function open_editor(host) {
   const picture_box = element('fieldset', {}, element('legend', {}, 'pictures: PNG or BMP, chosen or dropped on their field'));
   for (const entry of picture_fields) {
     const input = element('input', { id: entry.id, type: 'file', accept: '.png,.bmp,image/png,image/bmp' });
-    input.addEventListener('change', () => input.files[0] && take_file(entry, input.files[0], picture_bytes));
+    input.addEventListener('change', () => input.files[0] && take_file(entry, input.files[0]));
     const box = field_box(entry.id, `${entry.what} (${entry.id})`, input);
-    droppable(box, (file) => take_file(entry, file, picture_bytes));
+    droppable(box, (file) => take_file(entry, file));
     picture_box.append(box);
   }
   section.append(picture_box);
 
   const music_input = element('input', { id: music_field.id, type: 'file', accept: '.xm,.mod,.s3m,.it,.mptm' });
   const music = { waiting: null, good: null };   // the module being tried; the last one that played
-  music_input.addEventListener('change', () => music_input.files[0] && take_file(music_field, music_input.files[0], music_bytes));
+  music_input.addEventListener('change', () => music_input.files[0] && take_file(music_field, music_input.files[0]));
   const music_box = field_box(music_field.id, 'The music: a module (XM, MOD, S3M, IT, MPTM)', music_input);
-  droppable(music_box, (file) => take_file(music_field, file, music_bytes));
+  droppable(music_box, (file) => take_file(music_field, file));
   section.append(music_box);
 
   // The player says whether it could read the module only once it has tried: one it cannot is
@@ -305,7 +279,7 @@ export function open_editor(host) {
   // A PNG the viewer gave goes as it is; the BMP the intro has (the viewer's or the built-in one)
   // as a PNG, or as the BMP the kit also takes when the browser cannot decode it.
   async function picture_file(entry) {
-    const stem = entry.id.replace(/\.png$/, '');
+    const stem = entry.stem;
     const file = kept.get(entry.id);
     const bytes = file ? new Uint8Array(await file.arrayBuffer()) : builtin_asset(engine, entry.asset);
     if (png_signature.every((b, i) => bytes[i] === b))
@@ -328,7 +302,7 @@ export function open_editor(host) {
   };
   host.started = () => {
     for (const [id, file] of trying) {
-      say(id, '');
+      say(id, warnings.get(id) ?? '');
       if (id !== music_field.id)
         kept.set(id, file);
     }
@@ -359,18 +333,13 @@ export function open_editor(host) {
         Object.assign(texts, await unpack_texts(shared));
         for (const [id, text] of Object.entries(texts))
           document.getElementById(id).value = text;
-        apply_without_restart();
+        for (const id of Object.keys(texts))
+          say(id, check_text(engine, id, texts[id]).lines);
       } catch (error) {
         say('big-text', `this link's texts cannot be used: ${error.message}`);
       }
     }
   });
-
-  // A shared link's texts are set before the first show; the viewer starts it as ever.
-  function apply_without_restart() {
-    for (const [id, text] of Object.entries(texts))
-      set_asset(engine, text_fields[id].asset, text_bytes(engine, text, text_fields[id].big).bytes);
-  }
 
   return {
     ready,

@@ -1,46 +1,37 @@
-// texts.js -- the editor's texts: the page's strings to the glyph map's bytes (the engine's own map
-// says which characters have a cell), and the share link's fragment that carries them compressed.
+// texts.js -- the editor's texts: the page's strings checked and turned into the glyph map's bytes
+// by the kit's own code in the engine, and the share link's fragment that carries them compressed.
 
-// The text areas by id, with the asset each replaces and the font that draws it.
+// The text areas by id (the kit file's stem), with the asset each replaces.
 export const text_fields = {
-  'big-text': { asset: 'scrolltext.txt', big: true, what: "the big scroller's text" },
-  'bar-text': { asset: 'scrolltext2.txt', big: false, what: "the bar's text" },
+  'big-text': { asset: 'scrolltext.txt', what: "the big scroller's text" },
+  'bar-text': { asset: 'scrolltext2.txt', what: "the bar's text" },
 };
 
-// The most bytes a text may have, as a kit's text file: far above a real intro's.
+// A link's packed texts and what they may unpack to: two texts at most of a kit text file's
+// million characters, with room for JSON escapes.
 export const largest_text = 1024 * 1024;
-// A link's packed texts and what they may unpack to: two texts at most with room for JSON escapes.
 const largest_code = 1024 * 1024;
 const largest_unpacked = 4 * largest_text;
 
-// The letters beyond ASCII that the fonts draw, kept as their Latin-1 bytes.
-const latin1_letters = new Set(['Å', 'Ä', 'Ö', 'å', 'ä', 'ö', '£']);
+// The engine's lines for its last check: errors, then warnings starting "warning: ".
+export function kit_lines(engine) {
+  const at = engine._web_kit_problems();
+  return new TextDecoder().decode(engine.HEAPU8.subarray(at, engine.HEAPU8.indexOf(0, at))).trimEnd();
+}
 
-// The text's bytes: ASCII stays (lower case too: the map draws it with the capitals' cells), the
-// letters above become their Latin-1 bytes, and every character without a cell in the font becomes
-// a space, listed in gaps with its line. Line ends become CR LF, as the intro's own texts have them.
-export function text_bytes(engine, text, big) {
-  const cells = engine._web_font_cells(big ? 1 : 0);
-  const bytes = [];
-  const gaps = [];
-  let line = 1;
-  for (const character of text.replace(/\r\n?/g, '\n')) {
-    if (character === '\n') {
-      bytes.push(13, 10);
-      line += 1;
-      continue;
-    }
-    const code = character.codePointAt(0);
-    const byte = (code >= 32 && code < 127) || latin1_letters.has(character) ? code : -1;
-    const cell = byte < 0 ? -1 : engine._web_glyph_index(byte);
-    if (cell < 0 || cell >= cells) {
-      gaps.push({ line, character });
-      bytes.push(32);
-    } else {
-      bytes.push(byte);
-    }
-  }
-  return { bytes: Uint8Array.from(bytes), gaps };
+// The text as its kit file holds it: UTF-8 with CR LF line ends, as the intro's own texts have them.
+export const kit_text = (text) => new TextEncoder().encode(text.replace(/\r\n?|\n/g, '\r\n'));
+
+// A text area's string under the kit's rules for its file, as copperline-kit check reads it: the
+// glyph map's bytes set for the next show when it passes (a character without a cell in the font
+// becomes a space, said in a warning). Returns whether it was set and the kit's lines.
+export function check_text(engine, id, text) {
+  const utf8 = kit_text(text);
+  const name = `${id}.txt`;
+  const fits = engine.ccall('web_kit_check_size', 'number', ['string', 'string', 'number'], [id, name, utf8.length]);
+  const set = fits && with_bytes(engine, utf8, (at, size) => engine.ccall('web_kit_check_text', 'number',
+    ['string', 'string', 'number', 'number'], [id, name, at, size]));
+  return { set: set === 1, lines: kit_lines(engine) };
 }
 
 // The text bytes as the page shows them: Latin-1, CR LF as one line end.
@@ -76,11 +67,15 @@ export function builtin_text(engine, id) {
   return text_from_bytes(engine.HEAPU8.subarray(at, at + size));
 }
 
-// texts: { 'big-text': string, 'bar-text': string }, either left out for the built-in one.
+// texts: { 'big-text': string, 'bar-text': string }, either left out for the built-in one. Throws
+// with the kit's lines when one is refused.
 export function set_texts(engine, texts) {
-  for (const [id, field] of Object.entries(text_fields))
-    if (typeof texts[id] === 'string')
-      set_asset(engine, field.asset, text_bytes(engine, texts[id], field.big).bytes);
+  for (const id of Object.keys(text_fields))
+    if (typeof texts[id] === 'string') {
+      const { set, lines } = check_text(engine, id, texts[id]);
+      if (!set)
+        throw new Error(lines);
+    }
 }
 
 function base64url(bytes) {

@@ -100,7 +100,7 @@ test('typing: the show restarts with the typed text within 2 s, its frames are t
   assert.equal(state.text, 'Hello ÅÄÖ åäö £ [_] ~ F  ', 'the arrows moved the cursor and the space was typed');
   assert.equal(state.amplitude, amplitude, 'keys typed into the text area reached the show');
   assert.equal(state.full_screen, false, 'the F typed went to full screen');
-  assert.match(state.gaps, /no letter in the font for ~ .*line 1/);
+  assert.equal(state.gaps, 'warning: big-text.txt line 1: ~ — no glyph cell in big-font; shown as a gap');
 
   await page.click('#share');
   await page.waitForFunction(() => !document.getElementById('share-link').hidden);
@@ -127,25 +127,24 @@ test('typing: the show restarts with the typed text within 2 s, its frames are t
   await viewer.close();
 });
 
-test('texts: the page\'s characters become the glyph map\'s bytes, and a link made elsewhere or a bad one', async () => {
+test('texts: the kit\'s check in the page, in its words, and a link made elsewhere or a bad one', async () => {
   const page = await open_page();
   await page.waitForFunction(() => window.copperline.state === 'cover');
   await page.click('#cover');
   await page.waitForFunction(() => window.copperline.state === 'running');
   const cases = [
-    ['Hå£Z', true, [72, 229, 163, 90], []],
-    ['aÅäÖ', false, [97, 197, 228, 214], []],
-    ['a\nb\r\nc', true, [97, 13, 10, 98, 13, 10, 99], []],
-    ['[é€\t', true, [91, 32, 32, 32], ['é', '€', '\t']],
-    ['[_', false, [32, 32], ['[', '_']],   // the bar's font stops after £
+    ['Hå£Z aÅäÖ', 'big-text', true, ''],
+    ['a\nb\r\n€', 'big-text', true, 'warning: big-text.txt line 3: € — no glyph cell in big-font; shown as a gap'],
+    ['[é€\t', 'big-text', true, 'warning: big-text.txt line 1: é € U+0009 — no glyph cell in big-font; shown as a gap'],
+    ['[_', 'bar-text', true, 'warning: bar-text.txt line 1: [ _ — no glyph cell in mini-font; shown as a gap'],   // the bar's font stops after £
+    ['å'.repeat(600000), 'bar-text', false, 'bar-text.txt is 1,200,000 bytes; it may be at most 1,048,576 (1 MiB)'],
   ];
-  for (const [text, big, bytes, gaps] of cases) {
-    const result = await page.evaluate(async (text, big) => {
-      const { text_bytes } = await import('./texts.js');
-      const r = text_bytes(window.copperline.engine, text, big);
-      return { bytes: Array.from(r.bytes), gaps: r.gaps.map((g) => g.character) };
-    }, text, big);
-    assert.deepEqual(result, { bytes, gaps }, JSON.stringify(text));
+  for (const [text, id, set, lines] of cases) {
+    const result = await page.evaluate(async (text, id) => {
+      const { check_text } = await import('./texts.js');
+      return check_text(window.copperline.engine, id, text);
+    }, text, id);
+    assert.deepEqual(result, { set, lines }, JSON.stringify(text.slice(0, 20)));
   }
   await page.close();
 
@@ -224,32 +223,12 @@ function png_file(width, height, pixel) {
     png_chunk('IDAT', zlib.deflateSync(rows)), png_chunk('IEND', Buffer.alloc(0))]);
 }
 
-test('pictures: a PNG becomes the 24-bit bottom-up BMP the loader reads, its colours exact, alpha below half the magenta key', async () => {
-  const page = await open_page();
-  // Column x: alpha 0, 127, 128, 200, 255; row 1 another colour, to see the rows' order.
-  const alphas = [0, 127, 128, 200, 255];
-  const colour = (x, y) => (y === 0 ? [200, 100, 7] : [3, 150, 250]);
-  const png = png_file(5, 2, (x, y) => [...colour(x, y), alphas[x]]);
-  const bmp = Buffer.from(await page.evaluate(async (bytes) => {
-    const { picture_bytes } = await import('./editor.js');
-    const file = new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], 'tiny.png');
-    return Array.from(await picture_bytes(file));
-  }, png.toString('base64')));
-  assert.deepEqual([bmp.toString('latin1', 0, 2), bmp.readInt32LE(18), bmp.readInt32LE(22), bmp.readUInt16LE(28),
-    bmp.readUInt32LE(30), bmp.readUInt32LE(10)], ['BM', 5, 2, 24, 0, 54]);
-  const stride = 16;   // 5 pixels of 3 bytes, padded to 4
-  assert.equal(bmp.length, 54 + 2 * stride);
-  for (let y = 0; y < 2; y++)
-    for (let x = 0; x < 5; x++) {
-      const at = 54 + (1 - y) * stride + 3 * x;   // the file's first row is the picture's bottom one
-      const want = alphas[x] < 128 ? [255, 0, 255] : colour(x, y);
-      assert.deepEqual([bmp[at + 2], bmp[at + 1], bmp[at]], want, `pixel ${x},${y} at alpha ${alphas[x]}`);
-    }
-  await page.close();
-});
-
-// The logo's own colour, found nowhere else in the intro's frames.
+// The logo's own colours, found nowhere else in the intro's frames: its top rows, its left part and,
+// half transparent, its right part, whose blue a decoder that premultiplies the alpha moves to 4.
+const logo_top = [240, 40, 160];
 const logo_colour = [17, 234, 85];
+const logo_half = [3, 150, 251];
+const logo_pixel = (x, y) => (x >= 45 ? [...logo_colour, 100] : y < 10 ? [...logo_top, 255] : x < 30 ? [...logo_colour, 255] : [...logo_half, 129]);
 
 const colour_count = (page, colour) => page.evaluate((c) => {
   const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
@@ -260,52 +239,78 @@ const colour_count = (page, colour) => page.evaluate((c) => {
   return n;
 }, colour);
 
-test('pictures: a PNG logo dropped on its field plays (alpha below half transparent); a bad file shows its message by the field, names it, and the show keeps the last good logo', async () => {
+// The count and top row of a colour's pixels in RGBA bytes of the 640-wide screen.
+function where(frame, c) {
+  let count = 0, top = 480;
+  for (let i = 0; i < frame.length; i += 4)
+    if (frame[i] === c[0] && frame[i + 1] === c[1] && frame[i + 2] === c[2]) {
+      count += 1;
+      top = Math.min(top, Math.floor(i / 4 / 640));
+    }
+  return { count, top };
+}
+
+async function drop_file(page, field, name, bytes) {
+  await page.evaluate(async (field, name, bytes) => {
+    const file = new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], name, { type: 'image/png' });
+    const transfer = new DataTransfer();
+    transfer.items.add(file);
+    document.getElementById(field).closest('.field').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, field, name, bytes.toString('base64'));
+}
+
+test('pictures: a PNG logo dropped on its field plays, its colours exact, top row up, alpha below half transparent; a refused file shows the kit\'s line by its field and the show keeps the last good logo', async () => {
   const page = await open_editor();
   await page.click('#cover');
   await page.waitForFunction(() => window.copperline.steps.length >= 60);
   await keep_frame(page, 60);
   const before_drop = await shows(page);
-  const logo = png_file(60, 40, (x) => [...logo_colour, x < 30 ? 255 : x < 45 ? 200 : 100]);
-  await page.evaluate(async (bytes) => {
-    const file = new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], 'my-logo.png', { type: 'image/png' });
-    const transfer = new DataTransfer();
-    transfer.items.add(file);
-    document.getElementById('logo.png').closest('.field').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, logo.toString('base64'));
+  await drop_file(page, 'logo.png', 'my-logo.png', png_file(60, 40, logo_pixel));
   await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before_drop);
   const dropped_show = await shows(page);
   await page.waitForFunction((s) => window.kept_frames[s], {}, dropped_show);
   const frame = await page.evaluate((s) => window.kept_frames[s], dropped_show);
-  const count_in_frame = (c) => frame.filter((_, i) => i % 4 === 0 && frame[i] === c[0] && frame[i + 1] === c[1] && frame[i + 2] === c[2]).length;
-  assert.ok(count_in_frame(logo_colour) >= 900, `the dropped logo's opaque part is not on the screen (${count_in_frame(logo_colour)} pixels)`);
-  assert.equal(count_in_frame([255, 0, 255]), 0, 'the transparent part shows as magenta');
+  const [top, left, half] = [logo_top, logo_colour, logo_half].map((c) => where(frame, c));
+  assert.ok(top.count >= 300 && left.count >= 600 && half.count >= 300,
+    `the dropped logo is not on the screen as drawn (${top.count}, ${left.count}, ${half.count} pixels)`);
+  assert.ok(top.top < left.top, 'the logo is upside down');
+  assert.equal(where(frame, [255, 0, 255]).count, 0, 'the transparent part shows as magenta');
   assert.equal(await page.$eval('[id="logo.png-problem"]', (p) => p.textContent), '');
   const good_shows = await shows(page);
 
   const bad_files = [
-    ['bad-logo.bmp', bmp_header(8, 8, 16, 256), /^bad-logo\.bmp: not a 24-bit uncompressed BMP; save it as PNG/],
-    ['cut-logo.bmp', bmp_header(100, 100, 24, 10), /^cut-logo\.bmp: pixel rows cut short; /],
-    ['notes.png', Buffer.from('not a picture at all\n'), /^notes\.png is neither a PNG nor a BMP picture: save it as PNG/],
-    ['huge.png', png_header(30000, 30000), /^huge\.png is 30,000 × 30,000 pixels; .*make it smaller/],
-    ['broken.png', png_header(20, 20), /^broken\.png is not a PNG the browser can decode/],
-    ['heavy.bmp', Buffer.alloc(17 * 1024 * 1024, 66), /^heavy\.bmp is 17\.0 MB; a picture may be at most 16\.0 MB/],
+    ['logo.png', 'bad-logo.bmp', bmp_header(8, 8, 16, 256), 'bad-logo.bmp is a 16-bit or compressed BMP; save it as a 24-bit uncompressed BMP or a PNG'],
+    ['logo.png', 'cut-logo.bmp', bmp_header(100, 100, 24, 10), 'cut-logo.bmp is cut short: its rows end before the file says they do'],
+    ['logo.png', 'notes.png', Buffer.from('not a picture at all\n'), 'notes.png is neither a PNG nor a BMP file; save it as PNG'],
+    ['logo.png', 'huge.png', png_header(30000, 30000), "huge.png is 30,000 × 30,000; the logo may be at most 640 × 480, the screen's size"],
+    ['logo.png', 'broken.png', png_header(20, 20), 'broken.png is a damaged PNG (the browser cannot decode it); save it again'],
+    ['logo.png', 'heavy.bmp', Buffer.alloc(17 * 1024 * 1024, 66), 'heavy.bmp is 17,825,792 bytes; it may be at most 16,777,216 (16 MiB)'],
+    ['big-font.png', 'font.png', png_file(100, 20, () => [9, 9, 9, 255]),
+      'font.png is 100 pixels wide; it needs 68 cells of 25 × 32, at least 1,700\nfont.png is 20 pixels high; its cells are 25 × 32, so it needs at least 32'],
+    ['bar.png', 'bar.bmp', bmp_header(1, 40, 24, 160), "bar.bmp is 40 pixels high; at most 30 rows fit below the bar's place at y 450"],
   ];
-  const input = await page.$('[id="logo.png"]');
-  for (const [name, bytes, message] of bad_files) {
+  for (const [field, name, bytes, message] of bad_files) {
     const file = path.join(output, name);
     fs.writeFileSync(file, bytes);
     const steps = await page.evaluate(() => window.copperline.steps.length);
-    await page.evaluate(() => { document.getElementById('logo.png-problem').textContent = ''; });
-    await input.uploadFile(file);
-    await page.waitForFunction(() => /[^…]$/.test(document.getElementById('logo.png-problem').textContent), { timeout: 2000 });
-    assert.match(await page.$eval('[id="logo.png-problem"]', (p) => p.textContent), message, name);
+    const problem = `[id="${field}-problem"]`;
+    await page.$eval(problem, (p) => { p.textContent = ''; });
+    await (await page.$(`[id="${field}"]`)).uploadFile(file);
+    await page.waitForFunction((p) => /[^…]$/.test(document.querySelector(p).textContent), { timeout: 2000 }, problem);
+    assert.equal(await page.$eval(problem, (p) => p.textContent), message, name);
     await page.waitForFunction((n) => window.copperline.steps.length >= n + 20, {}, steps);
     assert.equal(await shows(page), good_shows, `${name} restarted the show`);
     assert.ok(await colour_count(page, logo_colour) > 0, `${name} took the good logo away`);
   }
   // The field's message is read with its control.
-  assert.match(await input.evaluate((i) => i.getAttribute('aria-describedby')), /logo\.png-problem/);
+  assert.match(await page.$eval('[id="logo.png"]', (i) => i.getAttribute('aria-describedby')), /logo\.png-problem/);
+
+  // A warning lets the file play and stays by its field.
+  await drop_file(page, 'logo.png', 'pink.png', png_file(20, 20, (x, y) => (x === 3 && y === 2 ? [255, 0, 255, 255] : [...logo_colour, 255])));
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, good_shows);
+  await page.waitForFunction(() => !document.getElementById('logo.png-problem').textContent.endsWith('…'));
+  assert.equal(await page.$eval('[id="logo.png-problem"]', (p) => p.textContent),
+    'warning: pink.png has 1 opaque magenta pixel (the first at 3, 2); magenta is transparent in the intro: use 254, 0, 255 to show it');
   await page.close();
 });
 
