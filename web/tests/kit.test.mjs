@@ -1,6 +1,7 @@
 // kit.test.mjs -- a kit's web page in headless chromium: a custom intro built with
 // copperline-kit build --web shows the frames copperline-capture --assets draws of the same folder,
-// and a damaged archive beside the page stops it with one line.
+// and a damaged archive beside the page stops it with one line; a link shared from the editor shows
+// the frames the capture draws of a kit folder with the same texts.
 // Run by ctest as: node kit.test.mjs KIT_EXECUTABLE CAPTURE_EXECUTABLE OUTPUT_FOLDER
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -16,6 +17,7 @@ const [kit, capture, output] = process.argv.slice(2).map((p) => path.resolve(p))
 const run = promisify(execFile);
 const headless = { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } };
 const checked_frames = [1, 60, 120];
+const built_in_page = path.resolve(path.dirname(kit), '..', 'build-web');
 
 let server;
 let browser;
@@ -32,6 +34,13 @@ async function make_custom_kit(folder) {
   fs.writeFileSync(path.join(folder, 'bar-text.txt'), 'Små bokstäver: åäö ÅÄÖ £ ... and again\r\n');
 }
 
+// The texts a link carries, as the editor's text areas hold them, and as the kit folder that
+// "download kit" writes of them holds them: UTF-8, CR LF line ends.
+const shared_texts = {
+  'big-text': 'Hej! Sångens ÅÄÖ kostar £5\nlower case ~ and UPPER CASE alike\n',
+  'bar-text': 'Små bokstäver: åäö ÅÄÖ £ ... and again',
+};
+
 before(async () => {
   fs.rmSync(output, { recursive: true, force: true });
   fs.mkdirSync(output, { recursive: true });
@@ -47,7 +56,15 @@ before(async () => {
   const archive = fs.readFileSync(path.join(damaged, 'intro.archive'));
   archive[10] ^= 1;
   fs.writeFileSync(path.join(damaged, 'intro.archive'), archive);
-  server = await serve({ '/': page, '/native/': native, '/damaged/': damaged });
+  // The built-in intro with the shared texts, drawn by the capture.
+  const texts_only = path.join(output, 'texts-only');
+  await run(kit, ['new', texts_only]);
+  for (const [id, text] of Object.entries(shared_texts))
+    fs.writeFileSync(path.join(texts_only, `${id}.txt`), text.replace(/\n/g, '\r\n'));
+  const texts_native = path.join(output, 'texts-native');
+  await run(capture, ['--quiet', '--assets', texts_only, '--frames-only', '--seconds', '2', texts_native], headless);
+  server = await serve({ '/': page, '/native/': native, '/damaged/': damaged, '/built-in/': built_in_page,
+    '/texts-native/': texts_native });
   browser = await launch_chromium();
 });
 
@@ -67,9 +84,8 @@ async function frames_page(prefix, n) {
 // The page the kit writes serves every file the page make web builds, the editor's included, so
 // that its "make your own" opens as the built-in page's does.
 test('a kit\'s page holds every file of the page it was copied from', () => {
-  const built_in = path.resolve(path.dirname(kit), '..', 'build-web');
   const page = path.join(output, 'page');
-  for (const name of fs.readdirSync(built_in).filter((n) => fs.statSync(path.join(built_in, n)).isFile()))
+  for (const name of fs.readdirSync(built_in_page).filter((n) => fs.statSync(path.join(built_in_page, n)).isFile()))
     assert.ok(fs.existsSync(path.join(page, name)), `${name} is missing from the kit's page`);
 });
 
@@ -88,4 +104,35 @@ test('a damaged archive beside the page stops it with one line', async () => {
   assert.equal(await page.title(), 'failed: the intro\'s archive beside the page is damaged: ' +
     'the checksum does not match: the file was cut or altered');
   await page.close();
+});
+
+test('a link shared from the editor, opened with &frames=N, shows the capture\'s frame N-1 of a kit folder with its texts', async () => {
+  const editor = await browser.newPage();
+  editor.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  await editor.goto(`${server.url}/built-in/index.html`);
+  await editor.waitForFunction(() => window.copperline.state === 'cover');
+  await editor.click('#edit');
+  await editor.waitForSelector('#big-text:not([disabled])');
+  await editor.evaluate((texts) => {
+    for (const [id, text] of Object.entries(texts)) {
+      const area = document.getElementById(id);
+      area.value = text;
+      area.dispatchEvent(new Event('input'));
+    }
+  }, shared_texts);
+  await editor.click('#share');
+  await editor.waitForFunction(() => !document.getElementById('share-link').hidden);
+  const link = await editor.$eval('#share-link', (a) => a.href);
+  await editor.close();
+
+  for (const n of [1, 120]) {
+    const page = await browser.newPage();
+    await page.goto(`${link}&frames=${n}`);
+    await page.waitForFunction(() => window.copperline.state === 'tested');
+    assert.equal(await page.title(), `frames ${n}`);
+    const png = `/texts-native/frame-${String(n - 1).padStart(6, '0')}.png`;
+    const { differing, first } = await page.evaluate(compare_with_png, png);
+    assert.equal(differing, 0, `frame ${n} differs from ${png} first at ${JSON.stringify(first)}`);
+    await page.close();
+  }
 });
