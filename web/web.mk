@@ -57,6 +57,11 @@ $(WEB_BUILD)/%.js: web/node_modules/chiptune3/%.js
 	@mkdir -p $(dir $@)
 	@cp $< $@
 
+# The worklet frees what each play allocates (see the script).
+$(WEB_BUILD)/chiptune3.worklet.js: web/node_modules/chiptune3/chiptune3.worklet.js web/mend_worklet.mjs
+	@mkdir -p $(dir $@)
+	@node web/mend_worklet.mjs $< $@
+
 # The favicon is the logo's left end, the magenta key made transparent.
 $(WEB_BUILD)/favicon.png: assets/data/logo.bmp
 	@mkdir -p $(dir $@)
