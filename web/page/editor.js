@@ -132,9 +132,11 @@ export function open_editor(host) {
     element('h2', { id: 'editor-title' }, 'make your own'),
     element('p', {}, 'Each change plays the intro again from its start. Click the picture (or Tab to it) to steer it with the keys again.'));
 
+  // A field's lines; warnings alone (the file plays) are not shown as a refusal.
   const say = (id, text) => {
     const p = document.getElementById(`${id}-problem`);
     p.textContent = text;
+    p.classList.toggle('warning', text.split('\n').every((line) => line.startsWith('warning: ')));
   };
 
   // Everything changed since the last restart reaches the engine at once, after the typing settles.
