@@ -2,16 +2,12 @@
 // output and renamed into place, so a failure leaves nothing behind.
 #include "kit/web_page.h"
 #include "kit/output_file.h"
+#include "kit/page_files.h"
 #include "kit/safe_files.h"
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
-
-const char* const web_page_files[13] = {
-    "index.html", "index.js",      "style.css",       "editor.js",    "editor.css",           "texts.js",
-    "kit_zip.js", "copperline.js", "copperline.wasm", "chiptune3.js", "chiptune3.worklet.js", "libopenmpt.worklet.js",
-    "favicon.png"};
 
 constexpr std::uint64_t largest_page_file = 64u * 1024 * 1024;
 
@@ -24,16 +20,6 @@ std::string find_web_page()
             return dir;
     }
     return "";
-}
-
-// The built-in page fetches no archive; this one names its own on the html element.
-static std::string with_archive_named(std::string html)
-{
-    const std::string tag = "<html lang=\"en\">";
-    const std::size_t at = html.find(tag);
-    if (at == std::string::npos)
-        return "";
-    return html.replace(at, tag.size(), std::string("<html lang=\"en\" data-archive=\"") + web_archive_name + "\">");
 }
 
 static std::string copy_page(const KitFolder& page, const std::string& into)

@@ -4,10 +4,6 @@
 #include <string>
 #include <vector>
 
-// The page's files, in the order they are copied; index.html is the one rewritten to name the archive.
-extern const char* const web_page_files[13];
-constexpr const char* web_archive_name = "intro.archive";
-
 // Where the built page lies for this program: installed in ../share/copperline/web beside its
 // folder, or built by make web in ../build-web beside a build folder. Empty when neither holds it.
 std::string find_web_page();

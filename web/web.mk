@@ -14,7 +14,7 @@ WEB_LDFLAGS = -O2 -msimd128 -mbulk-memory -sMODULARIZE=1 -sEXPORT_NAME=createCop
 
 WEB_SOURCES := $(filter-out shell/main.cpp,$(wildcard shell/*.cpp)) $(wildcard assets/*.cpp effects/*.cpp) \
 	$(wildcard web/*.cpp web/sdl/*.cpp) kit/kit_files.cpp kit/file_checks.cpp kit/picture.cpp \
-	kit/text.cpp
+	kit/text.cpp kit/page_files.cpp
 WEB_OBJECTS := $(WEB_SOURCES:%.cpp=$(WEB_OBJ)/%.o) $(WEB_OBJ)/archive_data.o
 WEB_PLAYER := chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js
 WEB_PAGE := index.html index.js style.css editor.js editor.css texts.js kit_zip.js

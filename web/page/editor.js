@@ -258,9 +258,25 @@ export function open_editor(host) {
       download_kit.disabled = false;
     }
   });
-  section.append(element('div', { class: 'field' }, download_kit, ' ',
-    element('button', { id: 'download-page', type: 'button', disabled: '', title: 'comes later: a zip that a static host serves as it is' }, 'download page'),
+  section.append(element('div', { class: 'field' }, download_kit,
     element('small', {}, ` ${kit_folder}.zip: unzip it, then copperline-kit build ${kit_folder} -o intro`)));
+
+  const download_page = element('button', { id: 'download-page', type: 'button', 'aria-describedby': 'download-page-problem' }, 'download page');
+  download_page.disabled = true;   // until the engine can give the page's files and archive
+  download_page.addEventListener('click', async () => {
+    download_page.disabled = true;
+    say('download-page', '');
+    try {
+      save_file(`${page_folder}.zip`, stored_zip(await page_files(engine)));
+    } catch (error) {
+      say('download-page', error.message);
+    } finally {
+      download_page.disabled = false;
+    }
+  });
+  section.append(element('div', { class: 'field' }, download_page,
+    element('small', {}, ` ${page_folder}.zip: unzip it and put the ${page_folder} folder on any static host`),
+    element('p', { id: 'download-page-problem', class: 'problem', 'aria-live': 'polite' })));
 
   // The kit folder of the intro as it plays now: the last good pictures and music, the texts as
   // typed, and the README new writes. Line ends are CR LF as the page hands them to the engine,
@@ -329,6 +345,7 @@ export function open_editor(host) {
       area.disabled = false;
     }
     download_kit.disabled = false;
+    download_page.disabled = false;
     const shared = new URLSearchParams(location.hash.slice(1)).get('intro');
     if (shared !== null) {
       try {
@@ -379,6 +396,50 @@ function builtin_asset(engine, name) {
 function kit_readme(engine) {
   const at = engine._web_kit_readme();
   return engine.HEAPU8.slice(at, engine.HEAPU8.indexOf(0, at));
+}
+
+const page_folder = 'my-intro-page';
+
+// The static page of the intro as it plays, as copperline-kit build --web writes it: the engine
+// names the page's files, each fetched from this page's own folder, rewrites index.html to name the
+// archive and makes the archive from the last good show's assets.
+async function page_files(engine) {
+  const files = [];
+  let name;
+  while ((name = engine.ccall('web_page_file', 'string', ['number'], [files.length]))) {
+    const bytes = await own_file(name);
+    files.push({ name, bytes: name === 'index.html' ? page_index(engine, bytes) : bytes });
+  }
+  const archive = engine.ccall('web_page_archive_name', 'string', [], []);
+  files.push({ name: archive, bytes: made_bytes(engine, engine._web_page_archive()) });
+  return files.map((f) => ({ ...f, name: `${page_folder}/${f.name}` }));
+}
+
+// One of the page's files as its host serves it; an Error naming it and the fix when it cannot.
+async function own_file(name) {
+  const fix = 'reload the page and try again, or download the kit and build its page with copperline-kit build --web';
+  let response;
+  try {
+    response = await fetch(name, { cache: 'no-cache' });
+  } catch (error) {
+    throw new Error(`${name} cannot be fetched from this page's folder (${error.message}): ${fix}`);
+  }
+  if (!response.ok)
+    throw new Error(`${name} cannot be fetched from this page's folder (HTTP ${response.status}): ${fix}`);
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+function page_index(engine, html) {
+  const size = with_bytes(engine, html, (at, length) => engine._web_page_index(at, length));
+  if (size < 0)
+    throw new Error("index.html on this page's host is not the page make web builds: download the kit and build its page with copperline-kit build --web");
+  return made_bytes(engine, size);
+}
+
+// What the engine made last, as a copy: its memory may move when it grows.
+function made_bytes(engine, size) {
+  const at = engine._web_page_made();
+  return engine.HEAPU8.slice(at, at + size);
 }
 
 function save_file(name, bytes) {

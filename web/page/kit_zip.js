@@ -1,6 +1,7 @@
-// kit_zip.js -- the editor's "download kit": the kit folder's files as copperline-kit reads them,
-// written into a zip here in the page. Stored entries: the pictures are PNG and the module is
-// packed already, so deflate would win little, and a stored zip needs nothing but a CRC-32.
+// kit_zip.js -- the editor's "download kit" and "download page": a folder's files, as copperline-kit
+// reads them or a static host serves them, written into a zip here in the page. Stored entries: the
+// pictures are PNG and the module is packed already, so deflate would win little, and a stored zip
+// needs nothing but a CRC-32.
 
 const crc_table = Uint32Array.from({ length: 256 }, (_, n) => {
   let c = n;

@@ -1,5 +1,6 @@
 // in_page.mjs -- what the browser tests read off a page: the canvas against a PNG, a show's n-th
-// frame, and whether the music is heard.
+// frame, whether the music is heard, and a file it offers for download.
+import path from 'node:path';
 
 // Runs in the page (page.evaluate): the canvas's red, green and blue against a PNG's, with the size
 // of the PNG, the number of pixels that differ and the first of them.
@@ -52,4 +53,20 @@ export function audible(page, timeout_ms) {
     analyser.getFloatTimeDomainData(samples);
     return samples.some((v) => Math.abs(v) > 1e-3);
   }, { timeout: timeout_ms, polling: 50 });
+}
+
+// The download a click on selector starts, once the browser has written it whole into folder.
+export async function download(browser, page, selector, folder) {
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  const done = new Promise((resolve, reject) => session.on('Browser.downloadProgress', (e) => {
+    if (e.state === 'completed')
+      resolve();
+    else if (e.state === 'canceled')
+      reject(new Error('the download was canceled'));
+  }));
+  const named = new Promise((resolve) => session.on('Browser.downloadWillBegin', (e) => resolve(e.suggestedFilename)));
+  await page.click(selector);
+  await done;
+  return path.join(folder, await named);
 }

@@ -1,7 +1,8 @@
 // kit.test.mjs -- a kit's web page in headless chromium: a custom intro built with
 // copperline-kit build --web shows the frames copperline-capture --assets draws of the same folder,
-// and a damaged archive beside the page stops it with one line; a link shared from the editor shows
-// the frames the capture draws of a kit folder with the same texts.
+// its editor's "download page" gives the page back as it is, and a damaged archive beside the page
+// stops it with one line; a link shared from the editor shows the frames the capture draws of a kit
+// folder with the same texts.
 // Run by ctest as: node kit.test.mjs KIT_EXECUTABLE CAPTURE_EXECUTABLE OUTPUT_FOLDER
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -11,7 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { serve } from './serve.mjs';
 import { launch_chromium } from './browser.mjs';
-import { compare_with_png } from './in_page.mjs';
+import { compare_with_png, download } from './in_page.mjs';
 
 const [kit, capture, output] = process.argv.slice(2).map((p) => path.resolve(p));
 const run = promisify(execFile);
@@ -97,6 +98,23 @@ test('a kit\'s page shows the frames the capture draws of the same folder', asyn
     assert.equal((await page.evaluate(compare_with_png, png)).differing, 0, `frame ${n} differs from ${png}`);
     await page.close();
   }
+});
+
+// Nothing edited, the page downloaded from a kit's page is that page: its index.html names the
+// archive already, and the archive is the kit's.
+test('"download page" on a kit\'s page gives every file of that page as it is', async () => {
+  const page = await browser.newPage();
+  await page.goto(`${server.url}/index.html`);
+  await page.click('#edit');
+  await page.waitForSelector('#download-page:not([disabled])');
+  const zip = await download(browser, page, '#download-page', output);
+  await page.close();
+  await run('unzip', ['-q', zip, '-d', output]);
+  const built = path.join(output, 'page');
+  const downloaded = path.join(output, 'my-intro-page');
+  assert.deepEqual(fs.readdirSync(downloaded).sort(), fs.readdirSync(built).sort());
+  for (const name of fs.readdirSync(built))
+    assert.ok(fs.readFileSync(path.join(downloaded, name)).equals(fs.readFileSync(path.join(built, name))), `${name} differs`);
 });
 
 test('a damaged archive beside the page stops it with one line', async () => {

@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { serve } from './serve.mjs';
 import { launch_chromium } from './browser.mjs';
-import { keep_frame } from './in_page.mjs';
+import { keep_frame, download } from './in_page.mjs';
 
 const [kit, capture, web_build, output] = process.argv.slice(2).map((p) => path.resolve(p));
 const run = promisify(execFile);
@@ -49,22 +49,6 @@ function differing_from_png(page, png, pixels) {
   }, Array.from(png), pixels);
 }
 
-// The download the click starts, once the browser has written it whole into folder.
-async function download(page, selector, folder) {
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
-  const done = new Promise((resolve, reject) => session.on('Browser.downloadProgress', (e) => {
-    if (e.state === 'completed')
-      resolve();
-    else if (e.state === 'canceled')
-      reject(new Error('the download was canceled'));
-  }));
-  const named = new Promise((resolve) => session.on('Browser.downloadWillBegin', (e) => resolve(e.suggestedFilename)));
-  await page.click(selector);
-  await done;
-  return path.join(folder, await named);
-}
-
 test('download kit: the zip of the edited intro builds with copperline-kit and draws the page\'s frames', async () => {
   const logo = path.join(output, 'own-logo.png');
   await run('convert', ['-size', '160x50', 'xc:none', '-fill', '#20c0a0', '-draw', 'circle 40,25 40,5',
@@ -99,7 +83,7 @@ test('download kit: the zip of the edited intro builds with copperline-kit and d
   const live = await page.evaluate((s) => window.kept_frames[s], restarted);
   assert.equal(await page.$eval('[id="logo.png-problem"]', (p) => p.textContent), '', 'the logo was refused');
 
-  const zip = await download(page, '#download-kit', output);
+  const zip = await download(browser, page, '#download-kit', output);
   assert.equal(path.basename(zip), 'my-intro.zip');
   await run('unzip', ['-q', zip, '-d', output]);
   const folder = path.join(output, 'my-intro');
@@ -120,5 +104,113 @@ test('download kit: the zip of the edited intro builds with copperline-kit and d
   await run(capture, ['--quiet', '--assets', folder, '--frames-only', '--seconds', '3', frames], headless);
   const png = fs.readFileSync(path.join(frames, `frame-${String(compared_frame - 1).padStart(6, '0')}.png`));
   assert.equal(await differing_from_png(page, png, live), 0, `the kit's frame ${compared_frame - 1} is not the page's`);
+
+  const kit_page = path.join(output, 'kit-page');
+  await run(kit, ['build', folder, '--web', kit_page]);
+  const downloaded = await download_page(page, kit_page);
+  same_archives(path.join(downloaded, 'intro.archive'), path.join(kit_page, 'intro.archive'));
+  const served = await test_mode_frame(downloaded, compared_frame);
+  assert.equal(differing(served, live), 0, `the downloaded page's frame ${compared_frame} is not the live show's`);
+  assert.equal(await differing_from_png(page, png, served), 0,
+    `the downloaded page's frame ${compared_frame} is not the kit's frame ${compared_frame - 1}`);
   await page.close();
+});
+
+// "download page": the zip holds, in my-intro-page/, exactly the files copperline-kit build --web
+// writes of the downloaded kit, each the same. Returns the unzipped folder.
+async function download_page(page, kit_page) {
+  const zip = await download(browser, page, '#download-page', output);
+  assert.equal(path.basename(zip), 'my-intro-page.zip');
+  assert.equal(await page.$eval('#download-page-problem', (p) => p.textContent), '');
+  const names = fs.readdirSync(kit_page).sort();
+  const { stdout } = await run('unzip', ['-Z1', zip]);
+  assert.deepEqual(stdout.trim().split('\n').sort(), names.map((n) => `my-intro-page/${n}`));
+  await run('unzip', ['-q', zip, '-d', output]);
+  const folder = path.join(output, 'my-intro-page');
+  for (const name of names.filter((n) => n !== 'intro.archive'))
+    assert.ok(fs.readFileSync(path.join(folder, name)).equals(fs.readFileSync(path.join(kit_page, name))),
+      `${name} is not the one copperline-kit build --web writes`);
+  return folder;
+}
+
+// The archive's entries in its order, plain: the layout of assets/attached.h, each entry scrambled
+// from the first byte of the key in assets/scramble_key.h.
+const scramble_key = Buffer.from(/scramble_key\[\] = "([^"]+)"/.exec(
+  fs.readFileSync(new URL('../../assets/scramble_key.h', import.meta.url), 'utf8'))[1], 'latin1');
+
+function archive_entries(file) {
+  const bytes = fs.readFileSync(file);
+  const heads = [];
+  let at = 4;
+  for (let i = bytes.readUInt32LE(0); i > 0; --i) {
+    const length = bytes.readUInt16LE(at + 4);
+    heads.push({ name: bytes.toString('latin1', at + 6, at + 6 + length), size: bytes.readUInt32LE(at) });
+    at += 6 + length;
+  }
+  return heads.map(({ name, size }) => {
+    const plain = Buffer.from(bytes.subarray(at, at + size));
+    at += size;
+    return { name, bytes: plain.map((b, i) => b ^ scramble_key[i % scramble_key.length]) };
+  });
+}
+
+// The downloaded page's archive holds what the kit's holds, entry by entry in the same order: the
+// page converts its files with the kit's own code.
+function same_archives(page_file, kit_file) {
+  const page = archive_entries(page_file);
+  const kit = archive_entries(kit_file);
+  assert.deepEqual(page.map((e) => e.name), kit.map((e) => e.name));
+  for (const [i, { name, bytes }] of page.entries())
+    assert.ok(bytes.equals(kit[i].bytes), `the page's ${name} is not the one copperline-kit build --web writes`);
+}
+
+// The page in folder, served as a static host serves it, in its test mode: frame n's RGBA.
+async function test_mode_frame(folder, n) {
+  const host = await serve({ '/': folder });
+  const page = await browser.newPage();
+  try {
+    await page.goto(`${host.url}/index.html?frames=${n}`);
+    await page.waitForFunction(() => document.title.startsWith('frames') || document.title.startsWith('failed'));
+    assert.equal(await page.title(), `frames ${n}`);
+    return await page.evaluate(() => Array.from(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data));
+  } finally {
+    await page.close();
+    await host.close();
+  }
+}
+
+// Two RGBA frames: the count of pixels whose colour differs.
+function differing(a, b) {
+  let n = 0;
+  for (let i = 0; i < a.length; i += 4)
+    n += a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2];
+  return n;
+}
+
+test('download page: a file the host does not serve is named by the button, and nothing is downloaded', async () => {
+  const folder = path.join(output, 'without-favicon');
+  fs.cpSync(web_build, folder, { recursive: true });
+  fs.rmSync(path.join(folder, 'favicon.png'));
+  const host = await serve({ '/': folder });
+  const page = await browser.newPage();
+  try {
+    await page.goto(`${host.url}/index.html`);
+    await page.click('#edit');
+    await page.waitForSelector('#download-page:not([disabled])');
+    await page.evaluate(() => {
+      window.saved = 0;
+      const create = URL.createObjectURL;
+      URL.createObjectURL = (blob) => ((window.saved += 1), create(blob));
+    });
+    await page.click('#download-page');
+    await page.waitForFunction(() => document.getElementById('download-page-problem').textContent !== '');
+    const problem = await page.$eval('#download-page-problem', (p) => p.textContent);
+    assert.equal(await page.$eval('#download-page-problem', (p) => p.getAttribute('aria-live')), 'polite');
+    assert.match(problem, /^favicon\.png cannot be fetched from this page's folder \(HTTP 404\): reload the page/);
+    assert.equal(await page.evaluate(() => window.saved), 0, 'a zip was offered all the same');
+    assert.equal(await page.$eval('#download-page', (b) => b.disabled), false);
+  } finally {
+    await page.close();
+    await host.close();
+  }
 });
