@@ -4,7 +4,6 @@
 #include "assets/archive.h"
 #include "assets/attached.h"
 #include "assets/bitmap.h"
-#include "kit/kit_files.h"
 #include "shell/controls.h"
 #include "shell/frame_loop.h"
 #include "shell/pacing.h"
@@ -194,13 +193,6 @@ EMSCRIPTEN_KEEPALIVE int web_builtin_asset_size(const char* name)
 {
     std::int32_t size = 0;
     return builtin_asset(name, &size) ? size : -1;
-}
-
-// The README.txt copperline-kit new writes, for the editor's kit folder.
-EMSCRIPTEN_KEEPALIVE const char* web_kit_readme()
-{
-    static const std::string readme = kit_readme();
-    return readme.c_str();
 }
 
 // mod: SDL 1.2's modifier bits, KMOD_LSHIFT and KMOD_LALT as the page sends them.

@@ -1,7 +1,6 @@
 // page_assets.cpp -- the page's assets by name, and the plain archives built from them.
 #include "web/page_assets.h"
 #include "assets/archive.h"
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,22 +78,13 @@ const unsigned char* builtin_asset(const char* name, std::int32_t* size)
     return archive_fetch_from(base_directory, base_data, name, size);   // descrambles once
 }
 
-std::vector<AttachedAsset> good_page_assets()
+const unsigned char* good_page_asset(const char* name, std::int32_t* size)
 {
-    std::vector<AttachedAsset> assets;
-    for (const ArchiveEntry* entry = base_directory; entry->name; ++entry) {
-        const auto good = good_assets.find(entry->name);
-        if (good != good_assets.end()) {
-            assets.push_back({entry->name, good->second});
-            continue;
-        }
-        std::int32_t size = 0;
-        const unsigned char* bytes = builtin_asset(entry->name, &size);
-        assets.push_back({entry->name, Bytes(bytes, bytes + size)});
-    }
-    std::sort(assets.begin(), assets.end(),
-              [](const AttachedAsset& a, const AttachedAsset& b) { return a.name < b.name; });
-    return assets;
+    const auto good = good_assets.find(name);
+    if (good == good_assets.end())
+        return builtin_asset(name, size);
+    *size = std::int32_t(good->second.size());
+    return good->second.data();
 }
 
 // The built-in directory's names in its order, each with the page's bytes or the built-in ones.

@@ -1,9 +1,7 @@
 // page_assets.h -- the assets the page's editor hands in, kept in the instance, and the archives
 // the shows fetch from; only main.cpp's show control changes them, between shows or before a start.
 #pragma once
-#include "assets/attached.h"
 #include <cstdint>
-#include <vector>
 
 // The archive the page's assets stand in for: a kit's archive beside the page, in place of the
 // built-in one. Set before the first show.
@@ -42,6 +40,6 @@ void back_to_good_assets();
 // The base archive's plain bytes of an asset, or null; size receives its byte count.
 const unsigned char* builtin_asset(const char* name, std::int32_t* size);
 
-// Every asset the last good show started with (the base archive's where the page gave none), plain
-// and sorted by name as copperline-kit check gives them: the archive of the intro as it plays.
-std::vector<AttachedAsset> good_page_assets();
+// The named asset the last good show started with (the base archive's where the page gave none),
+// plain, or null for a name the archive does not hold; size receives its byte count.
+const unsigned char* good_page_asset(const char* name, std::int32_t* size);

@@ -13,13 +13,18 @@ WEB_LDFLAGS = -O2 -msimd128 -mbulk-memory -sMODULARIZE=1 -sEXPORT_NAME=createCop
 	-sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_main,_malloc,_free --js-library web/library_copperline.js
 
 WEB_SOURCES := $(filter-out shell/main.cpp,$(wildcard shell/*.cpp)) $(wildcard assets/*.cpp effects/*.cpp) \
-	$(wildcard web/*.cpp web/sdl/*.cpp) kit/kit_files.cpp kit/file_checks.cpp kit/picture.cpp \
-	kit/text.cpp kit/page_files.cpp
+	$(wildcard web/*.cpp web/sdl/*.cpp)
+# The kit's own code for the editor, a module of its own that only the editor loads.
+KIT_SOURCES := web/kit/kit_web.cpp kit/kit_files.cpp kit/file_checks.cpp kit/picture.cpp kit/text.cpp \
+	kit/page_files.cpp effects/glyph_map.cpp assets/attached.cpp assets/archive.cpp
+KIT_OBJECTS := $(KIT_SOURCES:%.cpp=$(WEB_OBJ)/%.o)
+KIT_LDFLAGS = -O2 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=create_kit -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
+	-sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_malloc,_free
 WEB_OBJECTS := $(WEB_SOURCES:%.cpp=$(WEB_OBJ)/%.o) $(WEB_OBJ)/archive_data.o
 WEB_PLAYER := chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js
-WEB_PAGE := index.html index.js style.css editor.js editor.css texts.js kit_zip.js
+WEB_PAGE := index.html index.js style.css editor.js editor.css texts.js kit_zip.js kit_checks.js
 WEB_FILES := $(WEB_PAGE:%=$(WEB_BUILD)/%) $(WEB_PLAYER:%=$(WEB_BUILD)/%) $(WEB_BUILD)/favicon.png \
-	$(WEB_BUILD)/copperline.js
+	$(WEB_BUILD)/copperline.js $(WEB_BUILD)/kit.js
 
 .PHONY: web serve-web bench-web web-archive web-files
 # The objects compile in parallel: on the jobs of a make given -j, else on JOBS. Objects that an
@@ -44,10 +49,13 @@ $(WEB_OBJ)/%.o: %.cpp
 	@mkdir -p $(dir $@)
 	@$(EMXX) $(WEB_CXXFLAGS) -MMD -MP -c $< -o $@
 
--include $(WEB_OBJECTS:.o=.d)
+-include $(WEB_OBJECTS:.o=.d) $(KIT_OBJECTS:.o=.d)
 
 $(WEB_BUILD)/copperline.js: $(WEB_OBJECTS) web/library_copperline.js
 	@$(EMXX) $(WEB_LDFLAGS) $(WEB_OBJECTS) -o $@
+
+$(WEB_BUILD)/kit.js: $(KIT_OBJECTS)
+	@$(EMXX) $(KIT_LDFLAGS) $(KIT_OBJECTS) -o $@
 
 $(WEB_BUILD)/%: web/page/%
 	@mkdir -p $(dir $@)

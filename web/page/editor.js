@@ -1,8 +1,10 @@
 // editor.js -- "make your own": the texts, pictures and music of the intro from the viewer's own
 // files, every change a restart of the show in the same instance; the share link and the video.
-// Loaded by index.js only when the editor is opened. Every file goes through the kit's own checks in
-// the engine, its size before it is read whole; their lines are shown by its field.
-import { text_fields, check_text, kit_lines, with_bytes, builtin_text, set_asset, pack_texts, unpack_texts } from './texts.js';
+// Loaded by index.js only when the editor is opened. Every file goes through the kit's own checks
+// (kit_checks.js), its size before it is read whole; their lines are shown by its field.
+import { text_fields, builtin_asset, builtin_text, set_asset, pack_texts, unpack_texts } from './texts.js';
+import { Refusal, load_kit, check_size, check_picture, check_text, kit_text, kit_readme, page_file_names, page_archive_name,
+  page_index, page_archive } from './kit_checks.js';
 import { stored_zip, png_from_bmp, module_extension } from './kit_zip.js';
 
 // A change restarts the show this long after the last one: the typing settles, and the first frame
@@ -20,8 +22,6 @@ const picture_fields = [
 const music_field = { id: 'music', asset: 'chip-huora.xm', what: 'the music' };
 
 const png_signature = [137, 80, 78, 71, 13, 10, 26, 10];
-// A file's problems, as the lines by its field: the file, what is wrong, the fix.
-class Refusal extends Error {}
 
 function element(tag, attributes = {}, ...children) {
   const e = document.createElement(tag);
@@ -31,83 +31,15 @@ function element(tag, attributes = {}, ...children) {
   return e;
 }
 
-// The decoded picture's RGBA as the file holds it. A 2D canvas keeps its pixels premultiplied, which
-// moves the colour of a half-transparent pixel by one here and there; a WebGL texture takes them as
-// they are, so it is read back from one when the GPU takes the picture's size.
-function straight_pixels(bitmap, width, height) {
-  const gl = new OffscreenCanvas(1, 1).getContext('webgl2');
-  if (!gl || Math.max(width, height) > gl.getParameter(gl.MAX_TEXTURE_SIZE))
-    return null;
-  try {
-    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
-    gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
-    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
-    gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());
-    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, gl.getParameter(gl.TEXTURE_BINDING_2D), 0);
-    const pixels = new Uint8Array(width * height * 4);
-    gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-    return gl.getError() === gl.NO_ERROR ? pixels : null;
-  } finally {
-    gl.getExtension('WEBGL_lose_context')?.loseContext();
-  }
-}
-
-function canvas_pixels(bitmap, width, height) {
-  const context = new OffscreenCanvas(width, height).getContext('2d', { willReadFrequently: true });
-  context.drawImage(bitmap, 0, 0);
-  return context.getImageData(0, 0, width, height).data;
-}
-
-// A PNG's straight RGBA pixels and size, decoded by the browser.
-async function decode_png(file) {
-  let bitmap;
-  try {
-    bitmap = await createImageBitmap(file, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-  } catch {
-    throw new Refusal(`${file.name} is a damaged PNG (the browser cannot decode it); save it again`);
-  }
-  try {
-    const { width, height } = bitmap;
-    return { width, height, rgba: straight_pixels(bitmap, width, height) ?? canvas_pixels(bitmap, width, height) };
-  } finally {
-    bitmap.close();
-  }
-}
-
-const call = (engine, name, ...args) => engine.ccall(name, 'number', args.map((a) => typeof a), args);
-
-// Before a file is read whole: its size against its kind's bound. Throws the kit's line.
-function check_size(engine, stem, file) {
-  if (!call(engine, 'web_kit_check_size', stem, file.name, file.size))
-    throw new Refusal(kit_lines(engine));
-}
-
-// A picture under the kit's rules, set for the next show when it passes: its header and size,
-// then its pixels (a BMP's decoded by the engine, a PNG's by the browser). Returns the warnings;
-// throws a Refusal with the kit's lines.
-export async function check_picture(engine, stem, file) {
-  check_size(engine, stem, file);
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  let passed = with_bytes(engine, bytes, (at, size) => call(engine, 'web_kit_check_picture', stem, file.name, at, size));
-  if (passed === 2) {
-    const png = await decode_png(file);
-    passed = with_bytes(engine, png.rgba, (at) => call(engine, 'web_kit_check_pixels', stem, file.name, at, png.width, png.height));
-  }
-  if (passed !== 1)
-    throw new Refusal(kit_lines(engine));
-  return kit_lines(engine);
-}
-
 // A module: its size here, whether it plays when the player has tried it. Returns its bytes, set
 // for the next show.
-function check_music(engine, file) {
-  check_size(engine, 'music', file);
+function check_music(checks, file) {
+  check_size(checks, 'music', file.name, file.size);
   if (file.size === 0)
     throw new Refusal(`${file.name} is not a module libopenmpt plays (it is empty); save it from your tracker as XM, MOD, S3M or IT`);
   return file.arrayBuffer().then((buffer) => {
     const bytes = new Uint8Array(buffer);
-    set_asset(engine, music_field.asset, bytes);
+    set_asset(checks.engine, music_field.asset, bytes);
     return bytes;
   });
 }
@@ -121,6 +53,7 @@ function labelled_field(id, label_text, control) {
 
 export function open_editor(host) {
   let engine = null;
+  let checks = null;   // the kit's module beside the engine
   let timer = 0;
   const texts = {};        // the text areas' edited strings by id, only those edited
   let fonts_changed = false;   // a font passed since the last restart: the texts are checked again
@@ -151,7 +84,7 @@ export function open_editor(host) {
     const ids = fonts_changed ? Object.keys(text_fields) : Object.keys(texts);
     fonts_changed = false;
     for (const id of ids) {
-      const { set, lines } = check_text(engine, id, document.getElementById(id).value);
+      const { set, lines } = check_text(checks, id, document.getElementById(id).value);
       say(id, set ? lines : `${lines}\nThe show keeps the last text.`);
     }
     host.restart();
@@ -176,10 +109,10 @@ export function open_editor(host) {
   async function take_file(entry, file) {
     try {
       if (entry === music_field) {
-        music.waiting = { name: file.name, bytes: await check_music(engine, file) };
+        music.waiting = { name: file.name, bytes: await check_music(checks, file) };
         warnings.set(entry.id, '');
       } else {
-        warnings.set(entry.id, await check_picture(engine, entry.stem, file));
+        warnings.set(entry.id, await check_picture(checks, entry.stem, file));
         fonts_changed ||= entry.stem.endsWith('-font');
       }
       trying.set(entry.id, file);
@@ -267,7 +200,7 @@ export function open_editor(host) {
     download_page.disabled = true;
     say('download-page', '');
     try {
-      save_file(`${page_folder}.zip`, stored_zip(await page_files(engine)));
+      save_file(`${page_folder}.zip`, stored_zip(await page_files(checks)));
     } catch (error) {
       say('download-page', error.message);
     } finally {
@@ -282,12 +215,11 @@ export function open_editor(host) {
   // typed, and the README new writes. Line ends are CR LF as the page hands them to the engine,
   // so the kit's intro draws the gaps the page's does.
   async function kit_files() {
-    const files = [{ name: 'README.txt', bytes: kit_readme(engine) }];
+    const files = [{ name: 'README.txt', bytes: kit_readme(checks) }];
     for (const entry of picture_fields)
       files.push(await picture_file(entry));
-    for (const [id, field] of Object.entries(text_fields)) {
-      const text = document.getElementById(id).value.replace(/\r\n?|\n/g, '\r\n');
-      files.push({ name: `${id}.txt`, bytes: new TextEncoder().encode(text) });
+    for (const id of Object.keys(text_fields)) {
+      files.push({ name: `${id}.txt`, bytes: kit_text(document.getElementById(id).value) });
     }
     const module = music.good ?? { name: null, bytes: builtin_asset(engine, music_field.asset) };
     files.push({ name: `music.${module_extension(module.name, module.bytes)}`, bytes: module.bytes });
@@ -339,6 +271,7 @@ export function open_editor(host) {
 
   const ready = host.instance().then(async (instance) => {
     engine = instance;
+    checks = await load_kit(engine);
     for (const id of Object.keys(text_fields)) {
       const area = document.getElementById(id);
       area.value = builtin_text(engine, id);
@@ -353,7 +286,7 @@ export function open_editor(host) {
         for (const [id, text] of Object.entries(texts))
           document.getElementById(id).value = text;
         for (const id of Object.keys(texts))
-          say(id, check_text(engine, id, texts[id]).lines);
+          say(id, check_text(checks, id, texts[id]).lines);
       } catch (error) {
         say('big-text', `this link's texts cannot be used: ${error.message}`);
       }
@@ -386,33 +319,26 @@ export function open_editor(host) {
 
 const kit_folder = 'my-intro';
 
-// The base archive's asset as a copy: the engine's memory may move when it grows.
-function builtin_asset(engine, name) {
-  const size = engine.ccall('web_builtin_asset_size', 'number', ['string'], [name]);
-  const at = engine.ccall('web_builtin_asset', 'number', ['string'], [name]);
-  return engine.HEAPU8.slice(at, at + size);
-}
-
-function kit_readme(engine) {
-  const at = engine._web_kit_readme();
-  return engine.HEAPU8.slice(at, engine.HEAPU8.indexOf(0, at));
-}
-
 const page_folder = 'my-intro-page';
 
-// The static page of the intro as it plays, as copperline-kit build --web writes it: the engine
-// names the page's files, each fetched from this page's own folder, rewrites index.html to name the
-// archive and makes the archive from the last good show's assets.
-async function page_files(engine) {
+// The static page of the intro as it plays, as copperline-kit build --web writes it: the kit's code
+// names the page's files, each fetched from this page's own folder, and rewrites index.html to name
+// the archive; the engine makes the archive from the last good show's assets.
+async function page_files(checks) {
   const files = [];
-  let name;
-  while ((name = engine.ccall('web_page_file', 'string', ['number'], [files.length]))) {
+  for (const name of page_file_names(checks)) {
     const bytes = await own_file(name);
-    files.push({ name, bytes: name === 'index.html' ? page_index(engine, bytes) : bytes });
+    files.push({ name, bytes: name === 'index.html' ? own_index(checks, bytes) : bytes });
   }
-  const archive = engine.ccall('web_page_archive_name', 'string', [], []);
-  files.push({ name: archive, bytes: made_bytes(engine, engine._web_page_archive()) });
+  files.push({ name: page_archive_name(checks), bytes: page_archive(checks, (name) => good_asset(checks.engine, name)) });
   return files.map((f) => ({ ...f, name: `${page_folder}/${f.name}` }));
+}
+
+// The asset the last good show started with, as a copy.
+function good_asset(engine, name) {
+  const size = engine.ccall('web_good_asset_size', 'number', ['string'], [name]);
+  const at = engine.ccall('web_good_asset', 'number', ['string'], [name]);
+  return engine.HEAPU8.slice(at, at + size);
 }
 
 // One of the page's files as its host serves it; an Error naming it and the fix when it cannot.
@@ -429,17 +355,11 @@ async function own_file(name) {
   return new Uint8Array(await response.arrayBuffer());
 }
 
-function page_index(engine, html) {
-  const size = with_bytes(engine, html, (at, length) => engine._web_page_index(at, length));
-  if (size < 0)
+function own_index(checks, html) {
+  const named = page_index(checks, html);
+  if (!named)
     throw new Error("index.html on this page's host is not the page make web builds: download the kit and build its page with copperline-kit build --web");
-  return made_bytes(engine, size);
-}
-
-// What the engine made last, as a copy: its memory may move when it grows.
-function made_bytes(engine, size) {
-  const at = engine._web_page_made();
-  return engine.HEAPU8.slice(at, at + size);
+  return named;
 }
 
 function save_file(name, bytes) {

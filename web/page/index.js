@@ -119,9 +119,9 @@ async function run_test_mode() {
 
 // A shared link's texts, set in the engine for the next start; false (shown) when the link is bad.
 async function shared_texts_set(engine) {
-  const { unpack_texts, set_texts } = await import('./texts.js');
+  const [{ unpack_texts }, { load_kit, set_texts }] = await Promise.all([import('./texts.js'), import('./kit_checks.js')]);
   try {
-    set_texts(engine, await unpack_texts(fragment.get('intro')));
+    set_texts(await load_kit(engine), await unpack_texts(fragment.get('intro')));
     return true;
   } catch (error) {
     show_failure(`bad link: ${error.message}`);

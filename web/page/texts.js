@@ -1,5 +1,5 @@
-// texts.js -- the editor's texts: the page's strings checked and turned into the glyph map's bytes
-// by the kit's own code in the engine, and the share link's fragment that carries them compressed.
+// texts.js -- the editor's texts and the engine's assets: the intro's own texts for the text areas,
+// bytes into the engine, and the share link's fragment that carries the texts compressed.
 
 // The text areas by id (the kit file's stem), with the asset each replaces.
 export const text_fields = {
@@ -13,27 +13,6 @@ export const largest_text = 1024 * 1024;
 const largest_code = 1024 * 1024;
 const largest_unpacked = 4 * largest_text;
 
-// The engine's lines for its last check: errors, then warnings starting "warning: ".
-export function kit_lines(engine) {
-  const at = engine._web_kit_problems();
-  return new TextDecoder().decode(engine.HEAPU8.subarray(at, engine.HEAPU8.indexOf(0, at))).trimEnd();
-}
-
-// The text as its kit file holds it: UTF-8 with CR LF line ends, as the intro's own texts have them.
-export const kit_text = (text) => new TextEncoder().encode(text.replace(/\r\n?|\n/g, '\r\n'));
-
-// A text area's string under the kit's rules for its file, as copperline-kit check reads it: the
-// glyph map's bytes set for the next show when it passes (a character without a cell in the font
-// becomes a space, said in a warning). Returns whether it was set and the kit's lines.
-export function check_text(engine, id, text) {
-  const utf8 = kit_text(text);
-  const name = `${id}.txt`;
-  const fits = engine.ccall('web_kit_check_size', 'number', ['string', 'string', 'number'], [id, name, utf8.length]);
-  const set = fits && with_bytes(engine, utf8, (at, size) => engine.ccall('web_kit_check_text', 'number',
-    ['string', 'string', 'number', 'number'], [id, name, at, size]));
-  return { set: set === 1, lines: kit_lines(engine) };
-}
-
 // The text bytes as the page shows them: Latin-1, CR LF as one line end.
 export function text_from_bytes(bytes) {
   let text = '';
@@ -42,7 +21,7 @@ export function text_from_bytes(bytes) {
   return text.replace(/\r\n/g, '\n');
 }
 
-// Bytes into the engine's memory for one call; freed after it.
+// Bytes into a module's memory (the engine's or the kit's) for one call; freed after it.
 export function with_bytes(engine, bytes, use) {
   const at = engine._malloc(Math.max(bytes.length, 1));
   if (!at)
@@ -60,23 +39,14 @@ export function set_asset(engine, name, bytes) {
     ['string', 'number', 'number'], [name, at, size]));
 }
 
-export function builtin_text(engine, id) {
-  const name = text_fields[id].asset;
+// The base archive's asset as a copy: the engine's memory may move when it grows.
+export function builtin_asset(engine, name) {
   const size = engine.ccall('web_builtin_asset_size', 'number', ['string'], [name]);
   const at = engine.ccall('web_builtin_asset', 'number', ['string'], [name]);
-  return text_from_bytes(engine.HEAPU8.subarray(at, at + size));
+  return engine.HEAPU8.slice(at, at + size);
 }
 
-// texts: { 'big-text': string, 'bar-text': string }, either left out for the built-in one. Throws
-// with the kit's lines when one is refused.
-export function set_texts(engine, texts) {
-  for (const id of Object.keys(text_fields))
-    if (typeof texts[id] === 'string') {
-      const { set, lines } = check_text(engine, id, texts[id]);
-      if (!set)
-        throw new Error(lines);
-    }
-}
+export const builtin_text = (engine, id) => text_from_bytes(builtin_asset(engine, text_fields[id].asset));
 
 function base64url(bytes) {
   let binary = '';

@@ -13,7 +13,7 @@ const web_build = path.resolve(process.argv[2] || 'build-web');
 const seconds = 10;
 const period_ms = 1000 / 60;
 const music_player = new Set(['chiptune3.js', 'chiptune3.worklet.js', 'libopenmpt.worklet.js']);
-const editor_files = new Set(['editor.js', 'editor.css', 'texts.js', 'kit_zip.js']);   // loaded only when the editor is opened
+const editor_files = new Set(['editor.js', 'editor.css', 'texts.js', 'kit_zip.js', 'kit_checks.js', 'kit.js', 'kit.wasm']);   // loaded only when the editor is opened
 const restarts = 15;
 
 function percentile(sorted, p) {

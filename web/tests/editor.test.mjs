@@ -141,8 +141,9 @@ test('texts: the kit\'s check in the page, in its words, and a link made elsewhe
   ];
   for (const [text, id, set, lines] of cases) {
     const result = await page.evaluate(async (text, id) => {
-      const { check_text } = await import('./texts.js');
-      return check_text(window.copperline.engine, id, text);
+      const { load_kit, check_text } = await import('./kit_checks.js');
+      window.checks ??= await load_kit(window.copperline.engine);
+      return check_text(window.checks, id, text);
     }, text, id);
     assert.deepEqual(result, { set, lines }, JSON.stringify(text.slice(0, 20)));
   }
