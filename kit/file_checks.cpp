@@ -29,7 +29,7 @@ void check_size(KitCheck& c, const KitFile& f, const std::string& name, int w, i
     if (stem == "logo") {
         if (w > l.max_width || h > l.max_height)
             kit_error(c, name + " is " + size_text(w, h) + "; the logo may be at most " +
-                         size_text(l.max_width, l.max_height) + ", the screen's size");
+                             size_text(l.max_width, l.max_height) + ", the screen's size");
         return;
     }
     if (stem == "big-font" || stem == "mini-font") {
@@ -42,30 +42,30 @@ void check_size(KitCheck& c, const KitFile& f, const std::string& name, int w, i
             kit_error(c, name + " is " + px(w) + " pixels wide; a font may be at most " + px(l.max_width));
         if (h < l.min_height || h > l.max_height)
             kit_error(c, name + " is " + px(h) + " pixels high; its cells are " + size_text(cw, ch) +
-                         (l.min_height == l.max_height ? ", so it must be exactly " + px(ch)
-                          : h < l.min_height
-                              ? ", so it needs at least " + px(ch)
-                              : "; only the top " + px(ch) + " rows are drawn, keep it at most " + px(l.max_height)));
+                             (l.min_height == l.max_height ? ", so it must be exactly " + px(ch)
+                              : h < l.min_height           ? ", so it needs at least " + px(ch)
+                                                 : "; only the top " + px(ch) + " rows are drawn, keep it at most " +
+                                                       px(l.max_height)));
         return;
     }
     if (stem == "bar") {
         if (h < l.min_height)
             kit_error(c, name + " is " + px(h) + " pixels high; the bar needs at least " + px(l.min_height) +
-                         " rows to show the bar font's glyphs whole");
+                             " rows to show the bar font's glyphs whole");
         if (h > l.max_height)
             kit_error(c, name + " is " + px(h) + " pixels high; at most " + px(l.max_height) +
-                         " rows fit below the bar's place at y 450");
+                             " rows fit below the bar's place at y 450");
         if (w > l.max_width)
             kit_error(c, name + " is " + px(w) + " pixels wide; only its first column is used, keep it at most " +
-                         px(l.max_width));
+                             px(l.max_width));
         return;
     }
     if (w > l.max_width)
         kit_error(c, name + " is " + px(w) + " pixels wide; only its first column is used, keep it at most " +
-                     px(l.max_width));
+                         px(l.max_width));
     if (h > l.max_height)
-        kit_error(c,
-              name + " is " + px(h) + " pixels high; the bands' period may be at most " + px(l.max_height) + " rows");
+        kit_error(c, name + " is " + px(h) + " pixels high; the bands' period may be at most " + px(l.max_height) +
+                         " rows");
 }
 
 void picture_warnings(KitCheck& c, const KitFile& f, const std::string& name, const Picture& p)
@@ -80,12 +80,12 @@ void picture_warnings(KitCheck& c, const KitFile& f, const std::string& name, co
     for (int y = 0; !f.limits.keyed && y < p.height; ++y)
         clear_bar_rows += is_transparent(p, 0, y);
     if (magenta)
-        kit_warning(c, name + " has " + px(magenta) + " opaque magenta pixel" + (magenta > 1 ? "s" : "") + " (the first at " +
-                    px(first_x) + ", " + px(first_y) +
-                    "); magenta is transparent in the intro: use 254, 0, 255 to show it");
+        kit_warning(c, name + " has " + px(magenta) + " opaque magenta pixel" + (magenta > 1 ? "s" : "") +
+                           " (the first at " + px(first_x) + ", " + px(first_y) +
+                           "); magenta is transparent in the intro: use 254, 0, 255 to show it");
     if (clear_bar_rows)
         kit_warning(c, name + " has " + px(clear_bar_rows) + " transparent pixel" + (clear_bar_rows > 1 ? "s" : "") +
-                    " in its first column; the bar is opaque, they show as magenta");
+                           " in its first column; the bar is opaque, they show as magenta");
 }
 
 }   // namespace
@@ -133,7 +133,8 @@ void gap_warnings(KitCheck& c, const std::string& name, const std::string& font,
         std::string characters;
         for (const std::string& ch : listed)
             characters += " " + ch;
-        kit_warning(c, name + " line " + px(line) + ":" + characters + " — no glyph cell in " + font + "; shown as a gap");
+        kit_warning(c,
+                    name + " line " + px(line) + ":" + characters + " — no glyph cell in " + font + "; shown as a gap");
     }
     if (more)
         kit_warning(c, name + ": " + px(int(more)) + " more lines with characters that have no glyph cell");
@@ -151,4 +152,3 @@ void check_text(KitCheck& c, const KitFile& f, const std::string& name, const st
     gap_warnings(c, name, big ? "big-font" : "mini-font", text.gaps);
     c.report.assets.push_back({f.archive_name, text.bytes});
 }
-

@@ -2,10 +2,23 @@
 #include "kit/page_files.h"
 
 const char* const web_page_files[web_page_file_count] = {
-    "index.html",   "index.js",      "style.css",       "editor.js",    "editor.css",
-    "texts.js",     "kit_zip.js",    "kit_checks.js",   "kit.js",       "kit.wasm",
-    "copperline.js", "copperline.wasm", "chiptune3.js", "chiptune3.worklet.js", "libopenmpt.worklet.js",
-    "favicon.png"};
+    "index.html",
+    "index.js",
+    "style.css",
+    "editor.js",
+    "editor.css",
+    "texts.js",
+    "kit_zip.js",
+    "kit_checks.js",
+    "kit.js",
+    "kit.wasm",
+    "copperline.js",
+    "copperline.wasm",
+    "chiptune3.js",
+    "chiptune3.worklet.js",
+    "libopenmpt.worklet.js",
+    "favicon.png",
+};
 
 // The built-in page fetches no archive; this one names its own on the html element.
 std::string with_archive_named(std::string html)

@@ -48,4 +48,3 @@ std::vector<unsigned char> png_of(const Picture& p)
     out.resize(size);
     return out;
 }
-

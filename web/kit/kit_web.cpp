@@ -10,11 +10,11 @@
 #include <cstring>
 #include <string>
 
-static std::string problems;   // the last check's lines, one a line
-static AttachedAsset passed;   // the asset the last check that passed made
-static std::string made;       // the last index.html rewritten
+static std::string problems;                        // the last check's lines, one a line
+static AttachedAsset passed;                        // the asset the last check that passed made
+static std::string made;                            // the last index.html rewritten
 static std::vector<AttachedAsset> archive_assets;   // the static page's archive, as the page adds them
-static std::vector<unsigned char> archive;         // the last one made
+static std::vector<unsigned char> archive;          // the last one made
 
 // The PNG whose header passed last: its pixels must come back at that size.
 static int png_width = 0, png_height = 0;
@@ -115,8 +115,8 @@ EMSCRIPTEN_KEEPALIVE int web_kit_check_picture(const char* stem, const char* nam
 }
 
 // A PNG's pixels as the browser decoded them, straight RGBA, top row first; 1 when passed.
-EMSCRIPTEN_KEEPALIVE int web_kit_check_pixels(const char* stem, const char* name, const unsigned char* rgba,
-                                              int width, int height)
+EMSCRIPTEN_KEEPALIVE int web_kit_check_pixels(const char* stem, const char* name, const unsigned char* rgba, int width,
+                                              int height)
 {
     const KitFile* f = kit_file(stem);
     if (!f || f->kind != KitKind::picture)
