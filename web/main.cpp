@@ -182,17 +182,24 @@ EMSCRIPTEN_KEEPALIVE int web_set_asset(const char* name, const unsigned char* by
 
 EMSCRIPTEN_KEEPALIVE void web_forget_asset(const char* name) { forget_page_asset(name); }
 
-// The built-in asset's bytes for the editor's first texts; its size through web_builtin_asset_size.
-EMSCRIPTEN_KEEPALIVE const unsigned char* web_builtin_asset(const char* name)
+// An asset's plain bytes for the editor: the base archive's (good 0: the first texts, the fonts'
+// cells, the kit's unchanged pictures) or the last good show's (good 1: the downloaded page's
+// archive); null for a name the archive does not hold, its size through web_asset_size.
+static const unsigned char* asset_of(const char* name, int good, std::int32_t* size)
 {
-    std::int32_t size = 0;
-    return builtin_asset(name, &size);
+    return good ? good_page_asset(name, size) : builtin_asset(name, size);
 }
 
-EMSCRIPTEN_KEEPALIVE int web_builtin_asset_size(const char* name)
+EMSCRIPTEN_KEEPALIVE const unsigned char* web_asset(const char* name, int good)
 {
     std::int32_t size = 0;
-    return builtin_asset(name, &size) ? size : -1;
+    return asset_of(name, good, &size);
+}
+
+EMSCRIPTEN_KEEPALIVE int web_asset_size(const char* name, int good)
+{
+    std::int32_t size = 0;
+    return asset_of(name, good, &size) ? size : -1;
 }
 
 // mod: SDL 1.2's modifier bits, KMOD_LSHIFT and KMOD_LALT as the page sends them.

@@ -2,7 +2,7 @@
 // files, every change a restart of the show in the same instance; the share link and the video.
 // Loaded by index.js only when the editor is opened. Every file goes through the kit's own checks
 // (kit_checks.js), its size before it is read whole; their lines are shown by its field.
-import { text_fields, builtin_asset, builtin_text, set_asset, pack_texts, unpack_texts } from './texts.js';
+import { text_fields, engine_asset, builtin_text, set_asset, pack_texts, unpack_texts } from './texts.js';
 import { Refusal, load_kit, check_size, check_picture, check_text, kit_text, kit_readme, page_file_names, page_archive_name,
   page_index, page_archive } from './kit_checks.js';
 import { stored_zip, png_from_bmp, module_extension } from './kit_zip.js';
@@ -221,7 +221,7 @@ export function open_editor(host) {
     for (const id of Object.keys(text_fields)) {
       files.push({ name: `${id}.txt`, bytes: kit_text(document.getElementById(id).value) });
     }
-    const module = music.good ?? { name: null, bytes: builtin_asset(engine, music_field.asset) };
+    const module = music.good ?? { name: null, bytes: engine_asset(engine, music_field.asset) };
     files.push({ name: `music.${module_extension(module.name, module.bytes)}`, bytes: module.bytes });
     return files.map((f) => ({ ...f, name: `${kit_folder}/${f.name}` }));
   }
@@ -231,7 +231,7 @@ export function open_editor(host) {
   async function picture_file(entry) {
     const stem = entry.stem;
     const file = kept.get(entry.id);
-    const bytes = file ? new Uint8Array(await file.arrayBuffer()) : builtin_asset(engine, entry.asset);
+    const bytes = file ? new Uint8Array(await file.arrayBuffer()) : engine_asset(engine, entry.asset);
     if (png_signature.every((b, i) => bytes[i] === b))
       return { name: `${stem}.png`, bytes };
     const png = await png_from_bmp(bytes);
@@ -330,15 +330,8 @@ async function page_files(checks) {
     const bytes = await own_file(name);
     files.push({ name, bytes: name === 'index.html' ? own_index(checks, bytes) : bytes });
   }
-  files.push({ name: page_archive_name(checks), bytes: page_archive(checks, (name) => good_asset(checks.engine, name)) });
+  files.push({ name: page_archive_name(checks), bytes: page_archive(checks, (name) => engine_asset(checks.engine, name, true)) });
   return files.map((f) => ({ ...f, name: `${page_folder}/${f.name}` }));
-}
-
-// The asset the last good show started with, as a copy.
-function good_asset(engine, name) {
-  const size = engine.ccall('web_good_asset_size', 'number', ['string'], [name]);
-  const at = engine.ccall('web_good_asset', 'number', ['string'], [name]);
-  return engine.HEAPU8.slice(at, at + size);
 }
 
 // One of the page's files as its host serves it; an Error naming it and the fix when it cannot.

@@ -3,7 +3,7 @@
 // asset it becomes handed to the engine for the next show; the README new writes; the static
 // page's file names and its index.html naming the archive.
 import create_kit from './kit.js';
-import { with_bytes, set_asset, builtin_asset } from './texts.js';
+import { with_bytes, set_asset, engine_asset } from './texts.js';
 
 // A file's problems, as the lines by its field: the file, what is wrong, the fix.
 export class Refusal extends Error {}
@@ -15,7 +15,7 @@ const font_assets = { 'big-font': 'fontti_perus.bmp', 'mini-font': 'minifontti.b
 export async function load_kit(engine) {
   const kit = await create_kit();
   for (const [stem, asset] of Object.entries(font_assets))
-    with_bytes(kit, builtin_asset(engine, asset), (at, size) => call(kit, 'web_kit_use_font', stem, at, size));
+    with_bytes(kit, engine_asset(engine, asset), (at, size) => call(kit, 'web_kit_use_font', stem, at, size));
   return { kit, engine };
 }
 

@@ -39,14 +39,15 @@ export function set_asset(engine, name, bytes) {
     ['string', 'number', 'number'], [name, at, size]));
 }
 
-// The base archive's asset as a copy: the engine's memory may move when it grows.
-export function builtin_asset(engine, name) {
-  const size = engine.ccall('web_builtin_asset_size', 'number', ['string'], [name]);
-  const at = engine.ccall('web_builtin_asset', 'number', ['string'], [name]);
+// An asset as a copy (the engine's memory may move when it grows): the base archive's, or with good
+// the one the last good show started with.
+export function engine_asset(engine, name, good = false) {
+  const size = engine.ccall('web_asset_size', 'number', ['string', 'number'], [name, good ? 1 : 0]);
+  const at = engine.ccall('web_asset', 'number', ['string', 'number'], [name, good ? 1 : 0]);
   return engine.HEAPU8.slice(at, at + size);
 }
 
-export const builtin_text = (engine, id) => text_from_bytes(builtin_asset(engine, text_fields[id].asset));
+export const builtin_text = (engine, id) => text_from_bytes(engine_asset(engine, text_fields[id].asset));
 
 function base64url(bytes) {
   let binary = '';
