@@ -1,10 +1,13 @@
 // fuzz_kit_readers.cpp -- the kit's readers of files someone else made: pictures (PNG and BMP), UTF-8
-// texts, and the attached archive's payload that the intro reads from its own file.
+// texts, the attached archive's payload that the intro reads from its own file, and one file's
+// checks as copperline-kit check and the page's editor run them.
 //
-// Input: one byte choosing the reader, then the file's bytes. The seeds are ordinary files of each kind.
+// Input: one byte choosing the reader (and for the checks one byte choosing the kit file), then the
+// file's bytes. The seeds are ordinary files of each kind.
 #include "assets/attached.h"
 #include "effects/glyph_map.h"
 #include "fuzz/fuzz_input.h"
+#include "kit/file_checks.h"
 #include "kit/png_file.h"
 #include "kit/text.h"
 #include <cstring>
@@ -73,10 +76,37 @@ static void fuzz_payload(const std::vector<unsigned char>& file)
         fuzz_fail("a parsed payload is not what the writer writes for its entries");
 }
 
+// One kit file's checks: a picture's header and bounds, then (decoded when small enough) its
+// pixels; a text against the fonts. What passes with no error is one asset in the loader's form.
+static void fuzz_file_checks(const KitFile& f, const std::vector<unsigned char>& file)
+{
+    KitCheck c;
+    if (f.kind == KitKind::text) {
+        check_text(c, f, f.stem, file);
+    } else {
+        int width = 0, height = 0;
+        if (!check_picture_header(c, f, f.stem, file, width, height))
+            return;
+        Picture p;
+        if ((long long)width * height > most_fuzzed_pixels || !decode_picture(file, p).empty())
+            return;
+        check_picture_pixels(c, f, f.stem, p);
+        Picture back;
+        if (c.report.errors == 0 && (c.report.assets.size() != 1 ||
+                                     !decode_picture(c.report.assets[0].bytes, back).empty() || back.width != width))
+            fuzz_fail("a picture that passed its checks is not one loader BMP of its size");
+    }
+    if (c.report.errors == 0 && (c.report.assets.size() != 1 || c.report.assets[0].name != f.archive_name))
+        fuzz_fail("a file that passed its checks did not make its one asset");
+    if (c.report.errors != 0 && !c.report.assets.empty() && f.kind == KitKind::text)
+        fuzz_fail("a refused text made an asset");
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
     FuzzInput in = fuzz_input(bytes, size);
-    const int reader = take_range(in, 0, 2);
+    const int reader = take_range(in, 0, 3);
+    const KitFile& checked = kit_files[reader == 3 ? take_range(in, 0, kit_file_count - 1) : 0];
     const std::uint8_t* rest;
     const std::size_t count = take_bytes(in, bytes_left(in), &rest);
     const std::vector<unsigned char> file(rest, rest + count);
@@ -84,7 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         fuzz_picture(file);
     else if (reader == 1)
         fuzz_text(file);
-    else
+    else if (reader == 2)
         fuzz_payload(file);
+    else if (checked.kind != KitKind::music)   // the module's check is libopenmpt's
+        fuzz_file_checks(checked, file);
     return 0;
 }
