@@ -291,6 +291,9 @@ export function open_editor(host) {
         say('big-text', `this link's texts cannot be used: ${error.message}`);
       }
     }
+  }).catch((error) => {
+    // The kit's module did not come: nothing can be checked, so nothing can be edited.
+    section.append(element('p', { class: 'problem', role: 'alert' }, `the editor cannot start (${error.message}): reload the page`));
   });
 
   return {

@@ -398,3 +398,22 @@ test('keyboard and phone: the editor opens from the keyboard, every control has 
   await page.screenshot({ path: path.join(output, 'editor-phone.png'), fullPage: true });
   await page.close();
 });
+
+test('a page whose host does not give the kit\'s module says so in the editor and leaves its fields shut', async () => {
+  const folder = path.join(output, 'without-kit');
+  fs.cpSync(web_build, folder, { recursive: true });
+  fs.rmSync(path.join(folder, 'kit.wasm'));
+  const host = await serve({ '/': folder });
+  const page = await browser.newPage();
+  try {
+    await page.goto(`${host.url}/index.html`);
+    await page.waitForFunction(() => window.copperline.state === 'cover');
+    await page.click('#edit');
+    await page.waitForSelector('#editor [role="alert"]', { timeout: 10000 });
+    assert.match(await page.$eval('#editor [role="alert"]', (p) => p.textContent), /^the editor cannot start \(.+\): reload the page$/);
+    assert.equal(await page.$eval('#big-text', (t) => t.disabled), true);
+  } finally {
+    await page.close();
+    await host.close();
+  }
+});
