@@ -151,7 +151,7 @@ export function open_editor(host) {
   player.onError((error) => {
     if (!music.waiting || error.type !== 'ptr')
       return;
-    say(music_field.id, `${music.waiting.name}: the player cannot read it as a module; choose an XM, MOD, S3M, IT or MPTM file. The show keeps the last music.`);
+    say(music_field.id, `${music.waiting.name} is not a module libopenmpt plays (the player could not load it); save it from your tracker as XM, MOD, S3M or IT. The show keeps the last music.`);
     music.waiting = null;
     if (music.good)
       set_asset(engine, music_field.asset, music.good.bytes);

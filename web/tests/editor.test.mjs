@@ -332,8 +332,9 @@ test('music: a file the player cannot read is refused by its field and the last 
   fs.writeFileSync(noise, Buffer.alloc(4096, 0xff));
   const before_upload = await shows(page);
   await (await page.$('#music')).uploadFile(noise);
-  await page.waitForFunction(() => /cannot read it as a module/.test(document.getElementById('music-problem').textContent), { timeout: 3000 });
-  assert.match(await page.$eval('#music-problem', (p) => p.textContent), /^noise\.xm: .*XM, MOD, S3M, IT or MPTM/);
+  await page.waitForFunction(() => / is not a module libopenmpt plays/.test(document.getElementById('music-problem').textContent), { timeout: 3000 });
+  assert.equal(await page.$eval('#music-problem', (p) => p.textContent), 'noise.xm is not a module libopenmpt plays ' +
+    '(the player could not load it); save it from your tracker as XM, MOD, S3M or IT. The show keeps the last music.');
   await page.waitForFunction((s) => window.copperline.shows >= s + 2, { timeout: 2000 }, before_upload);
   await audible(page, 3000);
 
