@@ -107,6 +107,7 @@ export function open_editor(host) {
   // A chosen or dropped file for an asset field, checked and set for the next start; nothing is set
   // when it is refused.
   async function take_file(entry, file) {
+    await ready;   // a file dropped while the page still loads waits for the kit's module
     try {
       if (entry === music_field) {
         music.waiting = { name: file.name, bytes: await check_music(checks, file) };
