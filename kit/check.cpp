@@ -4,7 +4,6 @@
 #include "kit/music_check.h"
 #include "kit/png_file.h"
 #include "kit/safe_files.h"
-#include <algorithm>
 
 namespace {
 
@@ -95,7 +94,6 @@ KitReport check_kit_folder(const std::string& folder)
     KitReport& report = c.check.report;
     if (report.errors)
         report.assets.clear();
-    std::sort(report.assets.begin(), report.assets.end(),
-              [](const AttachedAsset& a, const AttachedAsset& b) { return a.name < b.name; });
+    sort_by_name(report.assets);
     return report;
 }

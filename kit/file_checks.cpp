@@ -88,33 +88,6 @@ void picture_warnings(KitCheck& c, const KitFile& f, const std::string& name, co
                            " in its first column; the bar is opaque, they show as magenta");
 }
 
-}   // namespace
-
-bool check_picture_header(KitCheck& c, const KitFile& f, const std::string& name,
-                          const std::vector<unsigned char>& file, int& w, int& h)
-{
-    const std::string fault = picture_size(file, w, h);
-    if (!fault.empty()) {
-        kit_error(c, name + " " + fault);
-        return false;
-    }
-    const int before = c.report.errors;
-    check_size(c, f, name, w, h);
-    return c.report.errors == before && w >= f.limits.min_width && h >= f.limits.min_height;
-}
-
-void check_picture_pixels(KitCheck& c, const KitFile& f, const std::string& name, const Picture& picture)
-{
-    picture_warnings(c, f, name, picture);
-    if (std::string(f.stem) == "big-font")
-        c.big_cells = picture.width / big_cell_width;
-    if (std::string(f.stem) == "mini-font")
-        c.mini_cells = picture.width / mini_cell_width;
-    c.report.assets.push_back({f.archive_name, loader_bmp(picture)});
-}
-
-namespace {
-
 constexpr std::size_t most_gap_lines = 10;   // a whole text in a foreign script would say it once a line
 
 void gap_warnings(KitCheck& c, const std::string& name, const std::string& font, const std::vector<Gap>& gaps)
@@ -142,6 +115,29 @@ void gap_warnings(KitCheck& c, const std::string& name, const std::string& font,
 
 }   // namespace
 
+bool check_picture_header(KitCheck& c, const KitFile& f, const std::string& name,
+                          const std::vector<unsigned char>& file, int& w, int& h)
+{
+    const std::string fault = picture_size(file, w, h);
+    if (!fault.empty()) {
+        kit_error(c, name + " " + fault);
+        return false;
+    }
+    const int before = c.report.errors;
+    check_size(c, f, name, w, h);
+    return c.report.errors == before && w >= f.limits.min_width && h >= f.limits.min_height;
+}
+
+void check_picture_pixels(KitCheck& c, const KitFile& f, const std::string& name, const Picture& picture)
+{
+    picture_warnings(c, f, name, picture);
+    if (std::string(f.stem) == "big-font")
+        c.big_cells = picture.width / big_cell_width;
+    if (std::string(f.stem) == "mini-font")
+        c.mini_cells = picture.width / mini_cell_width;
+    c.report.assets.push_back({f.archive_name, loader_bmp(picture)});
+}
+
 void check_text(KitCheck& c, const KitFile& f, const std::string& name, const std::vector<unsigned char>& file)
 {
     const bool big = std::string(f.stem) == "big-text";
@@ -151,4 +147,10 @@ void check_text(KitCheck& c, const KitFile& f, const std::string& name, const st
         return kit_error(c, name + " " + fault);
     gap_warnings(c, name, big ? "big-font" : "mini-font", text.gaps);
     c.report.assets.push_back({f.archive_name, text.bytes});
+}
+
+void sort_by_name(std::vector<AttachedAsset>& assets)
+{
+    std::sort(assets.begin(), assets.end(),
+              [](const AttachedAsset& a, const AttachedAsset& b) { return a.name < b.name; });
 }

@@ -40,3 +40,6 @@ void check_picture_pixels(KitCheck& c, const KitFile& f, const std::string& name
 
 // A UTF-8 text: the glyph map's bytes as its asset, a warning for each line with gaps.
 void check_text(KitCheck& c, const KitFile& f, const std::string& name, const std::vector<unsigned char>& file);
+
+// The assets in the order the kit's archive holds them: by name.
+void sort_by_name(std::vector<AttachedAsset>& assets);

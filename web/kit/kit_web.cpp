@@ -6,7 +6,6 @@
 #include "kit/file_checks.h"
 #include "kit/page_files.h"
 #include <emscripten.h>
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -183,12 +182,11 @@ EMSCRIPTEN_KEEPALIVE void web_page_archive_add(const char* name, const unsigned 
     archive_assets.push_back({name, std::vector<unsigned char>(bytes, bytes + (size > 0 ? size : 0))});
 }
 
-// The archive of the assets added so far, sorted by name as copperline-kit check gives them, the
-// bytes copperline-kit build --web writes beside its page; its size, the bytes at web_page_archive_at.
+// The archive of the assets added so far, in the kit's order, the bytes copperline-kit build --web
+// writes beside its page; its size, the bytes at web_page_archive_at.
 EMSCRIPTEN_KEEPALIVE int web_page_archive()
 {
-    std::sort(archive_assets.begin(), archive_assets.end(),
-              [](const AttachedAsset& a, const AttachedAsset& b) { return a.name < b.name; });
+    sort_by_name(archive_assets);
     archive = attached_archive_bytes(archive_assets);
     archive_assets.clear();
     return int(archive.size());

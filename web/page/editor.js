@@ -33,15 +33,13 @@ function element(tag, attributes = {}, ...children) {
 
 // A module: its size here, whether it plays when the player has tried it. Returns its bytes, set
 // for the next show.
-function check_music(checks, file) {
+async function check_music(checks, file) {
   check_size(checks, 'music', file.name, file.size);
   if (file.size === 0)
     throw new Refusal(`${file.name} is not a module libopenmpt plays (it is empty); save it from your tracker as XM, MOD, S3M or IT`);
-  return file.arrayBuffer().then((buffer) => {
-    const bytes = new Uint8Array(buffer);
-    set_asset(checks.engine, music_field.asset, bytes);
-    return bytes;
-  });
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  set_asset(checks.engine, music_field.asset, bytes);
+  return bytes;
 }
 
 // One field: its label, its control, the line for its problems, and drag and drop onto it.

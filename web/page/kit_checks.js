@@ -3,7 +3,7 @@
 // asset it becomes handed to the engine for the next show; the README new writes; the static
 // page's file names and its index.html naming the archive.
 import create_kit from './kit.js';
-import { with_bytes, set_asset, engine_asset } from './texts.js';
+import { text_fields, with_bytes, set_asset, engine_asset } from './texts.js';
 
 // A file's problems, as the lines by its field: the file, what is wrong, the fix.
 export class Refusal extends Error {}
@@ -20,10 +20,10 @@ export async function load_kit(engine) {
 }
 
 const call = (module, name, ...args) => module.ccall(name, 'number', args.map((a) => typeof a), args);
-const text_at = (module, at) => new TextDecoder().decode(module.HEAPU8.subarray(at, module.HEAPU8.indexOf(0, at)));
+const c_string = (module, at) => module.HEAPU8.slice(at, module.HEAPU8.indexOf(0, at));   // a copy, UTF-8
 
 // The kit's lines for its last check: errors, then warnings starting "warning: ".
-const kit_lines = ({ kit }) => text_at(kit, kit._web_kit_problems()).trimEnd();
+const kit_lines = ({ kit }) => new TextDecoder().decode(c_string(kit, kit._web_kit_problems())).trimEnd();
 
 // The asset the last check passed, into the engine for the next show.
 function hand_over({ kit, engine }) {
@@ -66,13 +66,13 @@ function canvas_pixels(bitmap, width, height) {
   return context.getImageData(0, 0, width, height).data;
 }
 
-// A PNG's straight RGBA pixels and size, decoded by the browser.
-async function decode_png(file) {
+// A PNG's straight RGBA pixels and size, decoded by the browser from the bytes the kit's code read.
+async function decode_png(bytes, name) {
   let bitmap;
   try {
-    bitmap = await createImageBitmap(file, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    bitmap = await createImageBitmap(new Blob([bytes]), { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
   } catch {
-    throw new Refusal(`${file.name} is a damaged PNG (the browser cannot decode it); save it again`);
+    throw new Refusal(`${name} is a damaged PNG (the browser cannot decode it); save it again`);
   }
   try {
     const { width, height } = bitmap;
@@ -91,7 +91,7 @@ export async function check_picture(checks, stem, file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   let passed = with_bytes(kit, bytes, (at, size) => call(kit, 'web_kit_check_picture', stem, file.name, at, size));
   if (passed === 2) {
-    const png = await decode_png(file);
+    const png = await decode_png(bytes, file.name);
     passed = with_bytes(kit, png.rgba, (at) => call(kit, 'web_kit_check_pixels', stem, file.name, at, png.width, png.height));
   }
   if (passed !== 1)
@@ -120,7 +120,7 @@ export function check_text(checks, id, text) {
 // texts: { 'big-text': string, 'bar-text': string }, either left out for the built-in one. Throws
 // with the kit's lines when one is refused.
 export function set_texts(checks, texts) {
-  for (const id of ['big-text', 'bar-text'])
+  for (const id of Object.keys(text_fields))
     if (typeof texts[id] === 'string') {
       const { set, lines } = check_text(checks, id, texts[id]);
       if (!set)
@@ -128,7 +128,7 @@ export function set_texts(checks, texts) {
     }
 }
 
-export const kit_readme = ({ kit }) => new TextEncoder().encode(text_at(kit, kit._web_kit_readme()));
+export const kit_readme = ({ kit }) => c_string(kit, kit._web_kit_readme());
 
 // The static page's files as copperline-kit build --web writes them, without the archive.
 export function page_file_names({ kit }) {
