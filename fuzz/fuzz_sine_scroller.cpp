@@ -5,11 +5,11 @@
 // run), pixel offset, text position, frames, a flag for an absent text; the rest is the text.
 // Only scroll_speed keeps to its 0..fastest_scroll: the scroller relies on it being below a cell's width.
 #include "assets/scene.h"
+#include "base/controls.h"
+#include "base/display.h"
 #include "effects/glyph_map.h"
 #include "effects/sine_scroller.h"
 #include "fuzz/fuzz_input.h"
-#include "shell/controls.h"
-#include "shell/display.h"
 #include "tests/support/pixels.h"
 
 constexpr int glyph_width = big_cell_width;

@@ -1,5 +1,5 @@
 // The display's pixel format: composition, the precomputed pixels, and which modes are opened.
-#include "shell/display.h"
+#include "base/display.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // Frames driven headless: the event phase, the quit rules and the layers reaching the screen.
 #include "assets/scene.h"
+#include "base/controls.h"
+#include "base/display.h"
 #include "effects/bar_scroller.h"
 #include "effects/sine_scroller.h"
 #include "effects/starfield.h"
-#include "shell/controls.h"
-#include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
 #include "tests/support/pixels.h"

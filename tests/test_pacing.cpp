@@ -1,5 +1,5 @@
 // Frame pacing against a fake clock: never faster than frames_per_second, no burst after a stall.
-#include "shell/pacing.h"
+#include "base/pacing.h"
 #include <gtest/gtest.h>
 #include <vector>
 

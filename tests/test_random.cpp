@@ -1,5 +1,5 @@
 // The one random source.
-#include "shell/random.h"
+#include "base/random.h"
 #include <gtest/gtest.h>
 
 TEST(Random, FirstValuesFromTheStartingState)

@@ -3,8 +3,8 @@
 // pointed at an empty directory; the real-asset cases use the built-in archive.
 #include "assets/archive.h"
 #include "assets/scene.h"
+#include "base/display.h"
 #include "effects/glyph_map.h"
-#include "shell/display.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>

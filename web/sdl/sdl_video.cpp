@@ -1,5 +1,5 @@
 // sdl_video.cpp -- surfaces in memory, SDL 1.2's same-format blits and fills, and the flip to the canvas.
-#include "shell/blit_clip.h"
+#include "base/blit_clip.h"
 #include "web/sdl/SDL.h"
 #include "web/sdl/sdl_web.h"
 #include <cstdarg>

@@ -1,5 +1,5 @@
 // controls.cpp -- the viewer's keys and mouse acting on Controls.
-#include "shell/controls.h"
+#include "base/controls.h"
 
 Controls controls;
 
