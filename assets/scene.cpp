@@ -2,8 +2,8 @@
 #include "assets/scene.h"
 #include "assets/archive.h"
 #include "assets/bitmap.h"
+#include "assets/font_cells.h"
 #include "base/display.h"
-#include "effects/glyph_map.h"
 #include <cstdlib>
 
 Scene scene = {};

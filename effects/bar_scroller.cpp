@@ -1,5 +1,6 @@
 // bar_scroller.cpp -- the bar's two strips, each frame copied into one another bar_shift pixels to the left.
 #include "effects/bar_scroller.h"
+#include "assets/font_cells.h"
 #include "assets/scene.h"
 #include "base/display.h"
 #include "base/surface_copy.h"

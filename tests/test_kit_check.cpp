@@ -1,7 +1,7 @@
 // test_kit_check.cpp -- every rule of copperline-kit check with its message, on the default folder
 // with one thing broken; the readers' conversions (BMP variants, PNG alpha, UTF-8); the hostile
 // folders (sizes refused before reading, links out of the folder); and nothing built on failure.
-#include "effects/glyph_map.h"
+#include "assets/font_cells.h"
 #include "kit/check.h"
 #include "kit/png_file.h"
 #include "kit/text.h"
