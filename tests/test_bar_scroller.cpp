@@ -1,4 +1,5 @@
-// The bar scroller: glyphs entering every cell width (10 pixels), the text's line ends, the one-frame lag.
+// test_bar_scroller.cpp -- the bar scroller: glyphs entering every cell width (10 pixels), the
+// text's line ends, the one-frame lag.
 #include "assets/font_cells.h"
 #include "assets/scene.h"
 #include "base/display.h"

@@ -1,4 +1,4 @@
-// The viewer's keys and mouse acting on Controls.
+// test_controls.cpp -- the viewer's keys and mouse acting on Controls.
 #include "base/controls.h"
 #include "tests/support/viewer_events.h"
 #include <gtest/gtest.h>

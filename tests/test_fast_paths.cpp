@@ -1,6 +1,6 @@
-// The copies that stand in for SDL's blits and fills, each against SDL's own call at 15, 16 and 32
-// bits, and whole frames of run_frame against run_frame with fast_copies off (SDL_FillRect and
-// SDL_UpperBlit in their place), byte for byte.
+// test_fast_paths.cpp -- the copies that stand in for SDL's blits and fills, each against SDL's own
+// call at 15, 16 and 32 bits, and whole frames of run_frame against run_frame with fast_copies off
+// (SDL_FillRect and SDL_UpperBlit in their place), byte for byte.
 #include "assets/font_cells.h"
 #include "assets/scene.h"
 #include "base/controls.h"

@@ -1,4 +1,5 @@
-// Frames driven headless: the event phase, the quit rules and the layers reaching the screen.
+// test_frame_loop.cpp -- frames driven headless: the event phase, the quit rules and the layers
+// reaching the screen.
 #include "assets/scene.h"
 #include "base/controls.h"
 #include "base/display.h"

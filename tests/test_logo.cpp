@@ -1,4 +1,4 @@
-// The bouncing logo: its flight, the landing and relaunch, and where it is drawn.
+// test_logo.cpp -- the bouncing logo: its flight, the landing and relaunch, and where it is drawn.
 #include "assets/scene.h"
 #include "base/display.h"
 #include "base/random.h"

@@ -1,4 +1,5 @@
-// Frame pacing against a fake clock: never faster than frames_per_second, no burst after a stall.
+// test_pacing.cpp -- frame pacing against a fake clock: never faster than frames_per_second, no
+// burst after a stall.
 #include "base/pacing.h"
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,4 +1,4 @@
-// The one random source.
+// test_random.cpp -- the one random source.
 #include "base/random.h"
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-// The copper sine scroller: the wave's rows, the cells and their text, the copper bands, the counters.
+// test_sine_scroller.cpp -- the copper sine scroller: the wave's rows, the cells and their text,
+// the copper bands, the counters.
 #include "assets/font_cells.h"
 #include "assets/scene.h"
 #include "base/controls.h"

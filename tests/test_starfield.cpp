@@ -1,4 +1,5 @@
-// The starfield: seeding, projection, respawn and advance, shading, the trail's erase, bounds.
+// test_starfield.cpp -- the starfield: seeding, projection, respawn and advance, shading, the
+// trail's erase, bounds.
 #include "assets/scene.h"
 #include "base/controls.h"
 #include "base/display.h"
