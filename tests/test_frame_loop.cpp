@@ -47,8 +47,9 @@ TEST_P(FrameLoop, EscapeAmidOtherEventsFinishesTheFrame)
     push_key(SDLK_DOWN);
     push_type(SDL_QUIT);
     EXPECT_TRUE(run_frame());
-    EXPECT_EQ(controls.scroll_speed, 4);
-    EXPECT_EQ(controls.wave_amplitude, 115.0);
+    const Controls start;   // every key of the frame counts, the ones after Escape too
+    EXPECT_EQ(controls.scroll_speed, start.scroll_speed + 2 * scroll_step);
+    EXPECT_EQ(controls.wave_amplitude, start.wave_amplitude + wave_step);
     SDL_Event left;
     EXPECT_EQ(SDL_PollEvent(&left), 0) << "the queue is emptied in the quitting frame";
     // The frame was drawn: the bar covers the screen's rows from bar_screen_y down.
@@ -73,7 +74,7 @@ TEST_P(FrameLoop, StopRequestEndsAfterTheFrame)
     request_stop();
     push_key(SDLK_LEFT);
     EXPECT_TRUE(run_frame());
-    EXPECT_EQ(controls.scroll_speed, 3);
+    EXPECT_EQ(controls.scroll_speed, Controls().scroll_speed + scroll_step);
 }
 
 TEST_P(FrameLoop, StarLayerIsTheBackground)
