@@ -1,12 +1,14 @@
 // archive.h -- the scrambled asset archive built into the executable, with a fall-back to disk.
-// Only archive_fetch_from descrambles entries and sets their plain flag.
+// Only archive_fetch_from descrambles entries, and it sets an entry's plain flag when it does; who
+// makes a directory sets the flag at the start (false over scrambled bytes, true over plain ones).
 #pragma once
 #include <cstdint>
 
 struct ArchiveEntry {
     std::int32_t size;   // bytes in archive_data
     const char* name;    // file name; null ends the directory
-    bool plain;          // already descrambled in this run; the packer emits false
+    bool plain;          // the bytes are descrambled: the packer and the attached archive's reader
+                         // start at false, the web page's archives of plain bytes at true
 };
 
 // Generated at build time from assets/data/ by tools/pack_archive. The data is writable because
@@ -27,8 +29,11 @@ unsigned char* archive_fetch(const char* name, std::int32_t* out_size);
 unsigned char* archive_fetch_from(ArchiveEntry* directory, unsigned char* data, const char* name,
                                   std::int32_t* out_size);
 
-// Tests only: makes archive_fetch walk another directory and data area from now on (a directory of
-// just the terminator sends every name to disk). The built-in archive is used until this is called.
+// Makes archive_fetch walk another directory and data area from now on (a directory of just the
+// terminator sends every name to disk). The built-in archive is used until this is called. Only
+// what chooses the intro's assets calls it, before a start_intro: use_attached_archive (an archive
+// attached to the program, or the capture's --assets), the web page's archives (web/page_assets.cpp)
+// and the tests. A show's texts point into the data, so it must outlive the show.
 void use_archive(ArchiveEntry* directory, unsigned char* data);
 
 // True when archive_fetch gives this name from the archive rather than from disk.

@@ -211,6 +211,11 @@ const char* engine_length(const char* path, std::uint64_t& length)
     return fault;
 }
 
+void use_attached_archive(AttachedArchive& archive)
+{
+    use_archive(archive.directory.data(), archive.data.data() + archive.data_offset);
+}
+
 int attach_archive_from_file(const char* path, std::string& reason)
 {
     static AttachedArchive attached;   // the intro's assets for the rest of the run
@@ -224,6 +229,6 @@ int attach_archive_from_file(const char* path, std::string& reason)
         reason = std::string("the archive attached to the program is damaged: ") + fault;
         return 0;
     }
-    use_archive(attached.directory.data(), attached.data.data() + attached.data_offset);
+    use_attached_archive(attached);
     return 1;
 }

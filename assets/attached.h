@@ -1,6 +1,7 @@
 // attached.h -- an archive attached after the end of an executable file: its byte layout, the
-// writer the kit uses and the reader the intro uses at start-up. Only attach_archive_from_file
-// points archive_fetch at an attached archive.
+// writer the kit uses and the reader the intro uses at start-up. Only use_attached_archive points
+// archive_fetch at an attached archive (the intro's own at its start, the capture's --assets); a
+// kit's web page gives its archive to web/page_assets.cpp as the base the page's archives build on.
 #pragma once
 #include "assets/archive.h"
 #include <cstddef>
@@ -57,6 +58,9 @@ const char* parse_attached_file(std::vector<unsigned char> file, AttachedArchive
 // Where the engine's own bytes end: the file's size less any attached archive (a kit writes a new
 // archive onto a copy of an engine that may carry one already). Null on success, else the fault.
 const char* engine_length(const char* path, std::uint64_t& length);
+
+// Makes archive_fetch walk a parsed archive from now on; it must live and stay in place while used.
+void use_attached_archive(AttachedArchive& archive);
 
 // The intro's start: when the executable at path carries an archive, archive_fetch uses it from now
 // on (names it does not hold still fall back to disk). 0 with a one-line reason written to reason

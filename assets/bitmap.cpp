@@ -1,8 +1,8 @@
 // bitmap.cpp -- reads the uncompressed 24-bit BMP subset and converts every pixel to the display format.
 #include "assets/bitmap.h"
 #include "assets/archive.h"
-#include "shell/display.h"
-#include "shell/pixels.h"
+#include "base/display.h"
+#include "base/pixels.h"
 #include <cstdlib>
 #include <string>
 

@@ -2,8 +2,8 @@
 #include "assets/scene.h"
 #include "assets/archive.h"
 #include "assets/bitmap.h"
-#include "effects/glyph_map.h"
-#include "shell/display.h"
+#include "assets/font_cells.h"
+#include "base/display.h"
 #include <cstdlib>
 
 Scene scene = {};

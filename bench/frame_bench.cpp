@@ -4,11 +4,11 @@
 // The console table is always printed, with a summary after it; --benchmark_out=FILE
 // --benchmark_out_format=json writes the figures for other tools.
 #include "assets/scene.h"
+#include "base/display.h"
 #include "effects/bar_scroller.h"
 #include "effects/logo.h"
 #include "effects/sine_scroller.h"
 #include "effects/starfield.h"
-#include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
 #include <SDL.h>

@@ -1,12 +1,12 @@
 // capture.cpp -- the capture as one straight sequence, like the intro's own start-up: choose the
 // output, start the engine, draw the frames ahead of the writers, finish or give up.
 #include "capture/capture.h"
+#include "base/pacing.h"
 #include "capture/frames.h"
 #include "capture/messages.h"
 #include "capture/output.h"
 #include "capture/progress.h"
 #include "capture/soundtrack.h"
-#include "shell/pacing.h"
 #include "shell/scripted_input.h"
 #include <SDL.h>
 #include <atomic>

@@ -2,7 +2,7 @@
 // reads as pipe:N. No shell is involved; the output path is one whole argument, behind "file:" so
 // that ffmpeg never reads it as an option, a URL or a pipe.
 #include "capture/encoder.h"
-#include "shell/pacing.h"
+#include "base/pacing.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

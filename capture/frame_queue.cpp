@@ -11,60 +11,43 @@ void open_queue(FrameQueue& q, int count, std::size_t raw_bytes, std::size_t sam
     }
 }
 
-QueuedFrame* take_free(FrameQueue& q)
+static std::deque<QueuedFrame*>& frames_of(FrameQueue& q, FrameList list)
 {
+    return list == FrameList::free ? q.free : q.ready;
+}
+
+QueuedFrame* take_frame(FrameQueue& q, FrameList list)
+{
+    std::deque<QueuedFrame*>& frames = frames_of(q, list);
+    // Only the ready list ends with the queue: the main thread takes no free buffer after closing.
+    const bool ends_on_close = list == FrameList::ready;
     std::unique_lock<std::mutex> hold(q.lock);
-    q.changed.wait(hold, [&] { return q.aborted || !q.free.empty(); });
-    if (q.aborted)
+    q.changed.wait(hold, [&] { return q.aborted || (ends_on_close && q.closed) || !frames.empty(); });
+    if (q.aborted || frames.empty())
         return nullptr;
-    QueuedFrame* f = q.free.front();
-    q.free.pop_front();
+    QueuedFrame* f = frames.front();
+    frames.pop_front();
     return f;
 }
 
-void put_ready(FrameQueue& q, QueuedFrame* f)
+void put_frame(FrameQueue& q, FrameList list, QueuedFrame* f)
 {
     {
         std::lock_guard<std::mutex> hold(q.lock);
-        q.ready.push_back(f);
+        frames_of(q, list).push_back(f);
     }
     q.changed.notify_all();
 }
 
-QueuedFrame* take_ready(FrameQueue& q)
-{
-    std::unique_lock<std::mutex> hold(q.lock);
-    q.changed.wait(hold, [&] { return q.aborted || q.closed || !q.ready.empty(); });
-    if (q.aborted || q.ready.empty())
-        return nullptr;
-    QueuedFrame* f = q.ready.front();
-    q.ready.pop_front();
-    return f;
-}
-
-void give_back(FrameQueue& q, QueuedFrame* f)
+static void raise_flag(FrameQueue& q, bool FrameQueue::*flag)
 {
     {
         std::lock_guard<std::mutex> hold(q.lock);
-        q.free.push_back(f);
+        q.*flag = true;
     }
     q.changed.notify_all();
 }
 
-void close_queue(FrameQueue& q)
-{
-    {
-        std::lock_guard<std::mutex> hold(q.lock);
-        q.closed = true;
-    }
-    q.changed.notify_all();
-}
+void close_queue(FrameQueue& q) { raise_flag(q, &FrameQueue::closed); }
 
-void abort_queue(FrameQueue& q)
-{
-    {
-        std::lock_guard<std::mutex> hold(q.lock);
-        q.aborted = true;
-    }
-    q.changed.notify_all();
-}
+void abort_queue(FrameQueue& q) { raise_flag(q, &FrameQueue::aborted); }

@@ -1,6 +1,6 @@
 // frame_queue.h -- frames drawn ahead on the main thread and handed to the threads that write them:
 // a fixed set of buffers passed between a free list and a ready list. The main thread takes free
-// buffers and puts them ready; writer threads take ready ones and give them back.
+// buffers and puts them ready; writer threads take ready ones and put them back free.
 #pragma once
 #include <condition_variable>
 #include <cstddef>
@@ -15,6 +15,11 @@ struct QueuedFrame {
     std::vector<std::int16_t> samples;   // the frame's sound, interleaved stereo
 };
 
+enum class FrameList {
+    free,    // buffers to draw into
+    ready,   // drawn frames, oldest first, for the writers
+};
+
 struct FrameQueue {
     std::mutex lock;
     std::condition_variable changed;
@@ -26,13 +31,12 @@ struct FrameQueue {
 
 void open_queue(FrameQueue& queue, int count, std::size_t raw_bytes, std::size_t sample_count);
 
-// A buffer to draw into; null once the queue is aborted.
-QueuedFrame* take_free(FrameQueue& queue);
-void put_ready(FrameQueue& queue, QueuedFrame* frame);
+// The first frame on the list, waiting until there is one. Null once the queue is aborted, and
+// for the ready list also once it is closed and empty.
+QueuedFrame* take_frame(FrameQueue& queue, FrameList list);
 
-// The oldest ready frame; null when the queue is closed and empty, or aborted.
-QueuedFrame* take_ready(FrameQueue& queue);
-void give_back(FrameQueue& queue, QueuedFrame* frame);
+// Puts the frame at the end of the list and wakes the waiters.
+void put_frame(FrameQueue& queue, FrameList list, QueuedFrame* frame);
 
 void close_queue(FrameQueue& queue);   // the main thread has put its last frame
-void abort_queue(FrameQueue& queue);   // wakes every waiter; take_free and take_ready give null
+void abort_queue(FrameQueue& queue);   // wakes every waiter; take_frame gives null from now on

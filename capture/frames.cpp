@@ -1,6 +1,6 @@
 // frames.cpp -- the intro's start-up and frames without a window.
 #include "capture/frames.h"
-#include "shell/display.h"
+#include "base/display.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // frames.h -- the intro's frames, run off-screen: the same start-up and frames as the intro, and the
 // screen read back as RGB after each flip.
 #pragma once
-#include "shell/display.h"
+#include "base/display.h"
 #include <cstddef>
 #include <cstdint>
 

@@ -24,6 +24,6 @@ int use_kit_assets(const std::string& folder, bool quiet)
         std::fprintf(stderr, "copperline-capture: the archive of %s: %s\n", printable(folder).c_str(), fault);
         return 0;
     }
-    use_archive(archive.directory.data(), archive.data.data() + archive.data_offset);
+    use_attached_archive(archive);
     return 1;
 }

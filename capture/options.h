@@ -1,7 +1,7 @@
 // options.h -- the capture tool's command line and its scripted viewer inputs; only
 // parse_capture_options fills a CaptureOptions.
 #pragma once
-#include "shell/pacing.h"
+#include "base/pacing.h"
 #include "shell/scripted_input.h"
 #include <SDL.h>
 #include <cstdint>

@@ -72,9 +72,9 @@ static void video_writer(Output& o)
     std::vector<unsigned char> rgb(o.convert ? rgb_frame_bytes : 0), planes;
     std::vector<unsigned char> yuv(o.yuv ? yuv_frame_bytes(o.layout) : 0);
     const EncoderWatch watch{o.watch.stall_ns, o.watch.stop, stop_grace_ns};
-    while (QueuedFrame* f = take_ready(o.queue)) {
+    while (QueuedFrame* f = take_frame(o.queue, FrameList::ready)) {
         if (*o.watch.stop) {   // frames not yet handed over are dropped; the file ends before them
-            give_back(o.queue, f);
+            put_frame(o.queue, FrameList::free, f);
             break;
         }
         const unsigned char* data = f->raw.data();
@@ -89,7 +89,7 @@ static void video_writer(Output& o)
             bytes = yuv.size();
         }
         const FeedResult result = feed_encoder(o.encoder, data, bytes, f->samples.data(), f->samples.size(), watch);
-        give_back(o.queue, f);
+        put_frame(o.queue, FrameList::free, f);
         if (result != FeedResult::written) {
             fail_feed(o, result);
             return;
@@ -110,7 +110,7 @@ static void png_writer(Output& o)
     // machine an equal share for each of them would leave the drawing the slowest step.
     setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 5);
     std::vector<unsigned char> rgb(rgb_frame_bytes), scaled;
-    while (QueuedFrame* f = take_ready(o.queue)) {
+    while (QueuedFrame* f = take_frame(o.queue, FrameList::ready)) {
         raw_to_rgb24(f->raw.data(), rgb.data());
         const unsigned char* pixels = rgb.data();
         if (o.scale > 1) {
@@ -119,7 +119,7 @@ static void png_writer(Output& o)
         }
         const std::string name = frame_file_name(o.path, f->number);
         const bool saved = write_png(name.c_str(), pixels, screen_width * o.scale, screen_height * o.scale);
-        give_back(o.queue, f);
+        put_frame(o.queue, FrameList::free, f);
         if (!saved) {
             record_failure(o, why(name));
             return;
@@ -223,16 +223,16 @@ int open_output(Output& o, const CaptureOptions& options, const std::string& pat
     return o.kind == OutputKind::frames ? open_frames(o, error) : open_video(o, options, error);
 }
 
-QueuedFrame* next_frame_buffer(Output& o) { return take_free(o.queue); }
+QueuedFrame* next_frame_buffer(Output& o) { return take_frame(o.queue, FrameList::free); }
 
 int queue_frame(Output& o, QueuedFrame* f)
 {
     if (o.kind == OutputKind::frames && !append_wav(o.wav, f->samples.data(), f->samples.size())) {
         record_failure(o, why(wav_file_name(o.path)));
-        give_back(o.queue, f);
+        put_frame(o.queue, FrameList::free, f);
         return 0;
     }
-    put_ready(o.queue, f);
+    put_frame(o.queue, FrameList::ready, f);
     return 1;
 }
 

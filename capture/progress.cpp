@@ -1,6 +1,6 @@
 // progress.cpp -- the rate over the last two seconds of samples, and two ways of showing it.
 #include "capture/progress.h"
-#include "shell/pacing.h"
+#include "base/pacing.h"
 #include <cstdio>
 #include <unistd.h>
 

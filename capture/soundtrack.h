@@ -1,7 +1,7 @@
 // soundtrack.h -- the song rendered off-line in lock step with the video: 735 stereo sample frames of
 // 44,100 Hz per video frame, from the song's start. Only this module holds the loaded song.
 #pragma once
-#include "shell/pacing.h"
+#include "base/pacing.h"
 #include <cstdint>
 
 constexpr int soundtrack_rate = 44100;

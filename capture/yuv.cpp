@@ -2,8 +2,8 @@
 // block lies inside one screen pixel, so 4:2:0 keeps every pixel's own colour; an odd scale
 // averages the screen pixels a block straddles.
 #include "capture/yuv.h"
+#include "base/display.h"
 #include "capture/frames.h"
-#include "shell/display.h"
 #include <cstdint>
 #include <cstring>
 

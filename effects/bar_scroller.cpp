@@ -1,9 +1,10 @@
 // bar_scroller.cpp -- the bar's two strips, each frame copied into one another bar_shift pixels to the left.
 #include "effects/bar_scroller.h"
+#include "assets/font_cells.h"
 #include "assets/scene.h"
+#include "base/display.h"
+#include "base/surface_copy.h"
 #include "effects/glyph_map.h"
-#include "shell/display.h"
-#include "shell/surface_copy.h"
 
 constexpr int no_character = -1;
 

@@ -1,9 +1,9 @@
 // logo.cpp -- the logo thrown up again at every landing with a random speed.
 #include "effects/logo.h"
 #include "assets/scene.h"
-#include "shell/display.h"
-#include "shell/random.h"
-#include "shell/surface_copy.h"
+#include "base/display.h"
+#include "base/random.h"
+#include "base/surface_copy.h"
 #include <SDL.h>
 
 static LogoBounce bounce;

@@ -1,9 +1,9 @@
 // sine_canvas.cpp -- the painted columns that stand in for a fill and a keyed blit of the whole canvas.
 #include "effects/sine_canvas.h"
+#include "base/display.h"
+#include "base/pixels.h"
+#include "base/surface_copy.h"
 #include "effects/sine_wave.h"
-#include "shell/display.h"
-#include "shell/pixels.h"
-#include "shell/surface_copy.h"
 #include <algorithm>
 #include <cstring>
 

@@ -1,11 +1,11 @@
 // sine_scroller.cpp -- the big text column by column on a wave, painted with the copper bitmap's rows.
 #include "effects/sine_scroller.h"
 #include "assets/scene.h"
+#include "base/controls.h"
+#include "base/display.h"
+#include "base/pixels.h"
 #include "effects/glyph_map.h"
 #include "effects/sine_canvas.h"
-#include "shell/controls.h"
-#include "shell/display.h"
-#include "shell/pixels.h"
 #include <algorithm>
 #include <vector>
 

@@ -1,6 +1,6 @@
 // sine_wave.cpp -- the wave's rows, computed and kept by phase.
 #include "effects/sine_wave.h"
-#include "shell/controls.h"
+#include "base/controls.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>

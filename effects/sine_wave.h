@@ -1,8 +1,8 @@
 // sine_wave.h -- the big scroller's wave: the canvas row of each column's top by its phase, and the
 // rows kept from one frame to the next. Only sine_scroller.cpp keeps rows; anyone may ask wave_row.
 #pragma once
-#include "effects/glyph_map.h"
-#include "shell/display.h"
+#include "assets/font_cells.h"
+#include "base/display.h"
 #include <SDL.h>
 #include <cstdint>
 

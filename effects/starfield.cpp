@@ -1,11 +1,11 @@
 // starfield.cpp -- the stars flying at the viewer, each erasing its own point of star_trail_length frames before.
 #include "effects/starfield.h"
 #include "assets/scene.h"
-#include "shell/controls.h"
-#include "shell/display.h"
-#include "shell/pixels.h"
-#include "shell/random.h"
-#include "shell/surface_copy.h"
+#include "base/controls.h"
+#include "base/display.h"
+#include "base/pixels.h"
+#include "base/random.h"
+#include "base/surface_copy.h"
 #include <cstdint>
 #include <cstring>
 

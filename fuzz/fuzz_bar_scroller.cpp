@@ -2,11 +2,11 @@
 //
 // Input: depth, bar height, strip, pixel count, text position, frames, a flag for an absent text;
 // the rest is the text.
+#include "assets/font_cells.h"
 #include "assets/scene.h"
+#include "base/display.h"
 #include "effects/bar_scroller.h"
-#include "effects/glyph_map.h"
 #include "fuzz/fuzz_input.h"
-#include "shell/display.h"
 #include "tests/support/pixels.h"
 
 constexpr int strip_width = bar_strip_width;

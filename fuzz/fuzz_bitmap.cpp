@@ -1,8 +1,8 @@
 // fuzz_bitmap.cpp -- load_bitmap on arbitrary bytes, read from disk at 16 and at 32 bits.
 // The input is the whole file, so the seeds are ordinary BMP files.
 #include "assets/bitmap.h"
+#include "base/display.h"
 #include "fuzz/fuzz_input.h"
-#include "shell/display.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/pixels.h"
 #include <cstdio>

@@ -5,7 +5,7 @@
 // Input: one byte choosing the reader (and for the checks one byte choosing the kit file), then the
 // file's bytes. The seeds are ordinary files of each kind.
 #include "assets/attached.h"
-#include "effects/glyph_map.h"
+#include "assets/font_cells.h"
 #include "fuzz/fuzz_input.h"
 #include "kit/file_checks.h"
 #include "kit/png_file.h"

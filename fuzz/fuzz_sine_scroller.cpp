@@ -4,12 +4,12 @@
 // huge values included), tangent flag, phase and copper counters (any 32-bit value, as after a long
 // run), pixel offset, text position, frames, a flag for an absent text; the rest is the text.
 // Only scroll_speed keeps to its 0..fastest_scroll: the scroller relies on it being below a cell's width.
+#include "assets/font_cells.h"
 #include "assets/scene.h"
-#include "effects/glyph_map.h"
+#include "base/controls.h"
+#include "base/display.h"
 #include "effects/sine_scroller.h"
 #include "fuzz/fuzz_input.h"
-#include "shell/controls.h"
-#include "shell/display.h"
 #include "tests/support/pixels.h"
 
 constexpr int glyph_width = big_cell_width;

@@ -2,7 +2,7 @@
 // editor apply the same ones and write the same lines.
 #pragma once
 #include "assets/attached.h"
-#include "effects/glyph_map.h"
+#include "assets/font_cells.h"
 #include "kit/kit_files.h"
 #include "kit/picture.h"
 #include <string>

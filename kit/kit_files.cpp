@@ -1,7 +1,7 @@
 // kit_files.cpp -- the kit folder's table of files and the README made from it.
 #include "kit/kit_files.h"
-#include "effects/glyph_map.h"
-#include "shell/display.h"
+#include "assets/font_cells.h"
+#include "base/display.h"
 
 const char* const picture_extensions[2] = {"png", "bmp"};
 const char* const music_extensions[5] = {"xm", "mod", "s3m", "it", "mptm"};

@@ -1,12 +1,12 @@
 // frame_loop.cpp -- one pass is one frame; the layer order reads top to bottom.
 #include "shell/frame_loop.h"
+#include "base/controls.h"
+#include "base/display.h"
+#include "base/pacing.h"
 #include "effects/bar_scroller.h"
 #include "effects/logo.h"
 #include "effects/sine_scroller.h"
 #include "effects/starfield.h"
-#include "shell/controls.h"
-#include "shell/display.h"
-#include "shell/pacing.h"
 #include <csignal>
 
 static volatile std::sig_atomic_t stop_requested = 0;

@@ -1,8 +1,9 @@
-// The bar scroller: glyphs entering every cell width (10 pixels), the text's line ends, the one-frame lag.
+// test_bar_scroller.cpp -- the bar scroller: glyphs entering every cell width (10 pixels), the
+// text's line ends, the one-frame lag.
+#include "assets/font_cells.h"
 #include "assets/scene.h"
+#include "base/display.h"
 #include "effects/bar_scroller.h"
-#include "effects/glyph_map.h"
-#include "shell/display.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>
 #include <string>

@@ -2,7 +2,7 @@
 #include "assets/archive.h"
 #include "assets/bitmap.h"
 #include "assets/scramble_key.h"
-#include "shell/display.h"
+#include "base/display.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/pixels.h"
 #include "tests/support/scoped_archive.h"

@@ -1,7 +1,7 @@
 // test_bitmap_lock.cpp -- the BMP loader when SDL refuses to lock the new surface. SDL's own surfaces
 // always lock on the dummy driver, so this executable puts its own SDL_LockSurface in front of SDL's.
 #include "assets/bitmap.h"
-#include "shell/display.h"
+#include "base/display.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/pixels.h"
 #include <SDL.h>

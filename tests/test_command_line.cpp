@@ -1,4 +1,5 @@
-// The command line: only argument 1's first character and, in full screen, argument 2 count.
+// test_command_line.cpp -- the command line: only argument 1's first character and, in full screen,
+// argument 2 count.
 #include "shell/startup.h"
 #include "shell/usage.h"
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-// The viewer's keys and mouse acting on Controls.
-#include "shell/controls.h"
+// test_controls.cpp -- the viewer's keys and mouse acting on Controls.
+#include "base/controls.h"
 #include "tests/support/viewer_events.h"
 #include <gtest/gtest.h>
 #include <ostream>

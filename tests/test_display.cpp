@@ -1,5 +1,6 @@
-// The display's pixel format: composition, the precomputed pixels, and which modes are opened.
-#include "shell/display.h"
+// test_display.cpp -- the display's pixel format: composition, the precomputed pixels, and which
+// modes are opened.
+#include "base/display.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>
 #include <cstdlib>

@@ -1,19 +1,19 @@
-// The copies that stand in for SDL's blits and fills, each against SDL's own call at 15, 16 and 32
-// bits, and whole frames of run_frame against run_frame with fast_copies off (SDL_FillRect and
-// SDL_UpperBlit in their place), byte for byte.
+// test_fast_paths.cpp -- the copies that stand in for SDL's blits and fills, each against SDL's own
+// call at 15, 16 and 32 bits, and whole frames of run_frame against run_frame with fast_copies off
+// (SDL_FillRect and SDL_UpperBlit in their place), byte for byte.
+#include "assets/font_cells.h"
 #include "assets/scene.h"
+#include "base/controls.h"
+#include "base/display.h"
+#include "base/random.h"
+#include "base/surface_copy.h"
 #include "effects/bar_scroller.h"
-#include "effects/glyph_map.h"
 #include "effects/logo.h"
 #include "effects/sine_canvas.h"
 #include "effects/sine_scroller.h"
 #include "effects/starfield.h"
-#include "shell/controls.h"
-#include "shell/display.h"
 #include "shell/frame_loop.h"
-#include "shell/random.h"
 #include "shell/startup.h"
-#include "shell/surface_copy.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>
 #include <algorithm>

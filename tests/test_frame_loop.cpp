@@ -1,10 +1,11 @@
-// Frames driven headless: the event phase, the quit rules and the layers reaching the screen.
+// test_frame_loop.cpp -- frames driven headless: the event phase, the quit rules and the layers
+// reaching the screen.
 #include "assets/scene.h"
+#include "base/controls.h"
+#include "base/display.h"
 #include "effects/bar_scroller.h"
 #include "effects/sine_scroller.h"
 #include "effects/starfield.h"
-#include "shell/controls.h"
-#include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
 #include "tests/support/pixels.h"
@@ -46,8 +47,9 @@ TEST_P(FrameLoop, EscapeAmidOtherEventsFinishesTheFrame)
     push_key(SDLK_DOWN);
     push_type(SDL_QUIT);
     EXPECT_TRUE(run_frame());
-    EXPECT_EQ(controls.scroll_speed, 4);
-    EXPECT_EQ(controls.wave_amplitude, 115.0);
+    const Controls start;   // every key of the frame counts, the ones after Escape too
+    EXPECT_EQ(controls.scroll_speed, start.scroll_speed + 2 * scroll_step);
+    EXPECT_EQ(controls.wave_amplitude, start.wave_amplitude + wave_step);
     SDL_Event left;
     EXPECT_EQ(SDL_PollEvent(&left), 0) << "the queue is emptied in the quitting frame";
     // The frame was drawn: the bar covers the screen's rows from bar_screen_y down.
@@ -72,7 +74,7 @@ TEST_P(FrameLoop, StopRequestEndsAfterTheFrame)
     request_stop();
     push_key(SDLK_LEFT);
     EXPECT_TRUE(run_frame());
-    EXPECT_EQ(controls.scroll_speed, 3);
+    EXPECT_EQ(controls.scroll_speed, Controls().scroll_speed + scroll_step);
 }
 
 TEST_P(FrameLoop, StarLayerIsTheBackground)

@@ -1,4 +1,4 @@
-// The byte-to-cell mapping both scrollers share.
+// test_glyph_map.cpp -- the byte-to-cell mapping both scrollers share.
 #include "effects/glyph_map.h"
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,7 +1,7 @@
 // test_kit_check.cpp -- every rule of copperline-kit check with its message, on the default folder
 // with one thing broken; the readers' conversions (BMP variants, PNG alpha, UTF-8); the hostile
 // folders (sizes refused before reading, links out of the folder); and nothing built on failure.
-#include "effects/glyph_map.h"
+#include "assets/font_cells.h"
 #include "kit/check.h"
 #include "kit/png_file.h"
 #include "kit/text.h"
@@ -10,6 +10,7 @@
 #include "tests/support/mod_fixture.h"
 #include "tests/support/programs.h"
 #include <gtest/gtest.h>
+#include <zlib.h>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -181,17 +182,6 @@ TEST_P(KitRules, NameTheFileTheRuleAndTheFix)
 INSTANTIATE_TEST_SUITE_P(Cases, KitRules, ::testing::ValuesIn(bad_folders),
                          [](const auto& info) { return std::string(info.param.name); });
 
-std::uint32_t crc_of(const unsigned char* bytes, std::size_t count)
-{
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < count; ++i) {
-        crc ^= bytes[i];
-        for (int k = 0; k < 8; ++k)
-            crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
 std::vector<unsigned char> png_claiming(int width, int height)
 {
     std::vector<unsigned char> png = png_of(plain_picture(1, 1));
@@ -200,7 +190,7 @@ std::vector<unsigned char> png_claiming(int width, int height)
         png[16 + i] = static_cast<unsigned char>(std::uint32_t(width) >> (24 - 8 * i));
         png[20 + i] = static_cast<unsigned char>(std::uint32_t(height) >> (24 - 8 * i));
     }
-    const std::uint32_t crc = crc_of(&png[12], 17);
+    const std::uint32_t crc = std::uint32_t(crc32(0, &png[12], 17));
     for (int i = 0; i < 4; ++i)
         png[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
     return png;

@@ -1,11 +1,11 @@
 // test_kit_intro.cpp -- intros made with copperline-kit: the default sources give the built-in
 // intro's very archive and frames; a custom one builds, and its program carries what the folder says.
 #include "assets/attached.h"
+#include "base/display.h"
+#include "base/pixels.h"
 #include "kit/check.h"
 #include "kit/png_file.h"
-#include "shell/display.h"
 #include "shell/frame_loop.h"
-#include "shell/pixels.h"
 #include "shell/startup.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/kit_fixture.h"

@@ -1,8 +1,8 @@
-// The bouncing logo: its flight, the landing and relaunch, and where it is drawn.
+// test_logo.cpp -- the bouncing logo: its flight, the landing and relaunch, and where it is drawn.
 #include "assets/scene.h"
+#include "base/display.h"
+#include "base/random.h"
 #include "effects/logo.h"
-#include "shell/display.h"
-#include "shell/random.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>
 #include <algorithm>

@@ -1,5 +1,6 @@
-// Frame pacing against a fake clock: never faster than frames_per_second, no burst after a stall.
-#include "shell/pacing.h"
+// test_pacing.cpp -- frame pacing against a fake clock: never faster than frames_per_second, no
+// burst after a stall.
+#include "base/pacing.h"
 #include <gtest/gtest.h>
 #include <vector>
 

@@ -1,7 +1,9 @@
-// The intro's first 600 frames at 16 and 32 bits, with and without the viewer at the controls, hashed
-// and compared with digests of a known-good build (tests/data/pinned_frames.txt). Any change to what
-// a frame shows fails here (the show is tests/support/pinned_shows.cpp). Each run starts from the program's first state; one test runs two shows
-// in one process, the second after the first's stop_intro. When a change is meant, remove the file, regenerate it with
+// test_pinned_frames.cpp -- the intro's first 600 frames at 16 and 32 bits, with and without the
+// viewer at the controls, hashed and compared with digests of a known-good build
+// (tests/data/pinned_frames.txt). Any change to what a frame shows fails here (the show is
+// tests/support/pinned_shows.cpp). Each run starts from the program's first state; one test runs
+// two shows in one process, the second after the first's stop_intro. When a change is meant,
+// remove the file, regenerate it with
 //   cd build && PINNED_FRAMES_WRITE=1 ctest -R PinnedFrames -j 1
 // and say in the commit why the frames moved.
 #include "tests/support/pinned_shows.h"

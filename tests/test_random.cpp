@@ -1,5 +1,5 @@
-// The one random source.
-#include "shell/random.h"
+// test_random.cpp -- the one random source.
+#include "base/random.h"
 #include <gtest/gtest.h>
 
 TEST(Random, FirstValuesFromTheStartingState)

@@ -2,9 +2,9 @@
 // where a missing bitmap stops it. Fixture assets live on disk in a scratch folder with the archive
 // pointed at an empty directory; the real-asset cases use the built-in archive.
 #include "assets/archive.h"
+#include "assets/font_cells.h"
 #include "assets/scene.h"
-#include "effects/glyph_map.h"
-#include "shell/display.h"
+#include "base/display.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>

@@ -1,9 +1,11 @@
-// The copper sine scroller: the wave's rows, the cells and their text, the copper bands, the counters.
+// test_sine_scroller.cpp -- the copper sine scroller: the wave's rows, the cells and their text,
+// the copper bands, the counters.
+#include "assets/font_cells.h"
 #include "assets/scene.h"
+#include "base/controls.h"
+#include "base/display.h"
 #include "effects/glyph_map.h"
 #include "effects/sine_scroller.h"
-#include "shell/controls.h"
-#include "shell/display.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>
 #include <cmath>

@@ -1,9 +1,10 @@
-// The starfield: seeding, projection, respawn and advance, shading, the trail's erase, bounds.
+// test_starfield.cpp -- the starfield: seeding, projection, respawn and advance, shading, the
+// trail's erase, bounds.
 #include "assets/scene.h"
+#include "base/controls.h"
+#include "base/display.h"
+#include "base/random.h"
 #include "effects/starfield.h"
-#include "shell/controls.h"
-#include "shell/display.h"
-#include "shell/random.h"
 #include "tests/support/pixels.h"
 #include <gtest/gtest.h>
 #include <cstdint>

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "assets/font_cells.h"
+#include "base/controls.h"
+#include "base/display.h"
+#include "base/pacing.h"
 #include "effects/bar_scroller.h"
-#include "effects/glyph_map.h"
-#include "shell/controls.h"
-#include "shell/display.h"
-#include "shell/pacing.h"
 #include "support/bmp_fixture.h"
 
 namespace {

@@ -4,9 +4,9 @@
 //
 //   soak [FRAMES [DEPTH]]   defaults: 1000000 frames at 32 bits
 #include "assets/scene.h"
+#include "base/display.h"
 #include "effects/sine_scroller.h"
 #include "effects/starfield.h"
-#include "shell/display.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
 #include "tests/support/viewer_events.h"

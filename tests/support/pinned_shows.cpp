@@ -1,6 +1,6 @@
 // pinned_shows.cpp -- the show, its digests and the viewer who touches every control in ten seconds.
 #include "tests/support/pinned_shows.h"
-#include "shell/display.h"
+#include "base/display.h"
 #include "shell/frame_loop.h"
 #include "shell/startup.h"
 #include "tests/support/viewer_events.h"

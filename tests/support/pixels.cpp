@@ -1,8 +1,8 @@
 // pixels.cpp -- test helpers for formats, surfaces and pixels.
 #include "tests/support/pixels.h"
 #include "assets/scene.h"
-#include "shell/display.h"
-#include "shell/pixels.h"
+#include "base/display.h"
+#include "base/pixels.h"
 #include <cstring>
 #include <initializer_list>
 

@@ -1,5 +1,5 @@
-// Display formats on a real X server (run under Xvfb at depths 24 and 16 by ctest).
-#include "shell/display.h"
+// display_x11.cpp -- display formats on a real X server, run under Xvfb at depths 24 and 16 by ctest.
+#include "base/display.h"
 #include <gtest/gtest.h>
 
 struct X11Case {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "assets/font_cells.h"
 #include "bmp_image.h"
 #include "effects/bar_scroller.h"
 #include "effects/glyph_map.h"

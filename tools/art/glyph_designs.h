@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "effects/glyph_map.h"   // the cell numbering and the fonts' cell counts
+#include "assets/font_cells.h"   // the fonts' cell counts
+#include "effects/glyph_map.h"   // the cell numbering
 
 constexpr int glyph_grid_rows = 10;
 constexpr int glyph_grid_max_width = 7;

@@ -2,8 +2,8 @@
 // in one row.
 // The scroller fills letters with copper colours row by row and only asks "magenta or not", so
 // every pixel is either the colour key or plain white: no soft edge could survive that fill.
+#include "assets/font_cells.h"
 #include "bmp_image.h"
-#include "effects/glyph_map.h"
 #include "font_sheet.h"
 #include "glyph_designs.h"
 #include "pixel_mask.h"

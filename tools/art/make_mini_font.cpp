@@ -3,8 +3,8 @@
 // The grids are drawn one grid unit per pixel in a gold-to-orange gradient, ringed by a dark
 // outline so they read on the bright and the dark rows of the bar alike, with a one-pixel
 // shadow below and to the right.
+#include "assets/font_cells.h"
 #include "bmp_image.h"
-#include "effects/glyph_map.h"
 #include "font_sheet.h"
 #include "glyph_designs.h"
 #include "pixel_mask.h"

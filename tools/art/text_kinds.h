@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 
+#include "assets/font_cells.h"
 #include "effects/glyph_map.h"
 
 struct TextKind {

@@ -1,9 +1,7 @@
 // sdl_video.cpp -- surfaces in memory, SDL 1.2's same-format blits and fills, and the flip to the canvas.
-#include "shell/blit_clip.h"
+#include "base/blit_clip.h"
 #include "web/sdl/SDL.h"
 #include "web/sdl/sdl_web.h"
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <wasm_simd128.h>
@@ -12,10 +10,9 @@
 extern "C" void copperline_present(const Uint8* rgba, int width, int height);
 extern "C" void copperline_toggle_full_screen();
 
-static char error_text[256];
 static SDL_Surface* screen_surface = nullptr;
 
-// Every surface alive, so that SDL_Quit can free them as the page's instance ends.
+// Every surface alive, so that SDL_Quit (sdl_core.cpp) can free them as the page's instance ends.
 static SDL_Surface* live_surfaces[64];
 static int live_count = 0;
 
@@ -24,30 +21,11 @@ static int live_count = 0;
 static SDL_PixelFormat display_pixel_format = {32, 4, 0, 0, 0, 8, 0, 8, 16, 0, 0xFF, 0xFF00, 0xFF0000, 0, 0, 255};
 static const SDL_VideoInfo video_info = {&display_pixel_format, 640, 480};
 
-char* SDL_GetError() { return error_text; }
-
-void SDL_SetError(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(error_text, sizeof error_text, format, args);
-    va_end(args);
-}
-
-const SDL_version* SDL_Linked_Version()
-{
-    static const SDL_version version = {1, 2, 15};
-    return &version;
-}
-
-int SDL_Init(Uint32) { return 0; }
-
-void SDL_Quit()
+void sdl_web_quit_video()
 {
     while (live_count > 0)
         SDL_FreeSurface(live_surfaces[live_count - 1]);
     screen_surface = nullptr;
-    sdl_web_quit_events();
 }
 
 const SDL_VideoInfo* SDL_GetVideoInfo() { return &video_info; }

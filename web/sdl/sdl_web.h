@@ -1,5 +1,6 @@
 // sdl_web.h -- what the page adds to the web build's SDL: its key and mouse events, and the clock
-// the key repeat counts on.
+// the key repeat counts on; and the events' and the video's parts of SDL_Quit, which only
+// sdl_core.cpp calls.
 #pragma once
 #include "web/sdl/SDL.h"
 
@@ -14,3 +15,6 @@ double sdl_web_ticks_ms();
 
 // SDL_Quit's part of the events: the queue emptied and no key repeating, as a new SDL_Init finds them.
 void sdl_web_quit_events();
+
+// SDL_Quit's part of the video: every surface freed and no screen, as a new SDL_SetVideoMode finds them.
+void sdl_web_quit_video();

@@ -1,5 +1,5 @@
 // display.cpp -- opens the display and captures the pixel format every surface and pixel uses.
-#include "shell/display.h"
+#include "base/display.h"
 
 SDL_Surface* screen = nullptr;
 DisplayFormat display_format = {};

@@ -8,6 +8,7 @@ constexpr std::int32_t slowest_stars = 20;   // star_speed, depth units per fram
 constexpr std::int32_t fastest_stars = 100;
 constexpr std::int32_t mouse_per_star_speed = 8;   // pixels of mouse motion per unit of star_speed
 constexpr std::int32_t fastest_scroll = 15;        // scroll_speed runs 0..fastest_scroll, below a big cell's width
+constexpr std::int32_t scroll_step = 1;            // per key press or repeat
 constexpr double wave_limit = 400.0;               // wave_amplitude and wave_period run -wave_limit..wave_limit
 constexpr double wave_step = 5.0;                  // per key press or repeat
 
@@ -19,7 +20,7 @@ struct Controls {
     std::int32_t tan_wave = 0;                 // 0 or 1: the tangent term is added to the wave
 };
 
-extern Controls controls;   // lives for the whole run, starts at the values above
+extern Controls controls;   // lives for the whole run, starts as Controls{} (the values above)
 
 // Alt+Enter (either Enter key): true for the press that switches between window and full screen,
 // false for its key repeats; enter_held remembers the press until its release.

@@ -1,5 +1,5 @@
 // controls.cpp -- the viewer's keys and mouse acting on Controls.
-#include "shell/controls.h"
+#include "base/controls.h"
 
 Controls controls;
 
@@ -19,8 +19,8 @@ static void apply_key(Controls& c, const SDL_keysym& key, bool& quit)
         wave = clamped(wave + step, -wave_limit, wave_limit);
         break;
     }
-    case SDLK_RIGHT: c.scroll_speed = clamped(c.scroll_speed - 1, 0, fastest_scroll); break;
-    case SDLK_LEFT: c.scroll_speed = clamped(c.scroll_speed + 1, 0, fastest_scroll); break;
+    case SDLK_RIGHT: c.scroll_speed = clamped(c.scroll_speed - scroll_step, 0, fastest_scroll); break;
+    case SDLK_LEFT: c.scroll_speed = clamped(c.scroll_speed + scroll_step, 0, fastest_scroll); break;
     default: break;
     }
 }

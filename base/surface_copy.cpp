@@ -1,8 +1,8 @@
 // surface_copy.cpp -- row loops that replace SDL 1.2's slow same-format blits.
-#include "shell/surface_copy.h"
-#include "shell/blit_clip.h"
-#include "shell/display.h"
-#include "shell/pixels.h"
+#include "base/surface_copy.h"
+#include "base/blit_clip.h"
+#include "base/display.h"
+#include "base/pixels.h"
 #include <cstring>
 
 bool fast_copies = true;

@@ -1,5 +1,5 @@
 // random.cpp -- the one random source.
-#include "shell/random.h"
+#include "base/random.h"
 
 static std::uint32_t random_state = 1;
 

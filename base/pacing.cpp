@@ -1,5 +1,5 @@
 // pacing.cpp -- at most frames_per_second frames a second; sleeps, never spins.
-#include "shell/pacing.h"
+#include "base/pacing.h"
 #include <chrono>
 #include <thread>
 

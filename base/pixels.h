@@ -1,7 +1,7 @@
 // pixels.h -- how pixel code finds a pixel and writes a colour-keyed one. Every module that reads or
 // writes pixels itself goes through these, on surfaces it has locked and bounds it has checked.
 #pragma once
-#include "shell/display.h"
+#include "base/display.h"
 #include <SDL.h>
 #include <cstddef>
 #include <cstdint>
