@@ -2,9 +2,9 @@
 // editor apply the same ones and write the same lines.
 #pragma once
 #include "assets/attached.h"
-#include "effects/glyph_map.h"
 #include "kit/kit_files.h"
 #include "kit/picture.h"
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,11 +20,14 @@ struct KitReport {
     int warnings = 0;
 };
 
+// Each font's cells by KitFileId, the engine's own for the intro's fonts; 0 for other files.
+using FontCellCounts = std::array<int, kit_file_count>;
+FontCellCounts engine_font_cells();
+
 // The checks made so far, and the cells of the fonts that passed: the texts go by them.
 struct KitCheck {
     KitReport report;
-    int big_cells = big_font_cells;
-    int mini_cells = mini_font_cells;
+    FontCellCounts cells = engine_font_cells();
 };
 
 void kit_error(KitCheck& c, const std::string& line);

@@ -20,17 +20,16 @@ static int png_width = 0, png_height = 0;
 
 // The fonts' cells that the texts go by: the intro's own fonts (web_kit_use_font), then each font
 // that passed.
-static int big_cells = big_font_cells, mini_cells = mini_font_cells;
+static FontCellCounts font_cells = engine_font_cells();
 
 static KitCheck new_check()
 {
     KitCheck c;
-    c.big_cells = big_cells;
-    c.mini_cells = mini_cells;
+    c.cells = font_cells;
     return c;
 }
 
-static const KitFile* kit_file(const char* stem)
+static const KitFile* kit_file_of(const char* stem)
 {
     for (const KitFile& f : kit_files)
         if (std::strcmp(f.stem, stem) == 0)
@@ -49,8 +48,7 @@ static int finish(const KitCheck& c)
         return 0;
     if (!c.report.assets.empty())
         passed = c.report.assets.front();   // one file makes one asset
-    big_cells = c.big_cells;
-    mini_cells = c.mini_cells;
+    font_cells = c.cells;
     return 1;
 }
 
@@ -71,16 +69,15 @@ EMSCRIPTEN_KEEPALIVE void web_kit_use_font(const char* stem, const unsigned char
     int width = 0, height = 0;
     if (!picture_size(std::vector<unsigned char>(bmp, bmp + (size > 0 ? size : 0)), width, height).empty())
         return;
-    if (std::strcmp(stem, "big-font") == 0)
-        big_cells = width / big_cell_width;
-    if (std::strcmp(stem, "mini-font") == 0)
-        mini_cells = width / mini_cell_width;
+    const KitFile* f = kit_file_of(stem);
+    if (f && f->font.cells)
+        font_cells[int(f->id)] = width / f->font.width;
 }
 
 // Before a file is read: 1 when size bytes are within the bound of its kind, for the kit file stem.
 EMSCRIPTEN_KEEPALIVE int web_kit_check_size(const char* stem, const char* name, double size)
 {
-    const KitFile* f = kit_file(stem);
+    const KitFile* f = kit_file_of(stem);
     KitCheck c = new_check();
     if (!f)
         kit_error(c, std::string(name) + ": the intro has no " + stem + " to replace");
@@ -93,7 +90,7 @@ EMSCRIPTEN_KEEPALIVE int web_kit_check_size(const char* stem, const char* name, 
 // passed and its pixels are wanted (web_kit_check_pixels).
 EMSCRIPTEN_KEEPALIVE int web_kit_check_picture(const char* stem, const char* name, const unsigned char* bytes, int size)
 {
-    const KitFile* f = kit_file(stem);
+    const KitFile* f = kit_file_of(stem);
     KitCheck c = new_check();
     const std::vector<unsigned char> file(bytes, bytes + (size > 0 ? size : 0));
     int width = 0, height = 0;
@@ -117,7 +114,7 @@ EMSCRIPTEN_KEEPALIVE int web_kit_check_picture(const char* stem, const char* nam
 EMSCRIPTEN_KEEPALIVE int web_kit_check_pixels(const char* stem, const char* name, const unsigned char* rgba, int width,
                                               int height)
 {
-    const KitFile* f = kit_file(stem);
+    const KitFile* f = kit_file_of(stem);
     if (!f || f->kind != KitKind::picture)
         return 0;
     KitCheck c = new_check();
@@ -137,7 +134,7 @@ EMSCRIPTEN_KEEPALIVE int web_kit_check_pixels(const char* stem, const char* name
 // A UTF-8 text for the stem's asset, as its kit file would be; 1 when passed.
 EMSCRIPTEN_KEEPALIVE int web_kit_check_text(const char* stem, const char* name, const unsigned char* utf8, int size)
 {
-    const KitFile* f = kit_file(stem);
+    const KitFile* f = kit_file_of(stem);
     if (!f || f->kind != KitKind::text)
         return 0;
     KitCheck c = new_check();
