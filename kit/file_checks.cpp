@@ -4,6 +4,7 @@
 #include "effects/bar_scroller.h"
 #include "kit/text.h"
 #include <algorithm>
+#include <cctype>
 
 void kit_error(KitCheck& c, const std::string& line)
 {
@@ -162,6 +163,37 @@ void check_text(KitCheck& c, const KitFile& f, const std::string& name, const st
         return kit_error(c, name + " " + fault);
     gap_warnings(c, name, kit_file(f.text_font).stem, text.gaps);
     c.report.assets.push_back({f.archive_name, text.bytes});
+}
+
+// A module's kit extension by its bytes: the built-in asset has one name whatever module a kit gave
+// it. MPTM files begin as IT files do; MOD files have no signature at the start.
+static std::string module_extension(const std::vector<unsigned char>& bytes)
+{
+    const auto holds = [&](std::size_t at, const std::string& text) {
+        return bytes.size() >= at + text.size() && std::equal(text.begin(), text.end(), bytes.begin() + long(at));
+    };
+    if (holds(0, "Extended Module: "))
+        return "xm";
+    if (holds(0, "IMPM"))
+        return "it";
+    return holds(44, "SCRM") ? "s3m" : "mod";
+}
+
+int kit_file_form(const KitFile& f, const std::string& given_name, const std::vector<unsigned char>& bytes)
+{
+    const std::vector<std::string>& extensions = kit_extensions(f.kind);
+    const std::size_t dot = given_name.find_last_of('.');
+    std::string own = dot == std::string::npos ? "" : given_name.substr(dot + 1);
+    std::transform(own.begin(), own.end(), own.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+    std::string form = own;
+    if (f.kind == KitKind::picture)
+        form = is_png(bytes) ? "png" : is_bmp(bytes) ? "bmp" : "";
+    else if (f.kind == KitKind::music && std::find(extensions.begin(), extensions.end(), own) == extensions.end())
+        form = module_extension(bytes);
+    else if (f.kind == KitKind::text)
+        form = extensions[0];
+    const auto at = std::find(extensions.begin(), extensions.end(), form);
+    return at == extensions.end() ? -1 : int(at - extensions.begin());
 }
 
 void sort_by_name(std::vector<AttachedAsset>& assets)

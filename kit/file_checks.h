@@ -44,5 +44,9 @@ void check_picture_pixels(KitCheck& c, const KitFile& f, const std::string& name
 // A UTF-8 text: the glyph map's bytes as its asset, a warning for each line with gaps.
 void check_text(KitCheck& c, const KitFile& f, const std::string& name, const std::vector<unsigned char>& file);
 
+// Which of kit_file_names(f) the bytes go as: a picture's by its signature (-1 for neither PNG nor
+// BMP); a module's by the name it was given when that is one the kit reads, else by its bytes.
+int kit_file_form(const KitFile& f, const std::string& given_name, const std::vector<unsigned char>& bytes);
+
 // The assets in the order the kit's archive holds them: by name.
 void sort_by_name(std::vector<AttachedAsset>& assets);
