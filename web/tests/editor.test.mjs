@@ -388,8 +388,8 @@ test('keyboard and phone: the editor opens from the keyboard, every control has 
       expanded: document.getElementById('edit').getAttribute('aria-expanded'),
       rows: ['big-text', 'bar-text'].map((id) => document.getElementById(id).rows) };
   });
-  assert.deepEqual(layout, { below: true, inside: true, scrolls_sideways: false, unlabelled: [], nameless: [], missing: [], expanded: 'true',
-    rows: [6, 3] });
+  assert.deepEqual(layout, { below: true, inside: true, scrolls_sideways: false, unlabelled: [], nameless: [], missing: [],
+    expanded: 'true', rows: [6, 3] });
   // Tab walks from the open control into the editor's fields.
   await page.keyboard.press('Tab');
   const reached = [];
