@@ -46,8 +46,7 @@ export function open_editor(host) {
   const fields = element('div');   // the kit's files' fields, once its module has come
   const section = element('section', { id: 'editor', 'aria-labelledby': 'editor-title' },
     element('h2', { id: 'editor-title' }, 'make your own'),
-    element('p', {}, 'Each change plays the intro again from its start. ' +
-      'Click the picture (or Tab to it) to steer it with the keys again.'),
+    element('p', {}, 'Each change plays the intro again from its start. Click the picture (or Tab to it) to steer it with the keys again.'),
     fields);
 
   // A field's lines; warnings alone (the file plays) are not shown as a refusal.
@@ -119,8 +118,7 @@ export function open_editor(host) {
     }
     const pictures = table.filter((row) => row.kind === 'picture');
     const forms = upper_case(pictures[0].extensions).join(' or ');
-    const legend = element('legend', {}, `pictures: ${forms}, chosen or dropped on their field`);
-    const picture_box = element('fieldset', {}, legend);
+    const picture_box = element('fieldset', {}, element('legend', {}, `pictures: ${forms}, chosen or dropped on their field`));
     for (const row of pictures)
       picture_box.append(file_field(row, `${capitalised(row.what)} (${field_id(row)})`));
     fields.append(picture_box);
