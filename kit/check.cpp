@@ -17,15 +17,7 @@ void error(Checking& c, const std::string& line) { kit_error(c.check, line); }
 // The one file that stands for f, or empty with the problem reported.
 std::string file_for(Checking& c, const KitFile& f)
 {
-    std::vector<std::string> names;
-    if (f.kind == KitKind::text)
-        names = {std::string(f.stem) + ".txt"};
-    else if (f.kind == KitKind::picture)
-        for (const char* ext : picture_extensions)
-            names.push_back(std::string(f.stem) + "." + ext);
-    else
-        for (const char* ext : music_extensions)
-            names.push_back(std::string(f.stem) + "." + ext);
+    const std::vector<std::string> names = kit_file_names(f);
     std::vector<std::string> present;
     for (const std::string& n : names)
         if (kit_entry_exists(c.folder, n))
@@ -46,7 +38,7 @@ void check_picture(Checking& c, const KitFile& f, const std::string& name, const
     if (!check_picture_header(c.check, f, name, file, w, h))
         return;   // never decoded: its header or size alone is wrong
     Picture picture;
-    if (const std::string fault = decode_picture(file, picture); !fault.empty())
+    if (std::string fault; !decode_picture(file, picture, fault))
         return error(c, name + " " + fault);
     check_picture_pixels(c.check, f, name, picture);
 }
@@ -54,8 +46,7 @@ void check_picture(Checking& c, const KitFile& f, const std::string& name, const
 void check_music(Checking& c, const KitFile& f, const std::string& name, const std::vector<unsigned char>& file)
 {
     std::vector<std::string> log;
-    const std::string fault = check_module(file, log);
-    if (!fault.empty())
+    if (std::string fault; !check_module(file, log, fault))
         return error(c, name + " " + fault);
     for (const std::string& line : log)
         kit_warning(c.check, name + ": libopenmpt says \"" + line + "\"");
@@ -68,8 +59,7 @@ void check_file(Checking& c, const KitFile& f)
     if (name.empty())
         return;
     std::vector<unsigned char> bytes;
-    const std::string fault = read_kit_file(c.folder, name, largest_file_of(f.kind), bytes);
-    if (!fault.empty())
+    if (std::string fault; !read_kit_file(c.folder, name, largest_file_of(f.kind), bytes, fault))
         return error(c, name + " " + fault);
     switch (f.kind) {
     case KitKind::picture: return check_picture(c, f, name, bytes);

@@ -1,5 +1,6 @@
 // music_check.cpp -- loads the module once with libopenmpt, keeping its log lines.
 #include "kit/music_check.h"
+#include "kit/kit_files.h"
 #include <libopenmpt/libopenmpt.h>
 
 // libopenmpt's words come from the file's own bytes in places (names); controls are shown as ?.
@@ -17,19 +18,19 @@ static void keep_log_line(const char* message, void* user)
         static_cast<std::vector<std::string>*>(user)->push_back(printable(message));
 }
 
-std::string check_module(const std::vector<unsigned char>& bytes, std::vector<std::string>& warnings)
+bool check_module(const std::vector<unsigned char>& bytes, std::vector<std::string>& warnings, std::string& fault)
 {
     int error = 0;
     const char* error_message = nullptr;
     openmpt_module* module =
         openmpt_module_create_from_memory2(bytes.data(), bytes.size(), keep_log_line, &warnings,
                                            openmpt_error_func_ignore, nullptr, &error, &error_message, nullptr);
-    std::string fault;
-    if (!module)
+    const bool loaded = module != nullptr;
+    if (!loaded)
         fault = "is not a module libopenmpt plays (" + printable(error_message ? error_message : "unknown format") +
-                "); save it from your tracker as XM, MOD, S3M or IT";
+                "); " + kit_file(KitFileId::music).fix;
     openmpt_free_string(error_message);
-    if (module)
+    if (loaded)
         openmpt_module_destroy(module);
-    return fault;
+    return loaded;
 }
