@@ -3,7 +3,6 @@
 // runs on the browser's animation frames.
 #include "assets/archive.h"
 #include "assets/attached.h"
-#include "assets/bitmap.h"
 #include "shell/controls.h"
 #include "shell/frame_loop.h"
 #include "shell/pacing.h"
@@ -18,7 +17,7 @@
 extern "C" void copperline_step_timed(double start_ms, double end_ms);
 extern "C" void copperline_show_ended();
 extern "C" void copperline_failed(const char* what, const char* why);
-extern "C" void copperline_refused(const char* name, const char* why);
+extern "C" void copperline_refused(const char* why);
 extern "C" void copperline_show_started();
 
 // An animation frame this much before the next deadline already runs the step: frames at 120 or
@@ -57,25 +56,6 @@ static void on_animation_frame()
     pace_frame(pacer, steady_now_ns());
 }
 
-// The bitmaps an editor's change replaced, loaded once from the tried assets while the show still
-// runs (the display is open). A refused one is reported and goes back to its last good version,
-// the other changes stay. The loader's checks do not depend on the surface flags.
-static void drop_refused_bitmaps()
-{
-    for (const ArchiveEntry* entry = archive_directory; entry->name; ++entry) {
-        const std::string name = entry->name;
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".bmp") != 0 || !page_asset_changed(entry->name))
-            continue;
-        SDL_Surface* surface = load_bitmap(entry->name, false, false);
-        if (surface) {
-            SDL_FreeSurface(surface);
-            continue;
-        }
-        copperline_refused(entry->name, SDL_GetError());
-        revert_page_asset(entry->name);
-    }
-}
-
 // 0 with what_failed naming the step and SDL_GetError() saying why, everything stopped again.
 static int start_paced_show(const char*& what_failed)
 {
@@ -94,9 +74,9 @@ static int start_paced_show(const char*& what_failed)
     return 1;
 }
 
-// A start with the assets set so far. When they cannot make a show but the last good ones differ,
-// the refusal goes to the page's editor (with the asset it names, if any) and the last good show
-// starts instead; a start that fails with the last good assets is the page's failure.
+// A start with the assets set so far, from the one archive try_page_assets builds of them. When they
+// cannot make a show but the last good ones differ, the refusal goes to the page's editor and the
+// last good show starts instead; a start that fails with the last good assets is the page's failure.
 static int start_with_fallback()
 {
     const char* what_failed = "";
@@ -106,7 +86,7 @@ static int start_with_fallback()
         return 1;
     }
     if (page_assets_tried_differ()) {
-        copperline_refused("", SDL_GetError());   // before the start that keeps the last good show
+        copperline_refused(SDL_GetError());   // before the start that keeps the last good show
         back_to_good_assets();
         if (start_paced_show(what_failed))
             return 0;
@@ -152,20 +132,13 @@ EMSCRIPTEN_KEEPALIVE int web_start_show()
     return show_running;
 }
 
-// The editor's change: the running show stops and starts again from its first frame with the
-// assets set so far. A bitmap the loader refuses is reported and left at its last good version
-// first, and when nothing else changed the show runs on untouched; assets that cannot build a scene
-// are reported and the last good show starts. 1 when a show with the changes runs.
+// The editor's change, or the recorder's fresh start: the running show stops and starts again from
+// its first frame with the assets set so far, even when none changed. Every picture has passed the
+// kit's checks in the page and comes as the loader's own BMP, so a refusal here is the scene's as a
+// whole; it is reported and the last good show starts. 1 when a show with the changes runs.
 EMSCRIPTEN_KEEPALIVE int web_restart_show()
 {
     if (show_running) {
-        try_page_assets();
-        drop_refused_bitmaps();
-        if (!page_assets_tried_differ()) {
-            back_to_good_assets();
-            return 0;
-        }
-        try_page_assets();   // again, without the refused ones
         emscripten_cancel_main_loop();
         stop_intro();
         show_running = false;

@@ -52,23 +52,6 @@ int set_page_asset(const char* name, const unsigned char* bytes, std::int32_t si
 
 void forget_page_asset(const char* name) { set_assets.erase(name); }
 
-void revert_page_asset(const char* name)
-{
-    const auto good = good_assets.find(name);
-    if (good == good_assets.end())
-        set_assets.erase(name);
-    else
-        set_assets[name] = good->second;
-}
-
-bool page_asset_changed(const char* name)
-{
-    const auto set = set_assets.find(name), good = good_assets.find(name);
-    if (set == set_assets.end() || good == good_assets.end())
-        return (set == set_assets.end()) != (good == good_assets.end());
-    return set->second != good->second;
-}
-
 bool page_assets_tried_differ() { return set_assets != good_assets; }
 
 const unsigned char* builtin_asset(const char* name, std::int32_t* size)

@@ -16,12 +16,6 @@ bool page_asset_known(const char* name);
 int set_page_asset(const char* name, const unsigned char* bytes, std::int32_t size);
 void forget_page_asset(const char* name);
 
-// The named asset of the next show goes back to the last good show's.
-void revert_page_asset(const char* name);
-
-// True when the next show's asset differs from the one the last good show started with.
-bool page_asset_changed(const char* name);
-
 // True when the assets set differ from the last good show's in any name.
 bool page_assets_tried_differ();
 

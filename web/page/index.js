@@ -66,7 +66,7 @@ function new_instance(handlers) {
   return createCopperline({
     present: presenter(),
     onFailed: (what, why) => show_failure(`${what}: ${why}`),
-    onRefused: (name, why) => editor_host.refused?.(name, why),
+    onRefused: (why) => editor_host.refused?.('', why),
     ...handlers,
     instantiateWasm(imports, receive) {
       compiled.then((m) => WebAssembly.instantiate(m, imports)).then((i) => {
