@@ -153,11 +153,35 @@ EMSCRIPTEN_KEEPALIVE int web_set_asset(const char* name, const unsigned char* by
     return set_page_asset(name, bytes, size);
 }
 
+// The same for an asset made from the viewer's file, kept with it for the editor's downloads: its
+// name, and its own bytes (file_size of them) when the asset is not the file as given; null: it is.
+EMSCRIPTEN_KEEPALIVE int web_set_asset_file(const char* name, const unsigned char* bytes, int size,
+                                            const char* file_name, const unsigned char* file_bytes, int file_size)
+{
+    PageFile from{file_name, {}};
+    if (file_bytes && file_size > 0)
+        from.bytes.assign(file_bytes, file_bytes + file_size);
+    return set_page_asset(name, bytes, size, std::move(from));
+}
+
+// The page's player on the running show's song: it plays (web_song_played), or it does not and the
+// last song that played comes back for the next show, whose start is the page's. web_song_refused
+// returns the refused file's name, or "" when the running song is the last that played.
+EMSCRIPTEN_KEEPALIVE void web_song_played() { keep_page_song(); }
+
+EMSCRIPTEN_KEEPALIVE const char* web_song_refused()
+{
+    static std::string refused;
+    refused = refuse_page_song();
+    return refused.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE void web_forget_asset(const char* name) { forget_page_asset(name); }
 
 // An asset's plain bytes for the editor: the base archive's (good 0: the first texts, the fonts'
-// cells, the kit's unchanged pictures) or the last good show's (good 1: the downloaded page's
-// archive); null for a name the archive does not hold, its size through web_asset_size.
+// cells, the kit's unchanged pictures) or the last good show's (good 1: the downloads; the song is
+// the last one that played); null for a name the archive does not hold, its size through
+// web_asset_size.
 static const unsigned char* asset_of(const char* name, int good, std::int32_t* size)
 {
     return good ? good_page_asset(name, size) : builtin_asset(name, size);
@@ -173,6 +197,38 @@ EMSCRIPTEN_KEEPALIVE int web_asset_size(const char* name, int good)
 {
     std::int32_t size = 0;
     return asset_of(name, good, &size) ? size : -1;
+}
+
+// The viewer's file the last good show's asset came from: its name ("" when none did, the asset
+// then being the base archive's or typed), and its bytes as given (the asset's own when the file was
+// not kept apart), their size through web_good_file_size (-1 when none).
+EMSCRIPTEN_KEEPALIVE const char* web_good_file_name(const char* name)
+{
+    const PageFile* file = good_page_file(name);
+    return file ? file->name.c_str() : "";
+}
+
+static const unsigned char* good_file_of(const char* name, std::int32_t* size)
+{
+    const PageFile* file = good_page_file(name);
+    if (!file)
+        return nullptr;
+    if (file->bytes.empty())
+        return good_page_asset(name, size);
+    *size = std::int32_t(file->bytes.size());
+    return file->bytes.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const unsigned char* web_good_file(const char* name)
+{
+    std::int32_t size = 0;
+    return good_file_of(name, &size);
+}
+
+EMSCRIPTEN_KEEPALIVE int web_good_file_size(const char* name)
+{
+    std::int32_t size = 0;
+    return good_file_of(name, &size) ? size : -1;
 }
 
 // mod: SDL 1.2's modifier bits, KMOD_LSHIFT and KMOD_LALT as the page sends them.
