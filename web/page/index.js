@@ -19,10 +19,23 @@ const sdl_keys = {
   ShiftRight: 303, ShiftLeft: 304,
 };
 
+// The page's own state, for the life of the tab; each field says who writes it.
+const page_state = {
+  sound: null, // the player and its audio context: run_page makes it once
+  instance: null, // the one instance's promise (it plays every show): make_instance sets it once
+  instance_memory: null, // that instance's memory: new_instance sets it once the module is instantiated
+  engine: null, // the instance while a show runs: start_show sets it, a show's end or failed start clears it
+  first_step_due: false, // a show has started and its first step has not run: onStarted sets it, onStep clears it
+  editor: null, // the editor module's promise: open_editor sets it when first opened
+  last_x: null, // the pointer's last x over the stage: on_pointer_move sets it, leaving the stage clears it
+  carried: 0, // the motion's fraction of a canvas pixel not yet sent: on_pointer_move's alone
+};
+
 // The state the tests and the benchmark read.
 // shows counts the shows started, first_frame_ms is the end of the latest one's first step.
-const page = window.copperline = { state: 'loading', steps: [], analyser: null, failure: null, run_ms: 0,
-  shows: 0, first_frame_ms: 0, engine_memory: () => (instance_memory ? instance_memory.buffer.byteLength : 0) };
+const page = (window.copperline = { state: 'loading', steps: [], analyser: null, failure: null, run_ms: 0,
+  shows: 0, first_frame_ms: 0,
+  engine_memory: () => (page_state.instance_memory ? page_state.instance_memory.buffer.byteLength : 0) });
 
 // One instance plays every show: the engine puts every state back to its start when a show ends, so
 // the next starts from the intro's first frame as the program does.
@@ -55,7 +68,7 @@ async function with_kit_archive(engine) {
   });
   if (bytes) {
     const at = engine._web_archive_buffer(bytes.byteLength);
-    new Uint8Array(instance_memory.buffer, at, bytes.byteLength).set(new Uint8Array(bytes));
+    new Uint8Array(page_state.instance_memory.buffer, at, bytes.byteLength).set(new Uint8Array(bytes));
     if (!engine._web_use_archive())   // onFailed has said why
       throw new Error(page.failure);
   }
@@ -70,7 +83,7 @@ function new_instance(handlers) {
     ...handlers,
     instantiateWasm(imports, receive) {
       compiled.then((m) => WebAssembly.instantiate(m, imports)).then((i) => {
-        instance_memory = Object.values(i.exports).find((e) => e instanceof WebAssembly.Memory) || null;
+        page_state.instance_memory = Object.values(i.exports).find((e) => e instanceof WebAssembly.Memory) || null;
         receive(i);
       });
       return {};
@@ -142,11 +155,6 @@ function make_music() {
   return { audio, ready, player, music: { play: (bytes) => player.play(bytes), stop: () => player.stop() } };
 }
 
-let sound = null;
-let engine = null;      // the instance while a show runs
-let instance = null;    // the one instance, once made
-let instance_memory = null;
-let first_step_due = false;   // a show has started and its first step has not run yet
 // Each step's start and end are kept for the tests and the benchmark, up to ten minutes of steps.
 const max_steps_kept = 2 * 60 * 60 * 10;
 
@@ -157,23 +165,23 @@ function show_cover(text) {
 }
 
 function make_instance() {
-  instance = new_instance({
-    music: sound.music,
+  page_state.instance = new_instance({
+    music: page_state.sound.music,
     toggleFullScreen: toggle_full_screen,   // Alt+Enter, as the program takes it
     onStarted: () => {
       page.shows += 1;
-      first_step_due = true;
+      page_state.first_step_due = true;
       editor_host.started?.();
     },
     onStep: (start, end) => {
       if (page.steps.length < max_steps_kept)
         page.steps.push(start, end);
-      if (first_step_due)
+      if (page_state.first_step_due)
         page.first_frame_ms = end;
-      first_step_due = false;
+      page_state.first_step_due = false;
     },
     onEnded: () => {
-      engine = null;
+      page_state.engine = null;
       editor_host.ended?.();
       show_cover('play again');
     },
@@ -185,13 +193,13 @@ async function start_show() {
     return;
   page.state = 'starting';
   cover.hidden = true;
-  sound.audio.resume();
-  const [ready] = await Promise.all([instance, sound.ready]);
-  engine = ready;
+  page_state.sound.audio.resume();
+  const [ready] = await Promise.all([page_state.instance, page_state.sound.ready]);
+  page_state.engine = ready;
   page.engine = ready;   // the tests read its controls
   page.state = 'running';
-  if (!engine._web_start_show()) {
-    engine = null;   // the engine has stopped what it started: the next click tries again
+  if (!page_state.engine._web_start_show()) {
+    page_state.engine = null;   // the engine has stopped what it started: the next click tries again
     show_cover('play again');
   }
 }
@@ -199,8 +207,8 @@ async function start_show() {
 // What the editor works with: the one instance, the sound, a restart, and the hooks it sets for
 // the engine's refusals and starts.
 const editor_host = {
-  instance: () => instance,
-  sound: () => sound,
+  instance: () => page_state.instance,
+  sound: () => page_state.sound,
   canvas,
   restart: restart_show,
   refused: null,
@@ -212,17 +220,16 @@ const editor_host = {
 // far; a show not running yet starts, as a click on the cover would.
 async function restart_show() {
   if (page.state === 'running')
-    engine._web_restart_show();
+    page_state.engine._web_restart_show();
   else
     await start_show();
 }
 
-let editor = null;   // the editor module's promise, once opened
 function open_editor() {
-  if (editor)
-    editor.then((e) => e.toggle());
+  if (page_state.editor)
+    page_state.editor.then((e) => e.toggle());
   else
-    editor = import('./editor.js').then((m) => m.open_editor(editor_host));
+    page_state.editor = import('./editor.js').then((m) => m.open_editor(editor_host));
 }
 
 function toggle_full_screen() {
@@ -255,8 +262,8 @@ function on_key(event, down) {
   if (for_the_editor(event)) {
     // A key pressed on the picture may be let go in a text area: the show must see it end.
     const sym = sdl_keys[event.code];
-    if (!down && engine && sym !== undefined)
-      engine._web_key(sym, 0, 0);
+    if (!down && page_state.engine && sym !== undefined)
+      page_state.engine._web_key(sym, 0, 0);
     return;
   }
   if (down && (page.state === 'cover' || page.state === 'ended')) {
@@ -275,34 +282,34 @@ function on_key(event, down) {
     return;
   event.preventDefault();   // arrows and space never scroll the page
   // The engine's SDL repeats a held key itself, with the program's delay and interval.
-  if (engine && !event.repeat)
-    engine._web_key(sym, (event.shiftKey ? 0x0001 : 0) | (event.altKey ? 0x0100 : 0), down ? 1 : 0);
+  if (page_state.engine && !event.repeat)
+    page_state.engine._web_key(sym, (event.shiftKey ? 0x0001 : 0) | (event.altKey ? 0x0100 : 0), down ? 1 : 0);
 }
 
 // Motion in canvas pixels, whatever the canvas is scaled to; the fractions are carried over.
-let last_x = null;
-let carried = 0;
 function on_pointer_move(event) {
   const x = event.clientX;
-  if (last_x !== null && engine) {
-    carried += ((x - last_x) * canvas.width) / canvas.getBoundingClientRect().width;
-    const dx = Math.trunc(carried);
-    carried -= dx;
+  if (page_state.last_x !== null && page_state.engine) {
+    page_state.carried += ((x - page_state.last_x) * canvas.width) / canvas.getBoundingClientRect().width;
+    const dx = Math.trunc(page_state.carried);
+    page_state.carried -= dx;
     if (dx !== 0)
-      engine._web_mouse_motion(dx);
+      page_state.engine._web_mouse_motion(dx);
   }
-  last_x = x;
+  page_state.last_x = x;
 }
 
 function run_page() {
-  sound = make_music();
+  page_state.sound = make_music();
   make_instance();
   show_cover('click or press a key');
   cover.addEventListener('click', start_show);
   addEventListener('keydown', (e) => on_key(e, true));
   addEventListener('keyup', (e) => on_key(e, false));
   stage.addEventListener('pointermove', on_pointer_move);
-  stage.addEventListener('pointerleave', () => { last_x = null; });
+  stage.addEventListener('pointerleave', () => {
+    page_state.last_x = null;
+  });
   canvas.addEventListener('dblclick', toggle_full_screen);
   document.getElementById('edit').addEventListener('click', open_editor);
   if (fragment.has('intro'))
@@ -312,9 +319,9 @@ function run_page() {
   // A hidden tab gets no animation frames, so the picture stops; the music stops with it.
   document.addEventListener('visibilitychange', () => {
     if (document.hidden)
-      sound.audio.suspend();
-    else if (engine)
-      sound.audio.resume();
+      page_state.sound.audio.suspend();
+    else if (page_state.engine)
+      page_state.sound.audio.resume();
   });
 }
 
