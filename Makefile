@@ -37,12 +37,17 @@ SOAK_FRAMES ?= 1000000
 TEST_SETTINGS = BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) FUZZ_BUILD=$(FUZZ_BUILD) JOBS=$(JOBS) \
 	SOAK_FRAMES=$(SOAK_FRAMES) FUZZ_SECONDS=$(FUZZ_SECONDS)
 
-# make test: the plain build's tests, the same tests built with the sanitizers, the fuzz targets and
-# the million-frame soak alongside (tools/run-tests.sh says how). The terminal shows a line per
-# stage, the tests that fail and a closing count; everything else goes to $(BUILD)/test.log.
-.PHONY: test-sanitized test-fuzz soak
+# make test: the lint, the plain build's tests, the same tests built with the sanitizers, the fuzz
+# targets and the million-frame soak alongside (tools/run-tests.sh says how). The terminal shows a
+# line per stage, the tests that fail and a closing count; everything else goes to $(BUILD)/test.log.
+.PHONY: test-sanitized test-fuzz soak lint
 test: deps web
 	@$(TEST_SETTINGS) tools/run-tests.sh
+
+# eslint over web/ (with prettier's layout) and clang-format over the C++ files, in seconds;
+# cd web && npm run format puts the page's code in prettier's layout.
+lint: deps
+	@$(TEST_SETTINGS) tools/run-tests.sh lint
 
 test-sanitized: deps
 	@$(TEST_SETTINGS) tools/run-tests.sh sanitized

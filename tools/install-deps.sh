@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # install-deps.sh [intro|all] -- checks the Debian packages copperline needs and installs the missing
 # ones. "intro" (make run): only what configuring without the tests and building the intro take.
-# "all", the default: everything the builds, the tests, the package and the web page take, and the
-# web page's npm packages.
+# "all", the default: everything the builds, the tests and their lint, the package and the web page
+# take, and the web page's npm packages.
 set -euo pipefail
 
 intro_packages=(
@@ -12,7 +12,7 @@ intro_packages=(
 other_packages=(
   libsdl1.2-compat
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool imagemagick x11-utils
   ffmpeg
   debhelper lintian
@@ -51,7 +51,8 @@ else
   fi
 fi
 
-# The web page's music player and the browser tests' driver, as pinned in web/package-lock.json.
+# The web page's music player, the browser tests' driver and the lint of the page's code, as pinned
+# in web/package-lock.json.
 [ "${1:-all}" = intro ] && exit 0
 web="$(dirname "$0")/../web"
 if [ ! -f "$web/node_modules/.package-lock.json" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then

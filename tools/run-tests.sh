@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# run-tests.sh [STAGE...] -- make test. Stages, in this order: plain (build/ and its ctest run),
+# run-tests.sh [STAGE...] -- make test. Stages, in this order: lint (eslint over web/, with prettier's
+# layout, and clang-format over every C++ source and header: two tests), plain (build/ and its ctest run),
 # sanitized (the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, build-asan/),
 # fuzz (each libFuzzer target replays its corpus, then fuzzes for FUZZ_SECONDS, build-fuzz/, clang)
-# and soak (a million frames). Without stages: all four, the soak running alongside the others since
+# and soak (a million frames). Without stages: all five, the soak running alongside the others since
 # it takes longer than all of them together. The first stage that fails ends the run (and stops the
 # soak). Every build and test line goes to one log file; the terminal gets a line per stage, the
 # names of failing tests with their first failure lines, and a closing "tests: N passed, N failed" line.
@@ -17,7 +18,7 @@ jobs=${JOBS:-$(nproc)}
 soak_frames=${SOAK_FRAMES:-1000000}
 fuzz_seconds=${FUZZ_SECONDS:-45}
 stages=("$@")
-[ ${#stages[@]} -eq 0 ] && stages=(plain sanitized fuzz soak)
+[ ${#stages[@]} -eq 0 ] && stages=(lint plain sanitized fuzz soak)
 
 mkdir -p "$build"
 log=$build/test.log
@@ -90,6 +91,54 @@ build_failed() {
     finish 1
 }
 
+# lint_check NAME COMMAND...: one lint test. COMMAND prints each finding as FILE:LINE:... and fails
+# when there is one; the terminal gets the first few findings.
+lint_check() {
+    local name=$1 out status
+    shift
+    out=$(mktemp)
+    "$@" >"$out" 2>&1
+    status=$?
+    { printf '\n==== %s\n' "$name"; cat "$out"; } >>"$log"
+    if [ "$status" -eq 0 ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "  FAILED $name"
+        if grep -qE '^[^ :]+:[0-9]+:' "$out"; then
+            # prettier's findings are whole diffs: on the terminal its rule alone.
+            grep -E '^[^ :]+:[0-9]+:' "$out" | head -n 8 | sed -e "s|^$PWD/||" \
+                -e "s|^\([^ ]*\) .*\[Error/prettier/prettier\]\$|\1 not in prettier's layout (cd web \&\& npm run format)|" \
+                -e 's/^/    /'
+        else
+            tail -n 5 "$out" | sed 's/^/    /'   # no finding: the tool itself failed
+        fi
+    fi
+    rm -f "$out"
+    return $status
+}
+
+# eslint finds its configuration in the folder it starts in.
+eslint_web() { (cd web && node_modules/.bin/eslint -f unix .); }
+
+# Every C++ file of the tree, committed or new, less those deleted from the work tree; outside a git
+# tree, git's failure is the test's.
+clang_format_tree() (
+    set -o pipefail
+    git ls-files -z --cached --others --exclude-standard '*.cpp' '*.h' |
+        while IFS= read -r -d '' f; do if [ -f "$f" ]; then printf '%s\0' "$f"; fi; done |
+        xargs -0 -r clang-format --dry-run -Werror
+)
+
+stage_lint() {
+    say "lint: eslint over web/ (prettier's layout within it), clang-format over the C++ files"
+    local before=$failed
+    lint_check "eslint (web/)" eslint_web
+    lint_check clang-format clang_format_tree
+    say "lint: $((2 - (failed - before))) passed, $((failed - before)) failed"
+    [ "$failed" -eq "$before" ]
+}
+
 stage_plain() {
     say "plain build and tests in $build/"
     configure_and_build "$build" "" || build_failed plain
@@ -137,9 +186,9 @@ wait_soak() {
 soak_wanted=0
 for stage in "${stages[@]}"; do
     case $stage in
-    plain | sanitized | fuzz) ;;
+    lint | plain | sanitized | fuzz) ;;
     soak) soak_wanted=1 ;;
-    *) echo "usage: $0 [plain] [sanitized] [fuzz] [soak]" >&2; exit 2 ;;
+    *) echo "usage: $0 [lint] [plain] [sanitized] [fuzz] [soak]" >&2; exit 2 ;;
     esac
 done
 

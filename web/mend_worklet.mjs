@@ -7,13 +7,19 @@
 import fs from 'node:fs';
 
 const mends = [
-  ['this.modulePtr = libopenmpt._openmpt_module_create_from_memory(ptrToFile, byteArray.byteLength, 0, 0, 0)\n',
-   'this.modulePtr = libopenmpt._openmpt_module_create_from_memory(ptrToFile, byteArray.byteLength, 0, 0, 0)\n' +
-   '\t\tlibopenmpt._free(ptrToFile)\n'],
-  ['if (this.leftBufferPtr != 0) {\n\t\t\tlibopenmpt._free(this.leftBufferPtr)\n\t\t\tthis.leftBufferPtr = 0',
-   'if (this.leftPtr) {\n\t\t\tlibopenmpt._free(this.leftPtr)\n\t\t\tthis.leftPtr = 0'],
-  ['if (this.rightBufferPtr != 0) {\n\t\t\tlibopenmpt._free(this.rightBufferPtr)\n\t\t\tthis.rightBufferPtr = 0',
-   'if (this.rightPtr) {\n\t\t\tlibopenmpt._free(this.rightPtr)\n\t\t\tthis.rightPtr = 0'],
+  [
+    'this.modulePtr = libopenmpt._openmpt_module_create_from_memory(ptrToFile, byteArray.byteLength, 0, 0, 0)\n',
+    'this.modulePtr = libopenmpt._openmpt_module_create_from_memory(ptrToFile, byteArray.byteLength, 0, 0, 0)\n' +
+      '\t\tlibopenmpt._free(ptrToFile)\n',
+  ],
+  [
+    'if (this.leftBufferPtr != 0) {\n\t\t\tlibopenmpt._free(this.leftBufferPtr)\n\t\t\tthis.leftBufferPtr = 0',
+    'if (this.leftPtr) {\n\t\t\tlibopenmpt._free(this.leftPtr)\n\t\t\tthis.leftPtr = 0',
+  ],
+  [
+    'if (this.rightBufferPtr != 0) {\n\t\t\tlibopenmpt._free(this.rightBufferPtr)\n\t\t\tthis.rightBufferPtr = 0',
+    'if (this.rightPtr) {\n\t\t\tlibopenmpt._free(this.rightPtr)\n\t\t\tthis.rightPtr = 0',
+  ],
 ];
 
 const [from, to] = process.argv.slice(2);
@@ -21,7 +27,9 @@ let text = fs.readFileSync(from, 'utf8');
 for (const [old, mended] of mends) {
   const found = text.split(old).length - 1;
   if (found !== 1) {
-    console.error(`mend_worklet: ${from} holds ${found} copies of the text to mend, not 1: ${JSON.stringify(old.slice(0, 60))}`);
+    console.error(
+      `mend_worklet: ${from} holds ${found} copies of the text to mend, not 1: ${JSON.stringify(old.slice(0, 60))}`,
+    );
     process.exit(1);
   }
   text = text.replace(old, mended);

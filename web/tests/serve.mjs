@@ -5,8 +5,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 const types = {
-  '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.png': 'image/png', '.wav': 'audio/wav',
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.mjs': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.wav': 'audio/wav',
 };
 
 // roots: { '/': dir, '/native/': dir, ... }; the longest matching prefix wins.
@@ -16,15 +21,24 @@ export function serve(roots) {
     const url = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const prefix = prefixes.find((p) => url.startsWith(p));
     const file = prefix && path.join(roots[prefix], path.normalize(url.slice(prefix.length)));
-    if (!file || !file.startsWith(path.resolve(roots[prefix])) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    if (
+      !file ||
+      !file.startsWith(path.resolve(roots[prefix])) ||
+      !fs.existsSync(file) ||
+      fs.statSync(file).isDirectory()
+    ) {
       response.writeHead(404).end();
       return;
     }
     response.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream' });
     fs.createReadStream(file).pipe(response);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
-    url: `http://127.0.0.1:${server.address().port}`,
-    close: () => new Promise((done) => server.close(done)),
-  })));
+  return new Promise((resolve) =>
+    server.listen(0, '127.0.0.1', () =>
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}`,
+        close: () => new Promise((done) => server.close(done)),
+      }),
+    ),
+  );
 }
