@@ -338,8 +338,10 @@ test('music: a file the player cannot read is refused by its field and the last 
   await page.waitForFunction((s) => window.copperline.shows >= s + 2, { timeout: 2000 }, before_upload);
   await audible(page, 3000);
 
+  const before_record = await shows(page);
   await page.click('#record');
   await page.waitForFunction(() => document.getElementById('record').textContent === 'stop recording');
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before_record);
   await new Promise((r) => setTimeout(r, 2500));
   await page.click('#record');
   await page.waitForFunction(() => !document.getElementById('recording').hidden, { timeout: 5000 });
