@@ -7,7 +7,6 @@
 #include <string>
 
 constexpr std::int32_t header_bytes = 54;   // 14-byte file header and the smallest information header (40)
-constexpr std::int32_t largest_side = 16384;
 
 static std::uint32_t read_u16(const unsigned char* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
 
@@ -39,7 +38,7 @@ static const char* bmp_fault(const unsigned char* bytes, std::int32_t size)
         return "shorter than a BMP header";
     const std::int32_t width = read_i32(bytes + 18);
     const std::int32_t height = read_i32(bytes + 22);
-    if (width < 1 || height < 1 || width > largest_side || height > largest_side)
+    if (width < 1 || height < 1 || width > largest_bitmap_side || height > largest_bitmap_side)
         return "width or height out of range";
     if (read_u16(bytes + 28) != 24 || read_u32(bytes + 30) != 0)
         return "not a 24-bit uncompressed BMP";

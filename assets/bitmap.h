@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <cstdint>
 
+// The largest width or height the loader reads, in pixels.
+constexpr std::int32_t largest_bitmap_side = 16384;
+
 // A new surface owned by the caller, or null when the asset is missing, is not a BMP of the form
-// read (positive width and height of at most 16,384, 24 bits per pixel, no compression, every pixel
+// read (positive width and height of at most largest_bitmap_side, 24 bits per pixel, no compression, every pixel
 // row present from the header's pixel-data offset, which is 54 or more) or the surface cannot be made
 // or locked. A null result leaves SDL_GetError() naming the asset: cannot load "logo.bmp": ...
 // The creation flags set no colour key; the caller sets it with SDL_SetColorKey.

@@ -42,7 +42,7 @@ static void check_surface(SDL_Surface* s, const std::uint8_t* data, std::size_t 
     const int width = field_i32(data + 18), height = field_i32(data + 22);
     if (s->w != width || s->h != height)
         fuzz_fail("the surface's size is not the header's");
-    if (width < 1 || height < 1 || width > 16384 || height > 16384)
+    if (width < 1 || height < 1 || width > largest_bitmap_side || height > largest_bitmap_side)
         fuzz_fail("a surface from a width or height out of range");
     if (data[28] != 24 || data[29] != 0 || field_i32(data + 30) != 0)
         fuzz_fail("a surface from a BMP that is not 24-bit uncompressed");

@@ -17,15 +17,7 @@ void error(Checking& c, const std::string& line) { kit_error(c.check, line); }
 // The one file that stands for f, or empty with the problem reported.
 std::string file_for(Checking& c, const KitFile& f)
 {
-    std::vector<std::string> names;
-    if (f.kind == KitKind::text)
-        names = {std::string(f.stem) + ".txt"};
-    else if (f.kind == KitKind::picture)
-        for (const char* ext : picture_extensions)
-            names.push_back(std::string(f.stem) + "." + ext);
-    else
-        for (const char* ext : music_extensions)
-            names.push_back(std::string(f.stem) + "." + ext);
+    const std::vector<std::string> names = kit_file_names(f);
     std::vector<std::string> present;
     for (const std::string& n : names)
         if (kit_entry_exists(c.folder, n))

@@ -33,15 +33,11 @@ static std::vector<unsigned char> source_of(const KitFile& f, std::string& name)
     const unsigned char* bytes = archive_fetch(f.archive_name, &size);
     if (!bytes)
         return {};
-    if (f.kind == KitKind::text) {
-        name = std::string(f.stem) + ".txt";
+    name = kit_file_names(f)[0];
+    if (f.kind == KitKind::text)
         return utf8_from_text_bytes(bytes, size);
-    }
-    if (f.kind == KitKind::music) {
-        name = std::string(f.stem) + ".xm";
+    if (f.kind == KitKind::music)
         return std::vector<unsigned char>(bytes, bytes + size);
-    }
-    name = std::string(f.stem) + ".png";
     Picture picture;
     return picture_from_loader_bmp(bytes, size, picture).empty() ? png_of(picture) : std::vector<unsigned char>{};
 }

@@ -1,8 +1,10 @@
 // file_checks.cpp -- each picture's bounds (looked at before its pixels are decoded), its colours,
 // and the texts' characters against the fonts.
 #include "kit/file_checks.h"
+#include "effects/bar_scroller.h"
 #include "kit/text.h"
 #include <algorithm>
+#include <cctype>
 
 void kit_error(KitCheck& c, const std::string& line)
 {
@@ -21,51 +23,60 @@ namespace {
 std::string size_text(int w, int h) { return with_commas(std::uint64_t(w)) + " × " + with_commas(std::uint64_t(h)); }
 std::string px(int n) { return with_commas(std::uint64_t(n)); }
 
+void font_size(KitCheck& c, const KitFile& f, const std::string& name, int w, int h)
+{
+    const PictureLimits& l = f.limits;
+    const FontCells& font = f.font;
+    const std::string cells = px(font.cells) + " cells of " + size_text(font.width, font.height);
+    if (w < l.min_width)
+        kit_error(c, name + " is " + px(w) + " pixels wide; it needs " + cells + ", at least " + px(l.min_width));
+    if (w > l.max_width)
+        kit_error(c, name + " is " + px(w) + " pixels wide; a font may be at most " + px(l.max_width));
+    if (h < l.min_height || h > l.max_height)
+        kit_error(c, name + " is " + px(h) + " pixels high; its cells are " + size_text(font.width, font.height) +
+                         (l.min_height == l.max_height ? ", so it must be exactly " + px(font.height)
+                          : h < l.min_height           ? ", so it needs at least " + px(font.height)
+                                                       : "; only the top " + px(font.height) +
+                                                   " rows are drawn, keep it at most " + px(l.max_height)));
+}
+
+void first_column_width(KitCheck& c, const KitFile& f, const std::string& name, int w)
+{
+    if (w > f.limits.max_width)
+        kit_error(c, name + " is " + px(w) + " pixels wide; only its first column is used, keep it at most " +
+                         px(f.limits.max_width));
+}
+
 // Each bound of a picture, with the reason the engine has it.
 void check_size(KitCheck& c, const KitFile& f, const std::string& name, int w, int h)
 {
     const PictureLimits& l = f.limits;
-    const std::string stem = f.stem;
-    if (stem == "logo") {
+    switch (f.id) {
+    case KitFileId::logo:
         if (w > l.max_width || h > l.max_height)
             kit_error(c, name + " is " + size_text(w, h) + "; the logo may be at most " +
                              size_text(l.max_width, l.max_height) + ", the screen's size");
         return;
-    }
-    if (stem == "big-font" || stem == "mini-font") {
-        const bool big = stem == "big-font";
-        const int cw = big ? big_cell_width : mini_cell_width, ch = big ? big_cell_height : mini_cell_height;
-        const std::string cells = px(big ? big_font_cells : mini_font_cells) + " cells of " + size_text(cw, ch);
-        if (w < l.min_width)
-            kit_error(c, name + " is " + px(w) + " pixels wide; it needs " + cells + ", at least " + px(l.min_width));
-        if (w > l.max_width)
-            kit_error(c, name + " is " + px(w) + " pixels wide; a font may be at most " + px(l.max_width));
-        if (h < l.min_height || h > l.max_height)
-            kit_error(c, name + " is " + px(h) + " pixels high; its cells are " + size_text(cw, ch) +
-                             (l.min_height == l.max_height ? ", so it must be exactly " + px(ch)
-                              : h < l.min_height           ? ", so it needs at least " + px(ch)
-                                                 : "; only the top " + px(ch) + " rows are drawn, keep it at most " +
-                                                       px(l.max_height)));
-        return;
-    }
-    if (stem == "bar") {
+    case KitFileId::big_font:
+    case KitFileId::mini_font: return font_size(c, f, name, w, h);
+    case KitFileId::bar:
         if (h < l.min_height)
             kit_error(c, name + " is " + px(h) + " pixels high; the bar needs at least " + px(l.min_height) +
                              " rows to show the bar font's glyphs whole");
         if (h > l.max_height)
             kit_error(c, name + " is " + px(h) + " pixels high; at most " + px(l.max_height) +
-                             " rows fit below the bar's place at y 450");
-        if (w > l.max_width)
-            kit_error(c, name + " is " + px(w) + " pixels wide; only its first column is used, keep it at most " +
-                             px(l.max_width));
+                             " rows fit below the bar's place at y " + px(bar_screen_y));
+        return first_column_width(c, f, name, w);
+    case KitFileId::copper:
+        first_column_width(c, f, name, w);
+        if (h > l.max_height)
+            kit_error(c, name + " is " + px(h) + " pixels high; the bands' period may be at most " + px(l.max_height) +
+                             " rows");
         return;
+    case KitFileId::big_text:
+    case KitFileId::bar_text:
+    case KitFileId::music: break;   // not pictures
     }
-    if (w > l.max_width)
-        kit_error(c, name + " is " + px(w) + " pixels wide; only its first column is used, keep it at most " +
-                         px(l.max_width));
-    if (h > l.max_height)
-        kit_error(c, name + " is " + px(h) + " pixels high; the bands' period may be at most " + px(l.max_height) +
-                         " rows");
 }
 
 void picture_warnings(KitCheck& c, const KitFile& f, const std::string& name, const Picture& p)
@@ -115,6 +126,14 @@ void gap_warnings(KitCheck& c, const std::string& name, const std::string& font,
 
 }   // namespace
 
+FontCellCounts engine_font_cells()
+{
+    FontCellCounts cells{};
+    for (const KitFile& f : kit_files)
+        cells[int(f.id)] = f.font.cells;
+    return cells;
+}
+
 bool check_picture_header(KitCheck& c, const KitFile& f, const std::string& name,
                           const std::vector<unsigned char>& file, int& w, int& h)
 {
@@ -131,22 +150,50 @@ bool check_picture_header(KitCheck& c, const KitFile& f, const std::string& name
 void check_picture_pixels(KitCheck& c, const KitFile& f, const std::string& name, const Picture& picture)
 {
     picture_warnings(c, f, name, picture);
-    if (std::string(f.stem) == "big-font")
-        c.big_cells = picture.width / big_cell_width;
-    if (std::string(f.stem) == "mini-font")
-        c.mini_cells = picture.width / mini_cell_width;
+    if (f.font.cells)
+        c.cells[int(f.id)] = picture.width / f.font.width;
     c.report.assets.push_back({f.archive_name, loader_bmp(picture)});
 }
 
 void check_text(KitCheck& c, const KitFile& f, const std::string& name, const std::vector<unsigned char>& file)
 {
-    const bool big = std::string(f.stem) == "big-text";
     TextBytes text;
-    const std::string fault = text_bytes_from_utf8(file, big ? c.big_cells : c.mini_cells, text);
+    const std::string fault = text_bytes_from_utf8(file, c.cells[int(f.text_font)], text);
     if (!fault.empty())
         return kit_error(c, name + " " + fault);
-    gap_warnings(c, name, big ? "big-font" : "mini-font", text.gaps);
+    gap_warnings(c, name, kit_file(f.text_font).stem, text.gaps);
     c.report.assets.push_back({f.archive_name, text.bytes});
+}
+
+// A module's kit extension by its bytes: the built-in asset has one name whatever module a kit gave
+// it. MPTM files begin as IT files do; MOD files have no signature at the start.
+static std::string module_extension(const std::vector<unsigned char>& bytes)
+{
+    const auto holds = [&](std::size_t at, const std::string& text) {
+        return bytes.size() >= at + text.size() && std::equal(text.begin(), text.end(), bytes.begin() + long(at));
+    };
+    if (holds(0, "Extended Module: "))
+        return "xm";
+    if (holds(0, "IMPM"))
+        return "it";
+    return holds(44, "SCRM") ? "s3m" : "mod";
+}
+
+int kit_file_form(const KitFile& f, const std::string& given_name, const std::vector<unsigned char>& bytes)
+{
+    const std::vector<std::string>& extensions = kit_extensions(f.kind);
+    const std::size_t dot = given_name.find_last_of('.');
+    std::string own = dot == std::string::npos ? "" : given_name.substr(dot + 1);
+    std::transform(own.begin(), own.end(), own.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+    std::string form = own;
+    if (f.kind == KitKind::picture)
+        form = is_png(bytes) ? "png" : is_bmp(bytes) ? "bmp" : "";
+    else if (f.kind == KitKind::music && std::find(extensions.begin(), extensions.end(), own) == extensions.end())
+        form = module_extension(bytes);
+    else if (f.kind == KitKind::text)
+        form = extensions[0];
+    const auto at = std::find(extensions.begin(), extensions.end(), form);
+    return at == extensions.end() ? -1 : int(at - extensions.begin());
 }
 
 void sort_by_name(std::vector<AttachedAsset>& assets)

@@ -2,9 +2,9 @@
 // editor apply the same ones and write the same lines.
 #pragma once
 #include "assets/attached.h"
-#include "effects/glyph_map.h"
 #include "kit/kit_files.h"
 #include "kit/picture.h"
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,11 +20,14 @@ struct KitReport {
     int warnings = 0;
 };
 
+// Each font's cells by KitFileId, the engine's own for the intro's fonts; 0 for other files.
+using FontCellCounts = std::array<int, kit_file_count>;
+FontCellCounts engine_font_cells();
+
 // The checks made so far, and the cells of the fonts that passed: the texts go by them.
 struct KitCheck {
     KitReport report;
-    int big_cells = big_font_cells;
-    int mini_cells = mini_font_cells;
+    FontCellCounts cells = engine_font_cells();
 };
 
 void kit_error(KitCheck& c, const std::string& line);
@@ -40,6 +43,10 @@ void check_picture_pixels(KitCheck& c, const KitFile& f, const std::string& name
 
 // A UTF-8 text: the glyph map's bytes as its asset, a warning for each line with gaps.
 void check_text(KitCheck& c, const KitFile& f, const std::string& name, const std::vector<unsigned char>& file);
+
+// Which of kit_file_names(f) the bytes go as: a picture's by its signature (-1 for neither PNG nor
+// BMP); a module's by the name it was given when that is one the kit reads, else by its bytes.
+int kit_file_form(const KitFile& f, const std::string& given_name, const std::vector<unsigned char>& bytes);
 
 // The assets in the order the kit's archive holds them: by name.
 void sort_by_name(std::vector<AttachedAsset>& assets);

@@ -1,33 +1,51 @@
 // kit_files.h -- the files a kit folder holds, what each becomes in the intro's archive and its
-// limits; the one table that check, new, the README and the man page go by.
+// limits; the one table that check, new, the README, the man page and the page's editor go by.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// Each file of the kit, by its place in kit_files.
+enum class KitFileId { logo, big_font, mini_font, bar, copper, big_text, bar_text, music };
+constexpr int kit_file_count = 8;
 
 enum class KitKind { picture, text, music };
 
-// A picture's size rules, in pixels; what each bound stands for is in its message (check.cpp).
+// A picture's size rules, in pixels; what each bound stands for is in its message (file_checks.cpp).
 struct PictureLimits {
     int min_width, max_width;
     int min_height, max_height;
     bool keyed;   // magenta is transparent in the intro, so an opaque magenta pixel is a warning
 };
 
+// A font's cells as the engine cuts them: the count it draws and each cell's size.
+struct FontCells {
+    int cells, width, height;
+};
+
 struct KitFile {
+    KitFileId id;
     const char* stem;   // the name without its extension: "logo" is logo.png or logo.bmp
     KitKind kind;
     const char* archive_name;   // the asset the engine fetches
-    const char* what;           // for messages and the README: "the bouncing logo"
+    const char* what;           // for messages, the README and the page's labels: "the bouncing logo"
     PictureLimits limits;       // pictures only
-    const char* rules;          // the README's paragraph
+    FontCells font;             // fonts only; cells 0 for every other file
+    KitFileId text_font;        // texts only: the font that draws them
+    bool big_area;              // texts only: the page gives it the taller text area
+    const char* fix;            // pictures and music: what to do when the intro cannot use the file
+    std::string rules;          // the README's paragraph
 };
 
-constexpr int kit_file_count = 8;
 extern const KitFile kit_files[kit_file_count];
+const KitFile& kit_file(KitFileId id);
 
-// The extensions each kind is read from, in the order new writes and messages list them.
-extern const char* const picture_extensions[2];   // "png", "bmp"
-extern const char* const music_extensions[5];     // "xm", "mod", "s3m", "it", "mptm"
+// The extensions a kind is read from, in the order new writes and messages list them: png, bmp;
+// xm, mod, s3m, it, mptm; txt.
+const std::vector<std::string>& kit_extensions(KitKind kind);
+
+// The names the file may have in the folder, the one new writes first: "logo.png", "logo.bmp".
+std::vector<std::string> kit_file_names(const KitFile& f);
 
 // The largest file of each kind read at all: far above a real intro's, far below what would hurt.
 constexpr std::uint64_t largest_picture_file = 16u * 1024 * 1024;

@@ -1,5 +1,6 @@
 // music_check.cpp -- loads the module once with libopenmpt, keeping its log lines.
 #include "kit/music_check.h"
+#include "kit/kit_files.h"
 #include <libopenmpt/libopenmpt.h>
 
 // libopenmpt's words come from the file's own bytes in places (names); controls are shown as ?.
@@ -27,7 +28,7 @@ std::string check_module(const std::vector<unsigned char>& bytes, std::vector<st
     std::string fault;
     if (!module)
         fault = "is not a module libopenmpt plays (" + printable(error_message ? error_message : "unknown format") +
-                "); save it from your tracker as XM, MOD, S3M or IT";
+                "); " + kit_file(KitFileId::music).fix;
     openmpt_free_string(error_message);
     if (module)
         openmpt_module_destroy(module);

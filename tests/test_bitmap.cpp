@@ -222,7 +222,8 @@ TEST(BitmapCheck, AcceptsTheEdgesOfTheForm)
     };
     std::vector<unsigned char> padded = make_bmp(2, 2);
     padded.insert(padded.end(), {0, 0});   // as the assets are written
-    const Case cases[] = {{"1 x 16384", make_bmp(1, 16384)}, {"two bytes after the rows", padded}};
+    const Case cases[] = {{"1 x largest_bitmap_side", make_bmp(1, largest_bitmap_side)},
+                          {"two bytes after the rows", padded}};
     ScratchFolder folder;
     use_display_format(16);
     for (const Case& c : cases) {

@@ -1,148 +1,211 @@
 // kit_web.cpp -- the kit's own code for the page's editor, a WebAssembly module of its own that
-// loads only with the editor, so the viewer's page stays as light as it was: the editor's files
-// under the kit's rules (the lines copperline-kit check writes, and the asset each file becomes,
-// which the page hands to the engine), the README new writes, and the static page's files. The
-// page decodes a PNG's pixels itself (the browser has a decoder) and hands them back here.
+// loads only with the editor, so the viewer's page stays as light as it was: the kit's table of
+// files, the editor's files under the kit's rules (the lines copperline-kit check writes, and the
+// asset each file becomes, which the page hands to the engine), the README new writes, and the
+// static page's files. The page decodes a PNG's pixels itself (the browser has a decoder) and
+// hands them back here. Every answer is a record on the heap that the page reads and frees.
 #include "kit/file_checks.h"
 #include "kit/page_files.h"
 #include <emscripten.h>
-#include <cstring>
 #include <string>
 
-static std::string problems;                        // the last check's lines, one a line
-static AttachedAsset passed;                        // the asset the last check that passed made
-static std::string made;                            // the last index.html rewritten
-static std::vector<AttachedAsset> archive_assets;   // the static page's archive, as the page adds them
-static std::vector<unsigned char> archive;          // the last one made
-
-// The PNG whose header passed last: its pixels must come back at that size.
-static int png_width = 0, png_height = 0;
-
 // The fonts' cells that the texts go by: the intro's own fonts (web_kit_use_font), then each font
-// that passed.
-static int big_cells = big_font_cells, mini_cells = mini_font_cells;
+// that passed. Kept here rather than passed in: a text is checked in calls of its own, long after
+// the font it goes by, and the page need not know what a font's cells are.
+static FontCellCounts font_cells = engine_font_cells();
 
-static KitCheck new_check()
-{
-    KitCheck c;
-    c.big_cells = big_cells;
-    c.mini_cells = mini_cells;
-    return c;
-}
+// One answer to the page: whether the file passed, what is wanted next, the kit's lines and the
+// asset the file becomes.
+struct WebKitResult {
+    const char* status = "refused";   // "refused", "bytes wanted", "pixels wanted" or "passed"
+    int width = 0, height = 0;        // pixels wanted: the header's size; a picture: its size
+    std::string lines;                // problems first-to-last, warnings starting "warning: "
+    AttachedAsset asset;              // passed: the archive's name and the bytes
+};
 
-static const KitFile* kit_file(const char* stem)
+// The check's answer; on success its one asset, and the fonts' cells kept for the texts.
+static WebKitResult* answer(const KitCheck& c, const char* status)
 {
-    for (const KitFile& f : kit_files)
-        if (std::strcmp(f.stem, stem) == 0)
-            return &f;
-    return nullptr;
-}
-
-// The check's lines kept for the page; on success its asset set and the fonts' cells kept.
-static int finish(const KitCheck& c)
-{
-    problems.clear();
+    WebKitResult* r = new WebKitResult;
     for (const KitProblem& p : c.report.problems)
-        problems += p.line + "\n";
-    passed = {};
+        r->lines += (r->lines.empty() ? "" : "\n") + p.line;
     if (c.report.errors)
-        return 0;
+        return r;
+    r->status = status;
     if (!c.report.assets.empty())
-        passed = c.report.assets.front();   // one file makes one asset
-    big_cells = c.big_cells;
-    mini_cells = c.mini_cells;
-    return 1;
+        r->asset = c.report.assets.front();   // one file makes one asset
+    font_cells = c.cells;
+    return r;
+}
+
+static WebKitResult* check_picture(KitCheck& c, const KitFile& f, const std::string& name,
+                                   const std::vector<unsigned char>& file, const unsigned char* rgba, int width,
+                                   int height)
+{
+    int w = 0, h = 0;
+    if (!check_picture_header(c, f, name, file, w, h))
+        return answer(c, "refused");
+    Picture picture;
+    if (is_png(file) && !rgba) {
+        WebKitResult* r = answer(c, "pixels wanted");
+        r->width = w;
+        r->height = h;
+        return r;
+    }
+    if (is_png(file) && (width != w || height != h)) {
+        kit_error(c, name + " decodes to another size than its header's; save it again as PNG");
+        return answer(c, "refused");
+    }
+    if (is_png(file)) {
+        picture.width = w;
+        picture.height = h;
+        picture.rgba.assign(rgba, rgba + std::size_t(w) * h * 4);
+    } else if (const std::string fault = decode_bmp(file, picture); !fault.empty()) {
+        kit_error(c, name + " " + fault);
+        return answer(c, "refused");
+    }
+    check_picture_pixels(c, f, name, picture);
+    return answer(c, "passed");
+}
+
+static std::string json_string(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char ch : text) {
+        if (ch == '"' || ch == '\\')
+            out += '\\';
+        if (static_cast<unsigned char>(ch) < 0x20)
+            out += ch == '\n' ? "\\n" : " ";
+        else
+            out += ch;
+    }
+    return out + "\"";
+}
+
+static std::string json_list(const std::vector<std::string>& items)
+{
+    std::string out;
+    for (const std::string& item : items)
+        out += (out.empty() ? "" : ",") + json_string(item);
+    return "[" + out + "]";
+}
+
+// The file input's accept list: its extensions, and for a picture its image types.
+static std::string accept_list(const KitFile& f)
+{
+    std::string accept;
+    for (const std::string& ext : kit_extensions(f.kind))
+        accept += (accept.empty() ? "." : ",.") + ext;
+    for (const std::string& ext : kit_extensions(f.kind))
+        accept += f.kind == KitKind::picture ? ",image/" + ext : "";
+    return accept;
+}
+
+static std::string json_row(const KitFile& f)
+{
+    static const char* const kinds[] = {"picture", "text", "music"};
+    const bool text = f.kind == KitKind::text, picture = f.kind == KitKind::picture;
+    return "{\"id\":" + std::to_string(int(f.id)) + ",\"stem\":" + json_string(f.stem) +
+           ",\"kind\":" + json_string(kinds[int(f.kind)]) + ",\"names\":" + json_list(kit_file_names(f)) +
+           ",\"extensions\":" + json_list(kit_extensions(f.kind)) + ",\"accept\":" + json_string(accept_list(f)) +
+           ",\"type\":" + (picture ? json_string("image/" + kit_extensions(f.kind)[0]) : "null") +
+           ",\"archive\":" + json_string(f.archive_name) + ",\"what\":" + json_string(f.what) +
+           ",\"largest\":" + std::to_string(largest_file_of(f.kind)) +
+           ",\"font\":" + (text ? std::to_string(int(f.text_font)) : "null") +
+           ",\"big\":" + (f.big_area ? "true" : "false") + ",\"fix\":" + (f.fix ? json_string(f.fix) : "null") + "}";
 }
 
 extern "C" {
 
-// The lines of the last check below: problems first-to-last, warnings starting "warning: ".
-EMSCRIPTEN_KEEPALIVE const char* web_kit_problems() { return problems.c_str(); }
+// The kit's table of files as JSON, one object a file in the table's order: id, stem, kind, names
+// (the one new writes first), extensions, accept (for a file input), type (the picture form new
+// writes), archive (the asset's name), what, largest (bytes), font (a text's font's id), big (the
+// taller text area), fix (what to do when the intro cannot use the file).
+EMSCRIPTEN_KEEPALIVE const char* web_kit_table()
+{
+    static const std::string table = [] {
+        std::string rows;
+        for (const KitFile& f : kit_files)
+            rows += (rows.empty() ? "" : ",") + json_row(f);
+        return "[" + rows + "]";
+    }();
+    return table.c_str();
+}
 
-// The asset the last check that passed made: its archive name, bytes and size.
-EMSCRIPTEN_KEEPALIVE const char* web_kit_asset_name() { return passed.name.c_str(); }
-EMSCRIPTEN_KEEPALIVE const unsigned char* web_kit_asset() { return passed.bytes.data(); }
-EMSCRIPTEN_KEEPALIVE int web_kit_asset_size() { return int(passed.bytes.size()); }
+// A file for kit file id under the kit's rules, in up to three calls, each answered alone: with no
+// bytes, its size against its kind's bound ("bytes wanted" when the page may read it whole); with
+// its bytes, the whole check ("passed" with its asset), save that a PNG whose header passed answers
+// "pixels wanted" with its size; then with the same bytes and the browser's decoding of them
+// (straight RGBA, top row first, width by height) its pixels.
+EMSCRIPTEN_KEEPALIVE WebKitResult* web_kit_check(int id, const char* name, const unsigned char* bytes, double size,
+                                                 const unsigned char* rgba, int width, int height)
+{
+    KitCheck c;
+    c.cells = font_cells;
+    if (id < 0 || id >= kit_file_count) {
+        kit_error(c, std::string(name) + ": the intro has no kit file " + std::to_string(id) + " to replace");
+        return answer(c, "refused");
+    }
+    const KitFile& f = kit_files[id];
+    const std::uint64_t largest = largest_file_of(f.kind);
+    if (!(size >= 0 && size <= double(largest)))
+        kit_error(c, std::string(name) + " " + too_large_fault(std::uint64_t(size), largest));
+    else if (f.kind == KitKind::music && size == 0)
+        kit_error(c, std::string(name) + " is not a module libopenmpt plays (it is empty); " + f.fix);
+    if (c.report.errors || !bytes)
+        return answer(c, "bytes wanted");
+    const std::vector<unsigned char> file(bytes, bytes + std::size_t(size));
+    switch (f.kind) {
+    case KitKind::picture: return check_picture(c, f, name, file, rgba, width, height);
+    case KitKind::text: check_text(c, f, name, file); break;
+    case KitKind::music: c.report.assets.push_back({f.archive_name, file}); break;   // the player tries it
+    }
+    return answer(c, "passed");
+}
 
-// The intro's own font for the stem (a kit's page has its own), as the loader's BMP: the texts go
-// by its cells until another font passes.
-EMSCRIPTEN_KEEPALIVE void web_kit_use_font(const char* stem, const unsigned char* bmp, int size)
+EMSCRIPTEN_KEEPALIVE const char* web_kit_result_status(const WebKitResult* r) { return r->status; }
+EMSCRIPTEN_KEEPALIVE int web_kit_result_width(const WebKitResult* r) { return r->width; }
+EMSCRIPTEN_KEEPALIVE int web_kit_result_height(const WebKitResult* r) { return r->height; }
+EMSCRIPTEN_KEEPALIVE const char* web_kit_result_lines(const WebKitResult* r) { return r->lines.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* web_kit_result_name(const WebKitResult* r) { return r->asset.name.c_str(); }
+EMSCRIPTEN_KEEPALIVE const unsigned char* web_kit_result_bytes(const WebKitResult* r) { return r->asset.bytes.data(); }
+EMSCRIPTEN_KEEPALIVE int web_kit_result_size(const WebKitResult* r) { return int(r->asset.bytes.size()); }
+EMSCRIPTEN_KEEPALIVE void web_kit_result_free(WebKitResult* r) { delete r; }
+
+// The intro's own font for kit file id (a kit's page has its own), as the loader's BMP: the texts
+// go by its cells until another font passes.
+EMSCRIPTEN_KEEPALIVE void web_kit_use_font(int id, const unsigned char* bmp, int size)
 {
     int width = 0, height = 0;
-    if (!picture_size(std::vector<unsigned char>(bmp, bmp + (size > 0 ? size : 0)), width, height).empty())
+    if (id < 0 || id >= kit_file_count || !kit_files[id].font.cells ||
+        !picture_size(std::vector<unsigned char>(bmp, bmp + (size > 0 ? size : 0)), width, height).empty())
         return;
-    if (std::strcmp(stem, "big-font") == 0)
-        big_cells = width / big_cell_width;
-    if (std::strcmp(stem, "mini-font") == 0)
-        mini_cells = width / mini_cell_width;
+    font_cells[id] = width / kit_files[id].font.width;
 }
 
-// Before a file is read: 1 when size bytes are within the bound of its kind, for the kit file stem.
-EMSCRIPTEN_KEEPALIVE int web_kit_check_size(const char* stem, const char* name, double size)
+// Which of the table's names for kit file id the bytes go as in a kit folder (a module's by the
+// name it came with, else by its bytes), or -1.
+EMSCRIPTEN_KEEPALIVE int web_kit_file_form(int id, const char* name, const unsigned char* bytes, int size)
 {
-    const KitFile* f = kit_file(stem);
-    KitCheck c = new_check();
-    if (!f)
-        kit_error(c, std::string(name) + ": the intro has no " + stem + " to replace");
-    else if (!(size <= double(largest_file_of(f->kind))))
-        kit_error(c, std::string(name) + " " + too_large_fault(std::uint64_t(size), largest_file_of(f->kind)));
-    return finish(c);
+    if (id < 0 || id >= kit_file_count)
+        return -1;
+    return kit_file_form(kit_files[id], name ? name : "",
+                         std::vector<unsigned char>(bytes, bytes + (size > 0 ? size : 0)));
 }
 
-// A picture file for the stem's asset: 0 when refused, 1 when a BMP passed, 2 when a PNG's header
-// passed and its pixels are wanted (web_kit_check_pixels).
-EMSCRIPTEN_KEEPALIVE int web_kit_check_picture(const char* stem, const char* name, const unsigned char* bytes, int size)
+// A loader BMP (the built-in assets) as the picture new writes of it: "passed" with its size and
+// its straight RGBA as the bytes, the magenta key transparent.
+EMSCRIPTEN_KEEPALIVE WebKitResult* web_kit_source_picture(const unsigned char* bmp, int size)
 {
-    const KitFile* f = kit_file(stem);
-    KitCheck c = new_check();
-    const std::vector<unsigned char> file(bytes, bytes + (size > 0 ? size : 0));
-    int width = 0, height = 0;
-    if (!f || f->kind != KitKind::picture || !check_picture_header(c, *f, name, file, width, height))
-        return f ? finish(c) : 0;
-    if (is_png(file)) {
-        png_width = width;
-        png_height = height;
-        finish(c);
-        return 2;
-    }
+    WebKitResult* r = new WebKitResult;
     Picture picture;
-    if (const std::string fault = decode_bmp(file, picture); !fault.empty())
-        kit_error(c, std::string(name) + " " + fault);
-    else
-        check_picture_pixels(c, *f, name, picture);
-    return finish(c);
-}
-
-// A PNG's pixels as the browser decoded them, straight RGBA, top row first; 1 when passed.
-EMSCRIPTEN_KEEPALIVE int web_kit_check_pixels(const char* stem, const char* name, const unsigned char* rgba, int width,
-                                              int height)
-{
-    const KitFile* f = kit_file(stem);
-    if (!f || f->kind != KitKind::picture)
-        return 0;
-    KitCheck c = new_check();
-    if (width != png_width || height != png_height) {
-        kit_error(c, std::string(name) + " decodes to another size than its header's; save it again as PNG");
-        return finish(c);
-    }
-    png_width = png_height = 0;
-    Picture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.rgba.assign(rgba, rgba + std::size_t(width) * height * 4);
-    check_picture_pixels(c, *f, name, picture);
-    return finish(c);
-}
-
-// A UTF-8 text for the stem's asset, as its kit file would be; 1 when passed.
-EMSCRIPTEN_KEEPALIVE int web_kit_check_text(const char* stem, const char* name, const unsigned char* utf8, int size)
-{
-    const KitFile* f = kit_file(stem);
-    if (!f || f->kind != KitKind::text)
-        return 0;
-    KitCheck c = new_check();
-    check_text(c, *f, name, std::vector<unsigned char>(utf8, utf8 + (size > 0 ? size : 0)));
-    return finish(c);
+    if (!picture_from_loader_bmp(bmp, size > 0 ? size : 0, picture).empty())
+        return r;
+    r->status = "passed";
+    r->width = picture.width;
+    r->height = picture.height;
+    r->asset.bytes = std::move(picture.rgba);
+    return r;
 }
 
 // The README.txt copperline-kit new writes, for the editor's kit folder.
@@ -160,15 +223,18 @@ EMSCRIPTEN_KEEPALIVE const char* web_page_file(int index)
 
 EMSCRIPTEN_KEEPALIVE const char* web_page_archive_name() { return web_archive_name; }
 
-// index.html as served, naming the archive; null when it is not the page make web builds (nor a
-// kit's). Its size through web_page_index_size.
-EMSCRIPTEN_KEEPALIVE const char* web_page_index(const unsigned char* html, int size)
+// index.html as served, naming the archive: "passed" with its bytes, "refused" when it is not the
+// page make web builds (nor a kit's).
+EMSCRIPTEN_KEEPALIVE WebKitResult* web_page_index(const unsigned char* html, int size)
 {
-    made = with_archive_named(std::string(html, html + (size > 0 ? size : 0)));
-    return made.empty() ? nullptr : made.c_str();
+    WebKitResult* r = new WebKitResult;
+    const std::string made = with_archive_named(std::string(html, html + (size > 0 ? size : 0)));
+    if (made.empty())
+        return r;
+    r->status = "passed";
+    r->asset = {"index.html", std::vector<unsigned char>(made.begin(), made.end())};
+    return r;
 }
-
-EMSCRIPTEN_KEEPALIVE int web_page_index_size() { return int(made.size()); }
 
 // The archive's assets by index, the kit's table's names, then null.
 EMSCRIPTEN_KEEPALIVE const char* web_page_asset_name(int index)
@@ -176,22 +242,25 @@ EMSCRIPTEN_KEEPALIVE const char* web_page_asset_name(int index)
     return index >= 0 && index < kit_file_count ? kit_files[index].archive_name : nullptr;
 }
 
-// One asset of the intro as it plays, for the archive web_page_archive makes.
-EMSCRIPTEN_KEEPALIVE void web_page_archive_add(const char* name, const unsigned char* bytes, int size)
+// The static page's archive, the bytes copperline-kit build --web writes beside its page: a list
+// begun, each asset of the intro as it plays added, then ended, which frees the list and answers
+// "passed" with the archive's bytes, in the kit's order.
+EMSCRIPTEN_KEEPALIVE std::vector<AttachedAsset>* web_page_archive_begin() { return new std::vector<AttachedAsset>; }
+
+EMSCRIPTEN_KEEPALIVE void web_page_archive_add(std::vector<AttachedAsset>* assets, const char* name,
+                                               const unsigned char* bytes, int size)
 {
-    archive_assets.push_back({name, std::vector<unsigned char>(bytes, bytes + (size > 0 ? size : 0))});
+    assets->push_back({name, std::vector<unsigned char>(bytes, bytes + (size > 0 ? size : 0))});
 }
 
-// The archive of the assets added so far, in the kit's order, the bytes copperline-kit build --web
-// writes beside its page; its size, the bytes at web_page_archive_at.
-EMSCRIPTEN_KEEPALIVE int web_page_archive()
+EMSCRIPTEN_KEEPALIVE WebKitResult* web_page_archive_end(std::vector<AttachedAsset>* assets)
 {
-    sort_by_name(archive_assets);
-    archive = attached_archive_bytes(archive_assets);
-    archive_assets.clear();
-    return int(archive.size());
+    sort_by_name(*assets);
+    WebKitResult* r = new WebKitResult;
+    r->status = "passed";
+    r->asset = {web_archive_name, attached_archive_bytes(*assets)};
+    delete assets;
+    return r;
 }
-
-EMSCRIPTEN_KEEPALIVE const unsigned char* web_page_archive_at() { return archive.data(); }
 
 }   // extern "C"

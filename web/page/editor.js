@@ -2,26 +2,20 @@
 // files, every change a restart of the show in the same instance; the share link and the video.
 // Loaded by index.js only when the editor is opened. Every file goes through the kit's own checks
 // (kit_checks.js), its size before it is read whole; their lines are shown by its field.
-import { text_fields, engine_asset, builtin_text, set_asset, pack_texts, unpack_texts } from './texts.js';
-import { Refusal, load_kit, check_size, check_picture, check_text, kit_text, kit_readme, page_file_names, page_archive_name,
-  page_index, page_archive } from './kit_checks.js';
-import { stored_zip, png_from_bmp, module_extension } from './kit_zip.js';
+import { engine_asset, builtin_text, set_asset, pack_texts, unpack_texts, kit_text, text_rows } from './texts.js';
+import { Refusal, load_kit, check_music, check_picture, check_text, kit_file_form, source_picture, kit_readme,
+  page_file_names, page_archive_name, page_index, page_archive } from './kit_checks.js';
+import { stored_zip, encoded_picture } from './kit_zip.js';
 
 // A change restarts the show this long after the last one: the typing settles, and the first frame
 // of the new show still comes well inside 200 ms of the last key.
 const debounce_ms = 100;
 
-// The pictures by their kit file names, the asset each replaces and what it is to the viewer.
-const picture_fields = [
-  { id: 'logo.png', stem: 'logo', asset: 'logo.bmp', what: 'the logo' },
-  { id: 'big-font.png', stem: 'big-font', asset: 'fontti_perus.bmp', what: "the big scroller's font" },
-  { id: 'mini-font.png', stem: 'mini-font', asset: 'minifontti.bmp', what: "the bar's font" },
-  { id: 'bar.png', stem: 'bar', asset: 'palkki.bmp', what: 'the bar' },
-  { id: 'copper.png', stem: 'copper', asset: 'copper1.bmp', what: 'the copper bands' },
-];
-const music_field = { id: 'music', asset: 'chip-huora.xm', what: 'the music' };
-
-const png_signature = [137, 80, 78, 71, 13, 10, 26, 10];
+// A field's id: a picture's is the first of its names, the one new writes; a text's and the music's
+// the kit file's stem.
+const field_id = (row) => (row.kind === 'picture' ? row.names[0] : row.stem);
+const capitalised = (what) => what[0].toUpperCase() + what.slice(1);
+const upper_case = (extensions) => extensions.map((ext) => ext.toUpperCase());
 
 function element(tag, attributes = {}, ...children) {
   const e = document.createElement(tag);
@@ -29,17 +23,6 @@ function element(tag, attributes = {}, ...children) {
     e.setAttribute(name, value);
   e.append(...children);
   return e;
-}
-
-// A module: its size here, whether it plays when the player has tried it. Returns its bytes, set
-// for the next show.
-async function check_music(checks, file) {
-  check_size(checks, 'music', file.name, file.size);
-  if (file.size === 0)
-    throw new Refusal(`${file.name} is not a module libopenmpt plays (it is empty); save it from your tracker as XM, MOD, S3M or IT`);
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  set_asset(checks.engine, music_field.asset, bytes);
-  return bytes;
 }
 
 // One field: its label, its control, the line for its problems, and drag and drop onto it.
@@ -59,9 +42,12 @@ export function open_editor(host) {
   const trying = new Map();   // asset fields whose new file waits for the next start: id -> file
   const kept = new Map();     // picture fields' files the last good show started with: id -> file
 
+  let table = [];   // the kit's files, once its module has come
+  const fields = element('div');   // the kit's files' fields, once its module has come
   const section = element('section', { id: 'editor', 'aria-labelledby': 'editor-title' },
     element('h2', { id: 'editor-title' }, 'make your own'),
-    element('p', {}, 'Each change plays the intro again from its start. Click the picture (or Tab to it) to steer it with the keys again.'));
+    element('p', {}, 'Each change plays the intro again from its start. Click the picture (or Tab to it) to steer it with the keys again.'),
+    fields);
 
   // A field's lines; warnings alone (the file plays) are not shown as a refusal.
   const say = (id, text) => {
@@ -79,65 +65,69 @@ export function open_editor(host) {
   // The texts edited, and every text once a font has changed (its cells may have), through the
   // kit's check; a refused one leaves the last text in the show.
   function apply() {
-    const ids = fonts_changed ? Object.keys(text_fields) : Object.keys(texts);
+    const rows = text_rows(table).filter((row) => fonts_changed || row.stem in texts);
     fonts_changed = false;
-    for (const id of ids) {
-      const { set, lines } = check_text(checks, id, document.getElementById(id).value);
-      say(id, set ? lines : `${lines}\nThe show keeps the last text.`);
+    for (const row of rows) {
+      const { set, lines } = check_text(checks, row, document.getElementById(row.stem).value);
+      say(row.stem, set ? lines : `${lines}\nThe show keeps the last text.`);
     }
     host.restart();
   }
 
-  for (const [id, field] of Object.entries(text_fields)) {
-    const area = element('textarea', { id, rows: field.big ? 6 : 3, spellcheck: 'false' });
-    area.disabled = true;   // until the engine has given its own text
-    area.addEventListener('input', () => {
-      texts[id] = area.value;
-      schedule();
-    });
-    section.append(field_box(id, field.what, area));
-  }
-
-  function field_box(id, what, control) {
-    return labelled_field(id, what[0].toUpperCase() + what.slice(1), control);
-  }
-
   // A chosen or dropped file for an asset field, checked and set for the next start; nothing is set
   // when it is refused.
-  async function take_file(entry, file) {
-    await ready;   // a file dropped while the page still loads waits for the kit's module
+  async function take_file(row, file) {
+    const id = field_id(row);
     try {
-      if (entry === music_field) {
-        music.waiting = { name: file.name, bytes: await check_music(checks, file) };
-        warnings.set(entry.id, '');
+      if (row.kind === 'music') {
+        music.waiting = { name: file.name, bytes: await check_music(checks, row, file) };
+        warnings.set(id, '');
       } else {
-        warnings.set(entry.id, await check_picture(checks, entry.stem, file));
-        fonts_changed ||= entry.stem.endsWith('-font');
+        warnings.set(id, await check_picture(checks, row, file));
+        fonts_changed ||= table.some((text) => text.font === row.id);
       }
-      trying.set(entry.id, file);
-      say(entry.id, `${file.name}: trying it…`);
+      trying.set(id, file);
+      say(id, `${file.name}: trying it…`);
       schedule();
     } catch (error) {
-      say(entry.id, error instanceof Refusal ? error.message : `${file.name} cannot be read (${error.message}): choose it again`);
+      const unread = `${file.name} cannot be read (${error.message}): choose it again`;
+      say(id, error instanceof Refusal ? error.message : unread);
     }
   }
 
-  const picture_box = element('fieldset', {}, element('legend', {}, 'pictures: PNG or BMP, chosen or dropped on their field'));
-  for (const entry of picture_fields) {
-    const input = element('input', { id: entry.id, type: 'file', accept: '.png,.bmp,image/png,image/bmp' });
-    input.addEventListener('change', () => input.files[0] && take_file(entry, input.files[0]));
-    const box = field_box(entry.id, `${entry.what} (${entry.id})`, input);
-    droppable(box, (file) => take_file(entry, file));
-    picture_box.append(box);
+  // A file field for a picture or the music: chosen, or dropped on its box.
+  function file_field(row, label) {
+    const input = element('input', { id: field_id(row), type: 'file', accept: row.accept });
+    input.addEventListener('change', () => input.files[0] && take_file(row, input.files[0]));
+    const box = labelled_field(input.id, label, input);
+    droppable(box, (file) => take_file(row, file));
+    return box;
   }
-  section.append(picture_box);
 
-  const music_input = element('input', { id: music_field.id, type: 'file', accept: '.xm,.mod,.s3m,.it,.mptm' });
+  // The fields of the kit's files, from its table: the texts (the big one taller), the pictures,
+  // the music.
+  function add_fields() {
+    for (const row of text_rows(table)) {
+      const area = element('textarea', { id: row.stem, rows: row.big ? 6 : 3, spellcheck: 'false' });
+      area.disabled = true;   // until the engine has given its own text
+      area.addEventListener('input', () => {
+        texts[row.stem] = area.value;
+        schedule();
+      });
+      fields.append(labelled_field(row.stem, capitalised(row.what), area));
+    }
+    const pictures = table.filter((row) => row.kind === 'picture');
+    const forms = upper_case(pictures[0].extensions).join(' or ');
+    const picture_box = element('fieldset', {}, element('legend', {}, `pictures: ${forms}, chosen or dropped on their field`));
+    for (const row of pictures)
+      picture_box.append(file_field(row, `${capitalised(row.what)} (${field_id(row)})`));
+    fields.append(picture_box);
+    for (const row of table.filter((r) => r.kind === 'music'))
+      fields.append(file_field(row, `${capitalised(row.what)}: a module (${upper_case(row.extensions).join(', ')})`));
+  }
+
   const music = { waiting: null, good: null };   // the module being tried; the last one that played
-  music_input.addEventListener('change', () => music_input.files[0] && take_file(music_field, music_input.files[0]));
-  const music_box = field_box(music_field.id, 'The music: a module (XM, MOD, S3M, IT, MPTM)', music_input);
-  droppable(music_box, (file) => take_file(music_field, file));
-  section.append(music_box);
+  const music_row = () => table.find((row) => row.kind === 'music');
 
   // The player says whether it could read the module only once it has tried: one it cannot is
   // refused here, and the last good music (or the built-in song) plays again.
@@ -150,12 +140,14 @@ export function open_editor(host) {
   player.onError((error) => {
     if (!music.waiting || error.type !== 'ptr')
       return;
-    say(music_field.id, `${music.waiting.name} is not a module libopenmpt plays (the player could not load it); save it from your tracker as XM, MOD, S3M or IT. The show keeps the last music.`);
+    const row = music_row();
+    const unplayed = `${music.waiting.name} is not a module libopenmpt plays (the player could not load it)`;
+    say(field_id(row), `${unplayed}; ${row.fix}. The show keeps the last music.`);
     music.waiting = null;
     if (music.good)
-      set_asset(engine, music_field.asset, music.good.bytes);
+      set_asset(engine, row.archive, music.good.bytes);
     else
-      engine.ccall('web_forget_asset', null, ['string'], [music_field.asset]);
+      engine.ccall('web_forget_asset', null, ['string'], [row.archive]);
     host.restart();
   });
 
@@ -215,44 +207,51 @@ export function open_editor(host) {
   // so the kit's intro draws the gaps the page's does.
   async function kit_files() {
     const files = [{ name: 'README.txt', bytes: kit_readme(checks) }];
-    for (const entry of picture_fields)
-      files.push(await picture_file(entry));
-    for (const id of Object.keys(text_fields)) {
-      files.push({ name: `${id}.txt`, bytes: kit_text(document.getElementById(id).value) });
-    }
-    const module = music.good ?? { name: null, bytes: engine_asset(engine, music_field.asset) };
-    files.push({ name: `music.${module_extension(module.name, module.bytes)}`, bytes: module.bytes });
+    for (const row of table)
+      files.push(await kit_file(row));
     return files.map((f) => ({ ...f, name: `${kit_folder}/${f.name}` }));
   }
 
-  // A PNG the viewer gave goes as it is; the BMP the intro has (the viewer's or the built-in one)
-  // as a PNG, or as the BMP the kit also takes when the browser cannot decode it.
-  async function picture_file(entry) {
-    const stem = entry.stem;
-    const file = kept.get(entry.id);
-    const bytes = file ? new Uint8Array(await file.arrayBuffer()) : engine_asset(engine, entry.asset);
-    if (png_signature.every((b, i) => bytes[i] === b))
-      return { name: `${stem}.png`, bytes };
-    const png = await png_from_bmp(bytes);
-    return png ? { name: `${stem}.png`, bytes: png } : { name: `${stem}.bmp`, bytes };
+  async function kit_file(row) {
+    if (row.kind === 'picture')
+      return picture_file(row);
+    if (row.kind === 'text')
+      return { name: row.names[0], bytes: kit_text(document.getElementById(row.stem).value) };
+    const module = music.good ?? { name: null, bytes: engine_asset(engine, row.archive) };
+    return { name: row.names[kit_file_form(checks, row, module.name, module.bytes)], bytes: module.bytes };
+  }
+
+  // A picture in the form new writes goes as it is; the BMP the intro has (the viewer's or the
+  // built-in one) in that form, or as the BMP the kit also takes when the kit cannot read it.
+  async function picture_file(row) {
+    const file = kept.get(field_id(row));
+    const bytes = file ? new Uint8Array(await file.arrayBuffer()) : engine_asset(engine, row.archive);
+    const form = kit_file_form(checks, row, null, bytes);
+    if (form === 0)
+      return { name: row.names[0], bytes };
+    const picture = source_picture(checks, bytes);
+    if (!picture)
+      return { name: row.names[form], bytes };
+    return { name: row.names[0], bytes: await encoded_picture(picture, row.type) };
   }
 
   host.refused = (name, why) => {
     const reason = why.replace(/^cannot load "[^"]*": /, '');
     for (const [id, file] of trying) {
-      const entry = [...picture_fields, music_field].find((e) => e.id === id);
-      if (name !== '' && entry.asset !== name)
+      const row = table.find((r) => field_id(r) === id);
+      if (name !== '' && row.archive !== name)
         continue;
+      const what = row.what.replace(/^the /, '');
       say(id, name === ''
-        ? `${file.name}: the intro cannot be built with it (${why}); the show keeps the last good ${entry.what.replace(/^the /, '')}.`
-        : `${file.name}: ${reason}; save it as PNG, or as a 24-bit uncompressed BMP. The show keeps the last good ${entry.what.replace(/^the /, '')}.`);
+        ? `${file.name}: the intro cannot be built with it (${why}); the show keeps the last good ${what}.`
+        : `${file.name}: ${reason}; ${row.fix}. The show keeps the last good ${what}.`);
       trying.delete(id);
     }
   };
   host.started = () => {
     for (const [id, file] of trying) {
       say(id, warnings.get(id) ?? '');
-      if (id !== music_field.id)
+      if (id !== field_id(music_row()))
         kept.set(id, file);
     }
     trying.clear();
@@ -271,9 +270,11 @@ export function open_editor(host) {
   const ready = host.instance().then(async (instance) => {
     engine = instance;
     checks = await load_kit(engine);
-    for (const id of Object.keys(text_fields)) {
-      const area = document.getElementById(id);
-      area.value = builtin_text(engine, id);
+    table = checks.table;
+    add_fields();
+    for (const row of text_rows(table)) {
+      const area = document.getElementById(row.stem);
+      area.value = builtin_text(engine, row);
       area.disabled = false;
     }
     download_kit.disabled = false;
@@ -284,8 +285,8 @@ export function open_editor(host) {
         Object.assign(texts, await unpack_texts(shared));
         for (const [id, text] of Object.entries(texts))
           document.getElementById(id).value = text;
-        for (const id of Object.keys(texts))
-          say(id, check_text(checks, id, texts[id]).lines);
+        for (const row of text_rows(table).filter((r) => r.stem in texts))
+          say(row.stem, check_text(checks, row, texts[row.stem]).lines);
       } catch (error) {
         say('big-text', `this link's texts cannot be used: ${error.message}`);
       }

@@ -2,40 +2,70 @@
 // and kit.wasm, loaded only with the editor): each file under the kit's rules, in its words, the
 // asset it becomes handed to the engine for the next show; the README new writes; the static
 // page's file names and its index.html naming the archive.
-import create_kit from './kit.js';
-import { text_fields, with_bytes, set_asset, engine_asset } from './texts.js';
+import { kit_module, kit_table, text_rows, c_string, kit_text, with_bytes, set_asset, engine_asset } from './texts.js';
 
 // A file's problems, as the lines by its field: the file, what is wrong, the fix.
 export class Refusal extends Error {}
 
-const font_assets = { 'big-font': 'fontti_perus.bmp', 'mini-font': 'minifontti.bmp' };
-
-// The kit's module beside the engine, told the intro's own fonts (a kit's page has its own): the
-// texts go by their cells.
+// The kit's module beside the engine, with its table of files, told the intro's own fonts (a kit's
+// page has its own): the texts go by their cells.
 export async function load_kit(engine) {
-  const kit = await create_kit();
-  for (const [stem, asset] of Object.entries(font_assets))
-    with_bytes(kit, engine_asset(engine, asset), (at, size) => call(kit, 'web_kit_use_font', stem, at, size));
-  return { kit, engine };
+  const [kit, table] = await Promise.all([kit_module(), kit_table()]);
+  for (const row of table.filter((r) => table.some((text) => text.font === r.id)))
+    with_bytes(kit, engine_asset(engine, row.archive), (at, size) => kit._web_kit_use_font(row.id, at, size));
+  return { kit, engine, table };
 }
 
-const call = (module, name, ...args) => module.ccall(name, 'number', args.map((a) => typeof a), args);
-const c_string = (module, at) => module.HEAPU8.slice(at, module.HEAPU8.indexOf(0, at));   // a copy, UTF-8
+const utf8 = (kit, at) => new TextDecoder().decode(c_string(kit, at));
 
-// The kit's lines for its last check: errors, then warnings starting "warning: ".
-const kit_lines = ({ kit }) => new TextDecoder().decode(c_string(kit, kit._web_kit_problems())).trimEnd();
-
-// The asset the last check passed, into the engine for the next show.
-function hand_over({ kit, engine }) {
-  const name = kit.ccall('web_kit_asset_name', 'string', [], []);
-  const at = kit._web_kit_asset();
-  set_asset(engine, name, kit.HEAPU8.subarray(at, at + kit._web_kit_asset_size()));
+// One of the kit's answers (web_kit_result_* in kit/kit_web.cpp), read whole and freed.
+function result(kit, at) {
+  try {
+    const bytes = kit._web_kit_result_bytes(at);
+    return {
+      status: utf8(kit, kit._web_kit_result_status(at)),
+      width: kit._web_kit_result_width(at),
+      height: kit._web_kit_result_height(at),
+      lines: utf8(kit, kit._web_kit_result_lines(at)),
+      name: utf8(kit, kit._web_kit_result_name(at)),
+      bytes: kit.HEAPU8.slice(bytes, bytes + kit._web_kit_result_size(at)),
+    };
+  } finally {
+    kit._web_kit_result_free(at);
+  }
 }
+
+const no_bytes = new Uint8Array(0);
+
+// The kit's check of a file for a row of its table: with bytes null its size alone, then its bytes,
+// then (a PNG) the same bytes with the browser's pixels. See web_kit_check.
+function kit_check({ kit }, row, name, size, bytes = null, pixels = null) {
+  const types = ['number', 'string', 'number', 'number', 'number', 'number', 'number'];
+  return with_bytes(kit, bytes ?? no_bytes, (at) =>
+    with_bytes(kit, pixels?.rgba ?? no_bytes, (rgba) => result(kit, kit.ccall('web_kit_check', 'number', types,
+      [row.id, name, bytes ? at : 0, size, pixels ? rgba : 0, pixels?.width ?? 0, pixels?.height ?? 0]))));
+}
+
+// The asset a check passed, into the engine for the next show.
+const hand_over = ({ engine }, passed) => set_asset(engine, passed.name, passed.bytes);
 
 // Before a file is read whole: its size against its kind's bound. Throws the kit's line.
-export function check_size(checks, stem, name, size) {
-  if (!call(checks.kit, 'web_kit_check_size', stem, name, size))
-    throw new Refusal(kit_lines(checks));
+export function check_size(checks, row, name, size) {
+  const checked = kit_check(checks, row, name, size);
+  if (checked.status === 'refused')
+    throw new Refusal(checked.lines);
+}
+
+// A module: its size here, whether it plays when the player has tried it. Returns its bytes, set
+// for the next show.
+export async function check_music(checks, row, file) {
+  check_size(checks, row, file.name, file.size);
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const checked = kit_check(checks, row, file.name, bytes.length, bytes);
+  if (checked.status !== 'passed')
+    throw new Refusal(checked.lines);
+  hand_over(checks, checked);
+  return bytes;
 }
 
 // The decoded picture's RGBA as the file holds it. A 2D canvas keeps its pixels premultiplied, which
@@ -66,8 +96,8 @@ function canvas_pixels(bitmap, width, height) {
   return context.getImageData(0, 0, width, height).data;
 }
 
-// A PNG's straight RGBA pixels and size, decoded by the browser from the bytes the kit's code read.
-async function decode_png(bytes, name) {
+// A picture's straight RGBA pixels and size, decoded by the browser from the bytes the kit's code read.
+async function decode_picture(bytes, name) {
   let bitmap;
   try {
     bitmap = await createImageBitmap(new Blob([bytes]), { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
@@ -82,50 +112,53 @@ async function decode_png(bytes, name) {
   }
 }
 
-// A picture under the kit's rules, set for the next show when it passes: its header and size,
+// A picture under the kit's rules, set for the next show when it passes: its size, its header,
 // then its pixels (a BMP's decoded by the kit's code, a PNG's by the browser). Returns the
 // warnings; throws a Refusal with the kit's lines.
-export async function check_picture(checks, stem, file) {
-  const { kit } = checks;
-  check_size(checks, stem, file.name, file.size);
+export async function check_picture(checks, row, file) {
+  check_size(checks, row, file.name, file.size);
   const bytes = new Uint8Array(await file.arrayBuffer());
-  let passed = with_bytes(kit, bytes, (at, size) => call(kit, 'web_kit_check_picture', stem, file.name, at, size));
-  if (passed === 2) {
-    const png = await decode_png(bytes, file.name);
-    passed = with_bytes(kit, png.rgba, (at) => call(kit, 'web_kit_check_pixels', stem, file.name, at, png.width, png.height));
-  }
-  if (passed !== 1)
-    throw new Refusal(kit_lines(checks));
-  hand_over(checks);
-  return kit_lines(checks);
+  let checked = kit_check(checks, row, file.name, bytes.length, bytes);
+  if (checked.status === 'pixels wanted')
+    checked = kit_check(checks, row, file.name, bytes.length, bytes, await decode_picture(bytes, file.name));
+  if (checked.status !== 'passed')
+    throw new Refusal(checked.lines);
+  hand_over(checks, checked);
+  return checked.lines;
 }
 
-// The text as its kit file holds it: UTF-8 with CR LF line ends, as the intro's own texts have them.
-export const kit_text = (text) => new TextEncoder().encode(text.replace(/\r\n?|\n/g, '\r\n'));
-
-// A text area's string under the kit's rules for its file (id is its stem), as copperline-kit
-// check reads it: the glyph map's bytes set for the next show when it passes (a character without
-// a cell in the font is a gap, said in a warning). Returns whether it was set and the kit's lines.
-export function check_text(checks, id, text) {
-  const { kit } = checks;
-  const utf8 = kit_text(text);
-  const name = `${id}.txt`;
-  const set = call(kit, 'web_kit_check_size', id, name, utf8.length) &&
-    with_bytes(kit, utf8, (at, size) => call(kit, 'web_kit_check_text', id, name, at, size));
-  if (set)
-    hand_over(checks);
-  return { set: set === 1, lines: kit_lines(checks) };
+// A text area's string under the kit's rules for its row, as copperline-kit check reads its file:
+// the glyph map's bytes set for the next show when it passes (a character without a cell in the
+// font is a gap, said in a warning). Returns whether it was set and the kit's lines.
+export function check_text(checks, row, text) {
+  const bytes = kit_text(text);
+  const checked = kit_check(checks, row, row.names[0], bytes.length, bytes);
+  if (checked.status === 'passed')
+    hand_over(checks, checked);
+  return { set: checked.status === 'passed', lines: checked.lines };
 }
 
-// texts: { 'big-text': string, 'bar-text': string }, either left out for the built-in one. Throws
-// with the kit's lines when one is refused.
+// texts: { 'big-text': string, 'bar-text': string } by the text files' stems, either left out for
+// the built-in one. Throws with the kit's lines when one is refused.
 export function set_texts(checks, texts) {
-  for (const id of Object.keys(text_fields))
-    if (typeof texts[id] === 'string') {
-      const { set, lines } = check_text(checks, id, texts[id]);
+  for (const row of text_rows(checks.table))
+    if (typeof texts[row.stem] === 'string') {
+      const { set, lines } = check_text(checks, row, texts[row.stem]);
       if (!set)
         throw new Error(lines);
     }
+}
+
+// Which of the row's names the bytes go as in a kit folder: a picture's by its form, a module's by
+// the name it came with or its bytes; -1 for none.
+export const kit_file_form = ({ kit }, row, name, bytes) => with_bytes(kit, bytes, (at, size) =>
+  kit.ccall('web_kit_file_form', 'number', ['number', 'string', 'number', 'number'], [row.id, name ?? '', at, size]));
+
+// A loader BMP (a built-in picture) as straight RGBA, the magenta key transparent, as new writes
+// it; null when the kit cannot read it.
+export function source_picture({ kit }, bmp) {
+  const picture = with_bytes(kit, bmp, (at, size) => result(kit, kit._web_kit_source_picture(at, size)));
+  return picture.status === 'passed' ? { width: picture.width, height: picture.height, rgba: picture.bytes } : null;
 }
 
 export const kit_readme = ({ kit }) => c_string(kit, kit._web_kit_readme());
@@ -142,15 +175,15 @@ export const page_archive_name = ({ kit }) => kit.ccall('web_page_archive_name',
 
 // index.html as served, naming the archive; null when it is not the page make web builds.
 export function page_index({ kit }, html) {
-  const at = with_bytes(kit, html, (at, size) => kit._web_page_index(at, size));
-  return at ? kit.HEAPU8.slice(at, at + kit._web_page_index_size()) : null;
+  const named = with_bytes(kit, html, (at, size) => result(kit, kit._web_page_index(at, size)));
+  return named.status === 'passed' ? named.bytes : null;
 }
 
 // The static page's archive of the intro's assets, each as asset_of(name) gives it.
 export function page_archive({ kit }, asset_of) {
+  const list = kit._web_page_archive_begin();
   for (let i = 0, name; (name = kit.ccall('web_page_asset_name', 'string', ['number'], [i])); ++i)
-    with_bytes(kit, asset_of(name), (at, size) => call(kit, 'web_page_archive_add', name, at, size));
-  const size = kit._web_page_archive();
-  const at = kit._web_page_archive_at();
-  return kit.HEAPU8.slice(at, at + size);
+    with_bytes(kit, asset_of(name), (at, size) => kit.ccall('web_page_archive_add', null,
+      ['number', 'string', 'number', 'number'], [list, name, at, size]));
+  return result(kit, kit._web_page_archive_end(list)).bytes;
 }

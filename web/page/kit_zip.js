@@ -73,46 +73,12 @@ export function stored_zip(files, date = new Date()) {
   return zip;
 }
 
-// A BMP the intro reads as a PNG with the magenta key transparent, as copperline-kit new writes the
-// built-in pictures; null when the browser cannot decode it (the kit then takes the BMP itself).
-// Every pixel is opaque or fully transparent, so the canvas's premultiplied alpha changes none.
-export async function png_from_bmp(bmp) {
-  let bitmap;
-  try {
-    bitmap = await createImageBitmap(new Blob([bmp], { type: 'image/bmp' }), { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-  } catch {
-    return null;
-  }
-  const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-  const context = canvas.getContext('2d', { willReadFrequently: true });
-  context.drawImage(bitmap, 0, 0);
-  bitmap.close();
-  const image = context.getImageData(0, 0, canvas.width, canvas.height);
-  const rgba = image.data;
-  for (let at = 0; at < rgba.length; at += 4) {
-    if (rgba[at] === 255 && rgba[at + 1] === 0 && rgba[at + 2] === 255)
-      rgba[at + 3] = 0;
-    else
-      rgba[at + 3] = 255;
-  }
-  context.putImageData(image, 0, 0);
-  return new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
-}
-
-const module_extensions = ['xm', 'mod', 's3m', 'it', 'mptm'];
-
-// The module's kit extension: the file's own when it is one the kit reads, else what its bytes say
-// (the built-in asset has one name whatever module a kit gave it). MPTM files begin as IT files do.
-export function module_extension(name, bytes) {
-  const own = /\.([a-z0-9]+)$/i.exec(name ?? '')?.[1].toLowerCase();
-  if (module_extensions.includes(own))
-    return own;
-  const ascii = (at, length) => String.fromCharCode(...bytes.subarray(at, at + length));
-  if (ascii(0, 17) === 'Extended Module: ')
-    return 'xm';
-  if (ascii(0, 4) === 'IMPM')
-    return 'it';
-  if (ascii(44, 4) === 'SCRM')
-    return 's3m';
-  return 'mod';
+// A picture's straight RGBA encoded by the browser as the image type new writes. Every pixel of
+// the pictures made here is opaque or fully transparent, so the canvas's premultiplied alpha
+// changes none.
+export async function encoded_picture({ width, height, rgba }, type) {
+  const canvas = new OffscreenCanvas(width, height);
+  const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+  canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+  return new Uint8Array(await (await canvas.convertToBlob({ type })).arrayBuffer());
 }

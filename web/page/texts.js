@@ -1,17 +1,21 @@
-// texts.js -- the editor's texts and the engine's assets: the intro's own texts for the text areas,
-// bytes into the engine, and the share link's fragment that carries the texts compressed.
+// texts.js -- the editor's texts and the engine's assets: the kit's module and its table of files,
+// the intro's own texts for the text areas, bytes into the engine, and the share link's fragment
+// that carries the texts compressed.
+import create_kit from './kit.js';
 
-// The text areas by id (the kit file's stem), with the asset each replaces.
-export const text_fields = {
-  'big-text': { asset: 'scrolltext.txt', what: "the big scroller's text" },
-  'bar-text': { asset: 'scrolltext2.txt', what: "the bar's text" },
+// The kit's module, one for the page (loaded when first wanted), and its table of files: the
+// rows as web_kit_table gives them (kit/kit_web.cpp).
+let kit_loaded = null;
+export const kit_module = () => (kit_loaded ??= create_kit());
+export const c_string = (module, at) => module.HEAPU8.slice(at, module.HEAPU8.indexOf(0, at));   // a copy, UTF-8
+export const kit_table = async () => {
+  const kit = await kit_module();
+  return JSON.parse(new TextDecoder().decode(c_string(kit, kit._web_kit_table())));
 };
+export const text_rows = (table) => table.filter((row) => row.kind === 'text');
 
-// A link's packed texts and what they may unpack to: two texts at most of a kit text file's
-// million characters, with room for JSON escapes.
-export const largest_text = 1024 * 1024;
-const largest_code = 1024 * 1024;
-const largest_unpacked = 4 * largest_text;
+// The text as its kit file holds it: UTF-8 with CR LF line ends, as the intro's own texts have them.
+export const kit_text = (text) => new TextEncoder().encode(text.replace(/\r\n?|\n/g, '\r\n'));
 
 // The text bytes as the page shows them: Latin-1, CR LF as one line end.
 export function text_from_bytes(bytes) {
@@ -47,7 +51,7 @@ export function engine_asset(engine, name, good = false) {
   return engine.HEAPU8.slice(at, at + size);
 }
 
-export const builtin_text = (engine, id) => text_from_bytes(engine_asset(engine, text_fields[id].asset));
+export const builtin_text = (engine, row) => text_from_bytes(engine_asset(engine, row.archive));
 
 function base64url(bytes) {
   let binary = '';
@@ -95,8 +99,13 @@ async function read_bounded(stream, limit) {
   return whole;
 }
 
-// The texts a link's #intro= code carries; throws with the reason when it is not one the page made.
+// The texts a link's #intro= code carries, by their kit files' stems; throws with the reason when
+// it is not one the page made. Each text is bounded as its kit file is, in bytes; the code by one
+// text file's bound, and what it unpacks to by twice each text's (room for JSON escapes).
 export async function unpack_texts(code) {
+  const rows = text_rows(await kit_table());
+  const largest_code = Math.max(...rows.map((row) => row.largest));
+  const largest_unpacked = rows.reduce((sum, row) => sum + 2 * row.largest, 0);
   if (code.length > largest_code)
     throw new Error(`the #intro= code is longer than ${largest_code} characters`);
   const packed = from_base64url(code);
@@ -116,11 +125,11 @@ export async function unpack_texts(code) {
   if (typeof texts !== 'object' || texts === null || Array.isArray(texts))
     throw new Error('the #intro= code does not hold the page\'s texts');
   const kept = {};
-  for (const id of Object.keys(text_fields))
-    if (typeof texts[id] === 'string') {
-      if (texts[id].length > largest_text)
-        throw new Error(`${text_fields[id].what} in the link is longer than ${largest_text} characters`);
-      kept[id] = texts[id];
+  for (const { stem, what, largest } of rows)
+    if (typeof texts[stem] === 'string') {
+      if (kit_text(texts[stem]).length > largest)
+        throw new Error(`${what} in the link is longer than ${largest} bytes`);
+      kept[stem] = texts[stem];
     }
   return kept;
 }

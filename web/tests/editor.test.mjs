@@ -143,7 +143,7 @@ test('texts: the kit\'s check in the page, in its words, and a link made elsewhe
     const result = await page.evaluate(async (text, id) => {
       const { load_kit, check_text } = await import('./kit_checks.js');
       window.checks ??= await load_kit(window.copperline.engine);
-      return check_text(window.checks, id, text);
+      return check_text(window.checks, window.checks.table.find((row) => row.stem === id), text);
     }, text, id);
     assert.deepEqual(result, { set, lines }, JSON.stringify(text.slice(0, 20)));
   }
@@ -387,9 +387,11 @@ test('keyboard and phone: the editor opens from the keyboard, every control has 
       'share', 'share-link', 'download-kit', 'download-page', 'record'].filter((id) => !document.getElementById(id));
     return { below: editor.top >= canvas.bottom, inside: editor.left >= 0 && editor.right <= innerWidth,
       scrolls_sideways: document.documentElement.scrollWidth > innerWidth, unlabelled, nameless, missing: ids,
-      expanded: document.getElementById('edit').getAttribute('aria-expanded') };
+      expanded: document.getElementById('edit').getAttribute('aria-expanded'),
+      rows: ['big-text', 'bar-text'].map((id) => document.getElementById(id).rows) };
   });
-  assert.deepEqual(layout, { below: true, inside: true, scrolls_sideways: false, unlabelled: [], nameless: [], missing: [], expanded: 'true' });
+  assert.deepEqual(layout, { below: true, inside: true, scrolls_sideways: false, unlabelled: [], nameless: [], missing: [], expanded: 'true',
+    rows: [6, 3] });
   // Tab walks from the open control into the editor's fields.
   await page.keyboard.press('Tab');
   const reached = [];
@@ -402,7 +404,7 @@ test('keyboard and phone: the editor opens from the keyboard, every control has 
   await page.close();
 });
 
-test('a page whose host does not give the kit\'s module says so in the editor and leaves its fields shut', async () => {
+test('a page whose host does not give the kit\'s module says so in the editor and leaves nothing to edit', async () => {
   const folder = path.join(output, 'without-kit');
   fs.cpSync(web_build, folder, { recursive: true });
   fs.rmSync(path.join(folder, 'kit.wasm'));
@@ -414,7 +416,12 @@ test('a page whose host does not give the kit\'s module says so in the editor an
     await page.click('#edit');
     await page.waitForSelector('#editor [role="alert"]', { timeout: 10000 });
     assert.match(await page.$eval('#editor [role="alert"]', (p) => p.textContent), /^the editor cannot start \(.+\): reload the page$/);
-    assert.equal(await page.$eval('#big-text', (t) => t.disabled), true);
+    // The fields come from the kit's table of files: without the module there are none, and the
+    // downloads stay shut.
+    const open = await page.$$eval('#editor textarea, #editor input, #editor button[id^="download"]',
+      (controls) => controls.filter((c) => !c.disabled).map((c) => c.id));
+    assert.deepEqual(open, []);
+    assert.equal(await page.$('#big-text'), null);
   } finally {
     await page.close();
     await host.close();
