@@ -176,8 +176,6 @@ EMSCRIPTEN_KEEPALIVE const char* web_song_refused()
     return refused.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void web_forget_asset(const char* name) { forget_page_asset(name); }
-
 // An asset's plain bytes for the editor: the base archive's (good 0: the first texts, the fonts'
 // cells, the kit's unchanged pictures) or the last good show's (good 1: the downloads; the song is
 // the last one that played); null for a name the archive does not hold, its size through

@@ -59,8 +59,6 @@ int set_page_asset(const char* name, const unsigned char* bytes, std::int32_t si
     return 1;
 }
 
-void forget_page_asset(const char* name) { set_assets.erase(name); }
-
 // By the bytes alone: a file of another name with the same bytes makes the same show.
 bool page_assets_tried_differ()
 {

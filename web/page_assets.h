@@ -24,7 +24,6 @@ struct PageFile {
 // A copy of size bytes becomes the named asset of the next show, made from the file from; 0 for a
 // name the archive does not hold or a size below 0.
 int set_page_asset(const char* name, const unsigned char* bytes, std::int32_t size, PageFile from = {});
-void forget_page_asset(const char* name);   // the base archive's comes back
 
 // True when the assets set differ from the last good show's in any name.
 bool page_assets_tried_differ();

@@ -2,7 +2,7 @@
 // files, every change a restart of the show in the same instance; the share link and the video.
 // Loaded by index.js only when the editor is opened. Every file goes through the kit's own checks
 // (kit_checks.js), its size before it is read whole; their lines are shown by its field.
-import { engine_asset, builtin_text, set_asset, pack_texts, unpack_texts, kit_text, text_rows } from './texts.js';
+import { engine_asset, good_file, builtin_text, pack_texts, unpack_texts, kit_text, text_rows } from './texts.js';
 import { Refusal, load_kit, check_music, check_picture, check_text, kit_file_form, source_picture, kit_readme,
   page_file_names, page_archive_name, page_index, page_archive } from './kit_checks.js';
 import { stored_zip, encoded_picture } from './kit_zip.js';
@@ -40,7 +40,6 @@ export function open_editor(host) {
   let fonts_changed = false;   // a font passed since the last restart: the texts are checked again
   const warnings = new Map();  // the kit's warnings for a file being tried, shown once it plays: id -> lines
   const trying = new Map();   // asset fields whose new file waits for the next start: id -> file
-  const kept = new Map();     // picture fields' files the last good show started with: id -> file
 
   let table = [];   // the kit's files, once its module has come
   const fields = element('div');   // the kit's files' fields, once its module has come
@@ -80,7 +79,7 @@ export function open_editor(host) {
     const id = field_id(row);
     try {
       if (row.kind === 'music') {
-        music.waiting = { name: file.name, bytes: await check_music(checks, row, file) };
+        await check_music(checks, row, file);
         warnings.set(id, '');
       } else {
         warnings.set(id, await check_picture(checks, row, file));
@@ -126,28 +125,20 @@ export function open_editor(host) {
       fields.append(file_field(row, `${capitalised(row.what)}: a module (${upper_case(row.extensions).join(', ')})`));
   }
 
-  const music = { waiting: null, good: null };   // the module being tried; the last one that played
-  const music_row = () => table.find((row) => row.kind === 'music');
-
-  // The player says whether it could read the module only once it has tried: one it cannot is
-  // refused here, and the last good music (or the built-in song) plays again.
+  // The player says whether it could read the module only once it has tried: the engine keeps the
+  // one that played, and takes back one the player cannot read, which is refused here; the last
+  // music that played (or the built-in song) plays again.
   const player = host.sound().player;
-  player.onMetadata(() => {
-    if (music.waiting)
-      music.good = music.waiting;
-    music.waiting = null;
-  });
+  player.onMetadata(() => engine?._web_song_played());
   player.onError((error) => {
-    if (!music.waiting || error.type !== 'ptr')
+    if (!checks || error.type !== 'ptr')
       return;
-    const row = music_row();
-    const unplayed = `${music.waiting.name} is not a module libopenmpt plays (the player could not load it)`;
+    const refused = engine.ccall('web_song_refused', 'string', [], []);
+    if (refused === '')
+      return;
+    const row = table.find((r) => r.kind === 'music');
+    const unplayed = `${refused} is not a module libopenmpt plays (the player could not load it)`;
     say(field_id(row), `${unplayed}; ${row.fix}. The show keeps the last music.`);
-    music.waiting = null;
-    if (music.good)
-      set_asset(engine, row.archive, music.good.bytes);
-    else
-      engine.ccall('web_forget_asset', null, ['string'], [row.archive]);
     host.restart();
   });
 
@@ -217,15 +208,15 @@ export function open_editor(host) {
       return picture_file(row);
     if (row.kind === 'text')
       return { name: row.names[0], bytes: kit_text(document.getElementById(row.stem).value) };
-    const module = music.good ?? { name: null, bytes: engine_asset(engine, row.archive) };
+    const module = good_file(engine, row.archive) ?? { name: null, bytes: engine_asset(engine, row.archive, true) };
     return { name: row.names[kit_file_form(checks, row, module.name, module.bytes)], bytes: module.bytes };
   }
 
-  // A picture in the form new writes goes as it is; the BMP the intro has (the viewer's or the
-  // built-in one) in that form, or as the BMP the kit also takes when the kit cannot read it.
+  // The viewer's picture in the form new writes goes as it is; the BMP the intro has (the viewer's
+  // or the built-in one) in that form, or as the BMP the kit also takes when the kit cannot read it.
+  // The engine keeps the last good show's, with the files they came from.
   async function picture_file(row) {
-    const file = kept.get(field_id(row));
-    const bytes = file ? new Uint8Array(await file.arrayBuffer()) : engine_asset(engine, row.archive);
+    const bytes = good_file(engine, row.archive)?.bytes ?? engine_asset(engine, row.archive, true);
     const form = kit_file_form(checks, row, null, bytes);
     if (form === 0)
       return { name: row.names[0], bytes };
@@ -249,11 +240,8 @@ export function open_editor(host) {
     }
   };
   host.started = () => {
-    for (const [id, file] of trying) {
+    for (const id of trying.keys())
       say(id, warnings.get(id) ?? '');
-      if (id !== field_id(music_row()))
-        kept.set(id, file);
-    }
     trying.clear();
   };
   host.ended = () => recorder.stop();

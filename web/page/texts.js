@@ -43,12 +43,34 @@ export function set_asset(engine, name, bytes) {
     ['string', 'number', 'number'], [name, at, size]));
 }
 
+// The same for an asset made from the viewer's file, which the engine keeps beside it for the
+// downloads: the file's name, and its bytes when the asset is not them (null: a module, which is).
+export function set_asset_file(engine, name, bytes, file_name, file_bytes = null) {
+  const types = ['string', 'number', 'number', 'string', 'number', 'number'];
+  return with_bytes(engine, bytes, (at, size) =>
+    with_bytes(engine, file_bytes ?? new Uint8Array(0), (file_at, file_size) => {
+      const args = [name, at, size, file_name, file_bytes ? file_at : 0, file_size];
+      return engine.ccall('web_set_asset_file', 'number', types, args);
+    }),
+  );
+}
+
 // An asset as a copy (the engine's memory may move when it grows): the base archive's, or with good
-// the one the last good show started with.
+// the one the last good show started with (the music: the last that played).
 export function engine_asset(engine, name, good = false) {
   const size = engine.ccall('web_asset_size', 'number', ['string', 'number'], [name, good ? 1 : 0]);
   const at = engine.ccall('web_asset', 'number', ['string', 'number'], [name, good ? 1 : 0]);
   return engine.HEAPU8.slice(at, at + size);
+}
+
+// The viewer's file the last good show's asset came from, as a copy: { name, bytes }, or null when
+// it came from none (the base archive's, or a typed text).
+export function good_file(engine, name) {
+  const size = engine.ccall('web_good_file_size', 'number', ['string'], [name]);
+  if (size < 0) return null;
+  const at = engine.ccall('web_good_file', 'number', ['string'], [name]);
+  const file_name = engine.ccall('web_good_file_name', 'string', ['string'], [name]);
+  return { name: file_name, bytes: engine.HEAPU8.slice(at, at + size) };
 }
 
 export const builtin_text = (engine, row) => text_from_bytes(engine_asset(engine, row.archive));
