@@ -226,18 +226,15 @@ export function open_editor(host) {
     return { name: row.names[0], bytes: await encoded_picture(picture, row.type) };
   }
 
-  host.refused = (name, why) => {
-    const reason = why.replace(/^cannot load "[^"]*": /, '');
+  // The engine refuses a start as a whole (every picture has passed the kit's checks and comes as
+  // the loader's own BMP), and then starts the last good show.
+  host.refused = (why) => {
     for (const [id, file] of trying) {
       const row = table.find((r) => field_id(r) === id);
-      if (name !== '' && row.archive !== name)
-        continue;
       const what = row.what.replace(/^the /, '');
-      say(id, name === ''
-        ? `${file.name}: the intro cannot be built with it (${why}); the show keeps the last good ${what}.`
-        : `${file.name}: ${reason}; ${row.fix}. The show keeps the last good ${what}.`);
-      trying.delete(id);
+      say(id, `${file.name}: the intro cannot be built with it (${why}); the show keeps the last good ${what}.`);
     }
+    trying.clear();
   };
   host.started = () => {
     for (const id of trying.keys())

@@ -98,7 +98,7 @@ function new_instance(handlers) {
   return createCopperline({
     present: presenter(),
     onFailed: (what, why) => show_failure(`${what}: ${why}`),
-    onRefused: (why) => editor_host.refused?.('', why),
+    onRefused: (why) => editor_host.refused?.(why),
     ...handlers,
     instantiateWasm(imports, receive) {
       compiled
