@@ -62,15 +62,19 @@ export function open_editor(host) {
   };
 
   // The texts edited, and every text once a font has changed (its cells may have), through the
-  // kit's check; a refused one leaves the last text in the show.
+  // kit's check; a refused one leaves the last text in the show, which restarts only when
+  // something was set.
   function apply() {
     const rows = text_rows(table).filter((row) => fonts_changed || row.stem in texts);
     fonts_changed = false;
+    let changed = trying.size > 0;
     for (const row of rows) {
       const { set, lines } = check_text(checks, row, document.getElementById(row.stem).value);
       say(row.stem, set ? lines : `${lines}\nThe show keeps the last text.`);
+      changed ||= set;
     }
-    host.restart();
+    if (changed)
+      host.restart();
   }
 
   // A chosen or dropped file for an asset field, checked and set for the next start; nothing is set

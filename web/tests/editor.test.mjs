@@ -371,6 +371,27 @@ test('music: a file the player cannot read is refused by its field and the last 
   assert.ok(loudest > -30, `the recording's loudest sample is ${loudest} dB`);
 });
 
+test('a text the kit refuses is said by its field and the show runs on with the last text', async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.steps.length >= 60);
+  const before = await shows(page);
+  await page.evaluate(() => {
+    const area = document.getElementById('bar-text');
+    area.value = 'å'.repeat(600000);
+    area.dispatchEvent(new Event('input'));
+  });
+  await page.waitForFunction(() => document.getElementById('bar-text-problem').textContent !== '');
+  assert.equal(
+    await page.$eval('#bar-text-problem', (p) => p.textContent),
+    'bar-text.txt is 1,200,000 bytes; it may be at most 1,048,576 (1 MiB)\nThe show keeps the last text.',
+  );
+  const steps = await page.evaluate(() => window.copperline.steps.length);
+  await page.waitForFunction((n) => window.copperline.steps.length >= n + 20, {}, steps);
+  assert.equal(await shows(page), before, 'the refused text restarted the show');
+  await page.close();
+});
+
 test('keyboard and phone: the editor opens from the keyboard, every control has a label, and on a phone it sits below the canvas', async () => {
   const page = await open_page('', { width: 375, height: 667, isMobile: true, hasTouch: true });
   await page.waitForFunction(() => window.copperline.state === 'cover');
