@@ -148,85 +148,68 @@ EMSCRIPTEN_KEEPALIVE int web_restart_show()
 
 // A copy of the page's bytes replaces the named asset (an archive name) from the next start; 0 for
 // a name the archive does not hold. Texts come as the glyph map's bytes, pictures as the BMP form.
-EMSCRIPTEN_KEEPALIVE int web_set_asset(const char* name, const unsigned char* bytes, int size)
+// file_name names the viewer's file the asset was made from ("" for a typed text), kept with it
+// for the editor's downloads with its file_size bytes as given when they are not the asset's
+// (file_bytes null: a module, which is its asset).
+EMSCRIPTEN_KEEPALIVE int web_set_asset(const char* name, const unsigned char* bytes, int size, const char* file_name,
+                                       const unsigned char* file_bytes, int file_size)
 {
-    return set_page_asset(name, bytes, size);
-}
-
-// The same for an asset made from the viewer's file, kept with it for the editor's downloads: its
-// name, and its own bytes (file_size of them) when the asset is not the file as given; null: it is.
-EMSCRIPTEN_KEEPALIVE int web_set_asset_file(const char* name, const unsigned char* bytes, int size,
-                                            const char* file_name, const unsigned char* file_bytes, int file_size)
-{
-    PageFile from{file_name, {}};
+    PageFile from{file_name ? file_name : "", {}};
     if (file_bytes && file_size > 0)
         from.bytes.assign(file_bytes, file_bytes + file_size);
     return set_page_asset(name, bytes, size, std::move(from));
 }
 
-// The page's player on the running show's song: it plays (web_song_played), or it does not and the
-// last song that played comes back for the next show, whose start is the page's. web_song_refused
-// returns the refused file's name, or "" when the running song is the last that played.
-EMSCRIPTEN_KEEPALIVE void web_song_played() { keep_page_song(); }
-
-EMSCRIPTEN_KEEPALIVE const char* web_song_refused()
+// The page's player on the running show's song: it plays (played 1), or it does not (played 0)
+// and the last song that played comes back for the next show, whose start is the page's. Returns
+// the refused file's name, or "" when nothing changes (the running song is the last that played).
+EMSCRIPTEN_KEEPALIVE const char* web_song(int played)
 {
     static std::string refused;
-    refused = refuse_page_song();
+    refused = "";
+    if (played)
+        keep_page_song();
+    else
+        refused = refuse_page_song();
     return refused.c_str();
 }
 
-// An asset's plain bytes for the editor: the base archive's (good 0: the first texts, the fonts'
-// cells, the kit's unchanged pictures) or the last good show's (good 1: the downloads; the song is
-// the last one that played); null for a name the archive does not hold, its size through
-// web_asset_size.
-static const unsigned char* asset_of(const char* name, int good, std::int32_t* size)
-{
-    return good ? good_page_asset(name, size) : builtin_asset(name, size);
-}
+// What web_asset gives of an asset, for the editor: the base archive's (the first texts, the fonts'
+// cells, the kit's unchanged pictures), the last good show's (the downloads; the song is the last
+// one that played), the viewer's file that one came from as given, and that file's name (UTF-8).
+enum AssetPart { base_asset, good_asset, good_file, good_file_name };
 
-EMSCRIPTEN_KEEPALIVE const unsigned char* web_asset(const char* name, int good)
+static const unsigned char* asset_part(const char* name, int part, std::int32_t* size)
 {
-    std::int32_t size = 0;
-    return asset_of(name, good, &size);
-}
-
-EMSCRIPTEN_KEEPALIVE int web_asset_size(const char* name, int good)
-{
-    std::int32_t size = 0;
-    return asset_of(name, good, &size) ? size : -1;
-}
-
-// The viewer's file the last good show's asset came from: its name ("" when none did, the asset
-// then being the base archive's or typed), and its bytes as given (the asset's own when the file was
-// not kept apart), their size through web_good_file_size (-1 when none).
-EMSCRIPTEN_KEEPALIVE const char* web_good_file_name(const char* name)
-{
+    if (part == base_asset)
+        return builtin_asset(name, size);
     const PageFile* file = good_page_file(name);
-    return file ? file->name.c_str() : "";
-}
-
-static const unsigned char* good_file_of(const char* name, std::int32_t* size)
-{
-    const PageFile* file = good_page_file(name);
+    if (part == good_asset || (part == good_file && file && file->bytes.empty()))
+        return good_page_asset(name, size);
     if (!file)
         return nullptr;
-    if (file->bytes.empty())
-        return good_page_asset(name, size);
-    *size = std::int32_t(file->bytes.size());
-    return file->bytes.data();
+    if (part == good_file) {
+        *size = std::int32_t(file->bytes.size());
+        return file->bytes.data();
+    }
+    if (part != good_file_name)
+        return nullptr;
+    *size = std::int32_t(file->name.size());
+    return reinterpret_cast<const unsigned char*>(file->name.data());
 }
 
-EMSCRIPTEN_KEEPALIVE const unsigned char* web_good_file(const char* name)
+// The part's bytes, or null (an asset the archive does not hold, or no viewer's file); its size
+// through web_asset_size, -1 for none.
+EMSCRIPTEN_KEEPALIVE const unsigned char* web_asset(const char* name, int part)
 {
     std::int32_t size = 0;
-    return good_file_of(name, &size);
+    return asset_part(name, part, &size);
 }
 
-EMSCRIPTEN_KEEPALIVE int web_good_file_size(const char* name)
+EMSCRIPTEN_KEEPALIVE int web_asset_size(const char* name, int part)
 {
     std::int32_t size = 0;
-    return good_file_of(name, &size) ? size : -1;
+    return asset_part(name, part, &size) ? size : -1;
 }
 
 // mod: SDL 1.2's modifier bits, KMOD_LSHIFT and KMOD_LALT as the page sends them.

@@ -14,7 +14,7 @@ import { record_box } from './editor_record.js';
 
 export function open_editor(host) {
   // The editor's state, from its opening for the life of the page. What the last good show started
-  // with is the engine's to keep (web_asset, web_good_file); the editor keeps what it tries.
+  // with is the engine's to keep (web_asset); the editor keeps what it tries.
   const editor = {
     host, // index.js's editor_host: the instance, the sound, restarts; watch_starts sets its hooks
     engine: null, // the one instance: set once it has come

@@ -81,10 +81,10 @@ export function watch_starts(editor) {
 // that played (or the built-in song) plays again.
 export function watch_player(editor) {
   const { player } = editor.host.sound();
-  player.onMetadata(() => editor.engine?._web_song_played());
+  player.onMetadata(() => editor.engine?._web_song(1));
   player.onError((error) => {
     if (!editor.checks || error.type !== 'ptr') return;
-    const refused = editor.engine.ccall('web_song_refused', 'string', [], []);
+    const refused = editor.engine.ccall('web_song', 'string', ['number'], [0]);
     if (refused === '') return;
     const row = editor.checks.table.find((r) => r.kind === 'music');
     const unplayed = `${refused} is not a module libopenmpt plays (the player could not load it)`;

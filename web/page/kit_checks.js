@@ -2,17 +2,7 @@
 // and kit.wasm, loaded only with the editor): each file under the kit's rules, in its words, the
 // asset it becomes handed to the engine for the next show; the README new writes; the static
 // page's file names and its index.html naming the archive.
-import {
-  kit_module,
-  kit_table,
-  text_rows,
-  c_string,
-  kit_text,
-  with_bytes,
-  set_asset,
-  set_asset_file,
-  engine_asset,
-} from './texts.js';
+import { kit_module, kit_table, text_rows, c_string, kit_text, with_bytes, set_asset, engine_asset } from './texts.js';
 
 // A file's problems, as the lines by its field: the file, what is wrong, the fix.
 export class Refusal extends Error {}
@@ -58,10 +48,8 @@ function kit_check({ kit }, row, name, size, bytes = null, pixels = null) {
 
 // The asset a check passed, into the engine for the next show; with the viewer's file it came from
 // ({ name, bytes }, bytes null when the asset is the file), which the engine keeps beside it.
-function hand_over({ engine }, passed, file = null) {
-  if (file) set_asset_file(engine, passed.name, passed.bytes, file.name, file.bytes);
-  else set_asset(engine, passed.name, passed.bytes);
-}
+const hand_over = ({ engine }, passed, file = { name: '', bytes: null }) =>
+  set_asset(engine, passed.name, passed.bytes, file.name, file.bytes);
 
 // Before a file is read whole: its size against its kind's bound. Throws the kit's line.
 export function check_size(checks, row, name, size) {
@@ -70,7 +58,7 @@ export function check_size(checks, row, name, size) {
     throw new Refusal(checked.lines);
 }
 
-// A module: its size here, whether it plays when the player has tried it (see web_song_refused).
+// A module: its size here, whether it plays when the player has tried it (see web_song).
 // Set for the next show.
 export async function check_music(checks, row, file) {
   check_size(checks, row, file.name, file.size);
