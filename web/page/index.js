@@ -27,16 +27,14 @@ const sdl_keys = {
   ShiftLeft: 304,
 };
 
-// The page's own state, for the life of the tab; each field says who writes it.
+// The page's state, for the tab's life, each field with its writers.
 const page_state = {
-  sound: null, // the player and its audio context: run_page makes it once
-  instance: null, // the one instance's promise (it plays every show): make_instance sets it once
-  instance_memory: null, // that instance's memory: new_instance sets it once the module is instantiated
-  engine: null, // the instance while a show runs: start_show sets it, a show's end or failed start clears it
-  first_step_due: false, // a show has started and its first step has not run: onStarted sets it, onStep clears it
-  editor: null, // the editor module's promise: open_editor sets it when first opened
-  last_x: null, // the pointer's last x over the stage: on_pointer_move sets it, leaving the stage clears it
-  carried: 0, // the motion's fraction of a canvas pixel not yet sent: on_pointer_move's alone
+  sound: null, // run_page
+  instance: null, // make_instance: the one instance's promise
+  engine: null, // start_show, onEnded: the running show's instance
+  editor: null, // open_editor: the editor module's promise
+  last_x: null, // on_pointer_move, pointerleave
+  carried: 0, // on_pointer_move
 };
 
 // The state the tests and the benchmark read.
@@ -49,7 +47,7 @@ const page = (window.copperline = {
   run_ms: 0,
   shows: 0,
   first_frame_ms: 0,
-  engine_memory: () => (page_state.instance_memory ? page_state.instance_memory.buffer.byteLength : 0),
+  engine_memory: () => page.engine?.HEAPU8.buffer.byteLength ?? 0,
 });
 
 // One instance plays every show: the engine puts every state back to its start when a show ends, so
@@ -87,7 +85,7 @@ async function with_kit_archive(engine) {
   });
   if (bytes) {
     const at = engine._web_archive_buffer(bytes.byteLength);
-    new Uint8Array(page_state.instance_memory.buffer, at, bytes.byteLength).set(new Uint8Array(bytes));
+    engine.HEAPU8.set(new Uint8Array(bytes), at);
     // onFailed has said why it refused them.
     if (!engine._web_use_archive()) throw new Error(page.failure);
   }
@@ -101,12 +99,7 @@ function new_instance(handlers) {
     onRefused: (why) => editor_host.refused?.(why),
     ...handlers,
     instantiateWasm(imports, receive) {
-      compiled
-        .then((m) => WebAssembly.instantiate(m, imports))
-        .then((i) => {
-          page_state.instance_memory = Object.values(i.exports).find((e) => e instanceof WebAssembly.Memory) || null;
-          receive(i);
-        });
+      compiled.then((m) => WebAssembly.instantiate(m, imports)).then(receive);
       return {};
     },
   }).then(with_kit_archive);
@@ -191,13 +184,12 @@ function make_instance() {
     toggleFullScreen: toggle_full_screen, // Alt+Enter, as the program takes it
     onStarted: () => {
       page.shows += 1;
-      page_state.first_step_due = true;
+      page.first_frame_ms = 0;
       editor_host.started?.();
     },
     onStep: (start, end) => {
       if (page.steps.length < max_steps_kept) page.steps.push(start, end);
-      if (page_state.first_step_due) page.first_frame_ms = end;
-      page_state.first_step_due = false;
+      page.first_frame_ms ||= end;
     },
     onEnded: () => {
       page_state.engine = null;
