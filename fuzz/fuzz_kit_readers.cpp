@@ -13,24 +13,27 @@
 #include <cstring>
 #include <vector>
 
+// The readers' reasons for refusing; the fuzzer looks only at whether they passed.
+static std::string reason;
+
 // Pictures the fuzzer may decode whole: the kit's own bounds are far larger, and each would be slow.
 constexpr long long most_fuzzed_pixels = 1 << 20;
 
 static void fuzz_picture(const std::vector<unsigned char>& file)
 {
     int width = 0, height = 0;
-    if (!picture_size(file, width, height).empty())
+    if (!picture_size(file, width, height, reason))
         return;
     if (width < 1 || height < 1 || (long long)width * height > most_fuzzed_pixels)
         return;
     Picture p;
-    if (!decode_picture(file, p).empty())
+    if (!decode_picture(file, p, reason))
         return;
     if (p.width != width || p.height != height || p.rgba.size() != std::size_t(width) * height * 4)
         fuzz_fail("a decoded picture is not the size its header says");
     const std::vector<unsigned char> bmp = loader_bmp(p);
     Picture back;
-    if (!decode_picture(bmp, back).empty() || back.width != width || back.height != height)
+    if (!decode_picture(bmp, back, reason) || back.width != width || back.height != height)
         fuzz_fail("the loader's BMP of a picture does not read back");
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -42,14 +45,14 @@ static void fuzz_picture(const std::vector<unsigned char>& file)
 static void fuzz_text(const std::vector<unsigned char>& file)
 {
     TextBytes text;
-    if (!text_bytes_from_utf8(file, big_font_cells, text).empty())
+    if (!text_bytes_from_utf8(file, big_font_cells, text, reason))
         return;
     if (text.bytes.size() > file.size())
         fuzz_fail("a text grew on its way to the glyph map's bytes");
     // The intro's own bytes come back unchanged through the UTF-8 that new writes.
     const std::vector<unsigned char> utf8 = utf8_from_text_bytes(text.bytes.data(), std::int32_t(text.bytes.size()));
     TextBytes again;
-    if (!text_bytes_from_utf8(utf8, big_font_cells, again).empty() || again.bytes != text.bytes)
+    if (!text_bytes_from_utf8(utf8, big_font_cells, again, reason) || again.bytes != text.bytes)
         fuzz_fail("text bytes do not survive UTF-8 and back");
 }
 
@@ -88,12 +91,12 @@ static void fuzz_file_checks(const KitFile& f, const std::vector<unsigned char>&
         if (!check_picture_header(c, f, f.stem, file, width, height))
             return;
         Picture p;
-        if ((long long)width * height > most_fuzzed_pixels || !decode_picture(file, p).empty())
+        if ((long long)width * height > most_fuzzed_pixels || !decode_picture(file, p, reason))
             return;
         check_picture_pixels(c, f, f.stem, p);
         Picture back;
         if (c.report.errors == 0 && (c.report.assets.size() != 1 ||
-                                     !decode_picture(c.report.assets[0].bytes, back).empty() || back.width != width))
+                                     !decode_picture(c.report.assets[0].bytes, back, reason) || back.width != width))
             fuzz_fail("a picture that passed its checks is not one loader BMP of its size");
     }
     if (c.report.errors == 0 && (c.report.assets.size() != 1 || c.report.assets[0].name != f.archive_name))

@@ -38,7 +38,7 @@ void check_picture(Checking& c, const KitFile& f, const std::string& name, const
     if (!check_picture_header(c.check, f, name, file, w, h))
         return;   // never decoded: its header or size alone is wrong
     Picture picture;
-    if (const std::string fault = decode_picture(file, picture); !fault.empty())
+    if (std::string fault; !decode_picture(file, picture, fault))
         return error(c, name + " " + fault);
     check_picture_pixels(c.check, f, name, picture);
 }
@@ -46,8 +46,7 @@ void check_picture(Checking& c, const KitFile& f, const std::string& name, const
 void check_music(Checking& c, const KitFile& f, const std::string& name, const std::vector<unsigned char>& file)
 {
     std::vector<std::string> log;
-    const std::string fault = check_module(file, log);
-    if (!fault.empty())
+    if (std::string fault; !check_module(file, log, fault))
         return error(c, name + " " + fault);
     for (const std::string& line : log)
         kit_warning(c.check, name + ": libopenmpt says \"" + line + "\"");
@@ -60,8 +59,7 @@ void check_file(Checking& c, const KitFile& f)
     if (name.empty())
         return;
     std::vector<unsigned char> bytes;
-    const std::string fault = read_kit_file(c.folder, name, largest_file_of(f.kind), bytes);
-    if (!fault.empty())
+    if (std::string fault; !read_kit_file(c.folder, name, largest_file_of(f.kind), bytes, fault))
         return error(c, name + " " + fault);
     switch (f.kind) {
     case KitKind::picture: return check_picture(c, f, name, bytes);

@@ -3,6 +3,7 @@
 #include "assets/archive.h"
 #include "assets/attached.h"
 #include "kit/check.h"
+#include "kit/fault.h"
 #include "kit/kit_files.h"
 #include "kit/output_file.h"
 #include "kit/png_file.h"
@@ -17,13 +18,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// A closing line: check's report is its output, so it goes with the problems to standard output;
-// build's and new's failures go to standard error.
-static int say(const std::string& line, int status, bool report = false)
+// A closing line that says what was done, on standard output.
+static int done(const std::string& line)
 {
-    std::FILE* out = status && !report ? stderr : stdout;
-    std::fprintf(out, "%s%s\n", status ? "copperline-kit: " : "", line.c_str());
-    return status;
+    std::printf("%s\n", line.c_str());
+    return 0;
+}
+
+// A closing line that says what failed, naming the program; exit status 1. Check's report is its
+// output, so its failure goes with the problems to standard output; build's and new's go to
+// standard error.
+static int failure(std::FILE* out, const std::string& line)
+{
+    std::fprintf(out, "copperline-kit: %s\n", line.c_str());
+    return 1;
 }
 
 // The built-in asset as the file new writes for it, and that file's name.
@@ -39,7 +47,8 @@ static std::vector<unsigned char> source_of(const KitFile& f, std::string& name)
     if (f.kind == KitKind::music)
         return std::vector<unsigned char>(bytes, bytes + size);
     Picture picture;
-    return picture_from_loader_bmp(bytes, size, picture).empty() ? png_of(picture) : std::vector<unsigned char>{};
+    std::string fault;   // a built-in picture is read as new found it; none is refused
+    return picture_from_loader_bmp(bytes, size, picture, fault) ? png_of(picture) : std::vector<unsigned char>{};
 }
 
 static bool folder_is_empty(const KitFolder& folder)
@@ -59,14 +68,15 @@ static bool folder_is_empty(const KitFolder& folder)
 int kit_new(const std::string& path)
 {
     if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
-        return say("cannot make " + path + ": " + std::strerror(errno), 1);
+        return failure(stderr, "cannot make " + path + ": " + std::strerror(errno));
     KitFolder folder;
     std::string fault;
     if (!open_kit_folder(path, folder, fault))
-        return say(path + " " + fault + "; name a new folder", 1);
+        return failure(stderr, path + " " + fault + "; name a new folder");
     if (!folder_is_empty(folder)) {
         close_kit_folder(folder);
-        return say(path + " already holds files; name a new folder, so that nothing of yours is overwritten", 1);
+        return failure(stderr,
+                       path + " already holds files; name a new folder, so that nothing of yours is overwritten");
     }
     const std::string readme = kit_readme();
     bool written = write_new_kit_file(folder, "README.txt", std::vector<unsigned char>(readme.begin(), readme.end()));
@@ -77,17 +87,16 @@ int kit_new(const std::string& path)
     }
     close_kit_folder(folder);
     if (!written)
-        return say("cannot write every file into " + path + ": " + std::strerror(errno), 1);
-    return say(
-        "wrote the intro's sources into " + path + "; edit them, then: copperline-kit build " + path + " -o NAME", 0);
+        return failure(stderr, "cannot write every file into " + path + ": " + std::strerror(errno));
+    return done("wrote the intro's sources into " + path + "; edit them, then: copperline-kit build " + path +
+                " -o NAME");
 }
 
-// Prints the report's lines; true when it builds.
-static bool report_problems(const KitReport& report, bool to_stdout)
+// The report's lines, one a line.
+static void print_problems(const KitReport& report, std::FILE* out)
 {
     for (const KitProblem& p : report.problems)
-        std::fprintf(to_stdout ? stdout : stderr, "%s\n", p.line.c_str());
-    return report.errors == 0;
+        std::fprintf(out, "%s\n", p.line.c_str());
 }
 
 // "3 problems in mine; nothing built": the line that closes a failed check.
@@ -100,37 +109,41 @@ static std::string problems_line(const KitReport& report, const std::string& fol
 int kit_check(const std::string& folder)
 {
     const KitReport report = check_kit_folder(folder);
-    if (!report_problems(report, true))
-        return say(problems_line(report, folder), 1, true);
-    return say(folder + " is ready to build (" + with_commas(std::uint64_t(report.warnings)) + " warnings)", 0);
+    print_problems(report, stdout);
+    if (report.errors)
+        return failure(stdout, problems_line(report, folder));
+    return done(folder + " is ready to build (" + with_commas(std::uint64_t(report.warnings)) + " warnings)");
 }
 
 constexpr std::uint64_t largest_engine = 128u * 1024 * 1024;
 
-// The engine's own bytes, without any archive a copy of it already carries. Empty fault on success.
-static std::string read_engine(const std::string& path, std::vector<unsigned char>& bytes)
+// The engine's own bytes, without any archive a copy of it already carries.
+static bool read_engine(const std::string& path, std::vector<unsigned char>& bytes, std::string& fault)
 {
     std::uint64_t length = 0;
-    if (const char* fault = engine_length(path.c_str(), length))
-        return fault;
+    if (const char* why = engine_length(path.c_str(), length))
+        return failed(fault, why);
     if (length > largest_engine)
-        return "larger than an engine can be";
+        return failed(fault, "larger than an engine can be");
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return std::strerror(errno);
-    const bool read = read_all(fd, length, bytes).empty();
+        return failed(fault, std::strerror(errno));
+    std::string unread;
+    const bool read = read_all(fd, length, bytes, unread);
     close(fd);
-    return read && bytes.size() == length ? "" : "cut short while it was read";
+    if (!read || bytes.size() != length)
+        return failed(fault, "cut short while it was read");
+    return true;
 }
 
 // The check before a build: its problems on standard error; false when it fails.
 static bool checked(const std::string& folder, KitReport& report)
 {
     report = check_kit_folder(folder);
-    if (report_problems(report, false))
-        return true;
-    say(problems_line(report, folder), 1);
-    return false;
+    print_problems(report, stderr);
+    if (report.errors)
+        failure(stderr, problems_line(report, folder));
+    return report.errors == 0;
 }
 
 int kit_build_web(const std::string& folder, const std::string& output)
@@ -140,13 +153,12 @@ int kit_build_web(const std::string& folder, const std::string& output)
         return 1;
     const std::string page = find_web_page();
     if (page.empty())
-        return say("the web page is not built beside this program (../share/copperline/web or ../build-web); "
-                   "run make web in the source tree first",
-                   1);
-    const std::string fault = write_web_page(page, report.assets, output);
-    if (!fault.empty())
-        return say(fault, 1);
-    return say("wrote " + output + "/: your intro's web page; serve the folder as it is", 0);
+        return failure(stderr, "the web page is not built beside this program (../share/copperline/web or "
+                               "../build-web); run make web in the source tree first");
+    std::string fault;
+    if (!write_web_page(page, report.assets, output, fault))
+        return failure(stderr, fault);
+    return done("wrote " + output + "/: your intro's web page; serve the folder as it is");
 }
 
 int kit_build(const std::string& folder, const std::string& output)
@@ -158,12 +170,12 @@ int kit_build(const std::string& folder, const std::string& output)
     // working folder, which someone else could put there.
     const std::string engine = own_directory() + "/copperline";
     std::vector<unsigned char> program;
-    std::string fault = read_engine(engine, program);
-    if (!fault.empty())
-        return say("cannot read the engine " + engine + ": " + fault, 1);
+    std::string fault;
+    if (!read_engine(engine, program, fault))
+        return failure(stderr, "cannot read the engine " + engine + ": " + fault);
     const std::vector<unsigned char> archive = attached_archive_bytes(report.assets);
     program.insert(program.end(), archive.begin(), archive.end());
-    if (!(fault = write_whole_file(output, program, 0777)).empty())
-        return say("cannot write " + output + ": " + fault, 1);
-    return say("wrote " + output + " (" + with_commas(program.size()) + " bytes): your intro", 0);
+    if (!write_whole_file(output, program, 0777, fault))
+        return failure(stderr, "cannot write " + output + ": " + fault);
+    return done("wrote " + output + " (" + with_commas(program.size()) + " bytes): your intro");
 }

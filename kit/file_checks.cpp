@@ -137,8 +137,7 @@ FontCellCounts engine_font_cells()
 bool check_picture_header(KitCheck& c, const KitFile& f, const std::string& name,
                           const std::vector<unsigned char>& file, int& w, int& h)
 {
-    const std::string fault = picture_size(file, w, h);
-    if (!fault.empty()) {
+    if (std::string fault; !picture_size(file, w, h, fault)) {
         kit_error(c, name + " " + fault);
         return false;
     }
@@ -158,8 +157,7 @@ void check_picture_pixels(KitCheck& c, const KitFile& f, const std::string& name
 void check_text(KitCheck& c, const KitFile& f, const std::string& name, const std::vector<unsigned char>& file)
 {
     TextBytes text;
-    const std::string fault = text_bytes_from_utf8(file, c.cells[int(f.text_font)], text);
-    if (!fault.empty())
+    if (std::string fault; !text_bytes_from_utf8(file, c.cells[int(f.text_font)], text, fault))
         return kit_error(c, name + " " + fault);
     gap_warnings(c, name, kit_file(f.text_font).stem, text.gaps);
     c.report.assets.push_back({f.archive_name, text.bytes});

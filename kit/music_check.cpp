@@ -18,19 +18,19 @@ static void keep_log_line(const char* message, void* user)
         static_cast<std::vector<std::string>*>(user)->push_back(printable(message));
 }
 
-std::string check_module(const std::vector<unsigned char>& bytes, std::vector<std::string>& warnings)
+bool check_module(const std::vector<unsigned char>& bytes, std::vector<std::string>& warnings, std::string& fault)
 {
     int error = 0;
     const char* error_message = nullptr;
     openmpt_module* module =
         openmpt_module_create_from_memory2(bytes.data(), bytes.size(), keep_log_line, &warnings,
                                            openmpt_error_func_ignore, nullptr, &error, &error_message, nullptr);
-    std::string fault;
-    if (!module)
+    const bool loaded = module != nullptr;
+    if (!loaded)
         fault = "is not a module libopenmpt plays (" + printable(error_message ? error_message : "unknown format") +
                 "); " + kit_file(KitFileId::music).fix;
     openmpt_free_string(error_message);
-    if (module)
+    if (loaded)
         openmpt_module_destroy(module);
-    return fault;
+    return loaded;
 }

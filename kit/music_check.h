@@ -3,5 +3,5 @@
 #include <string>
 #include <vector>
 
-// Empty fault when libopenmpt loads the module; its log lines (warnings about the file) in warnings.
-std::string check_module(const std::vector<unsigned char>& bytes, std::vector<std::string>& warnings);
+// True when libopenmpt loads the module; its log lines (warnings about the file) in warnings.
+bool check_module(const std::vector<unsigned char>& bytes, std::vector<std::string>& warnings, std::string& fault);

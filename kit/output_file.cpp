@@ -1,5 +1,6 @@
 // output_file.cpp -- the temporary-then-rename write, and where this program lies.
 #include "kit/output_file.h"
+#include "kit/fault.h"
 #include "kit/safe_files.h"
 #include <cerrno>
 #include <climits>
@@ -18,23 +19,25 @@ static std::string temporary_beside(const std::string& path)
     return dir + "." + base + "." + std::to_string(getpid()) + ".part";
 }
 
-std::string write_whole_file(const std::string& path, const std::vector<unsigned char>& bytes, unsigned mode)
+bool write_whole_file(const std::string& path, const std::vector<unsigned char>& bytes, unsigned mode,
+                      std::string& fault)
 {
     const std::string temporary = temporary_beside(path);
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)
-        return std::strerror(errno);
-    std::string fault;
+        return failed(fault, std::strerror(errno));
+    std::string why;
     if (!write_all(fd, bytes))
-        fault = std::strerror(errno ? errno : ENOSPC);
-    if (close(fd) != 0 && fault.empty())
-        fault = std::strerror(errno);
+        why = std::strerror(errno ? errno : ENOSPC);
+    if (close(fd) != 0 && why.empty())
+        why = std::strerror(errno);
     // rename replaces a link at path rather than writing through it, and a reader never sees half a file.
-    if (fault.empty() && rename(temporary.c_str(), path.c_str()) != 0)
-        fault = std::strerror(errno);
-    if (!fault.empty())
-        unlink(temporary.c_str());
-    return fault;
+    if (why.empty() && rename(temporary.c_str(), path.c_str()) != 0)
+        why = std::strerror(errno);
+    if (why.empty())
+        return true;
+    unlink(temporary.c_str());
+    return failed(fault, why);
 }
 
 std::string own_directory()

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-// Empty on success, else why not (the system's reason). mode is the new file's permissions
-// before the umask.
-std::string write_whole_file(const std::string& path, const std::vector<unsigned char>& bytes, unsigned mode);
+// False with why not (the system's reason). mode is the new file's permissions before the umask.
+bool write_whole_file(const std::string& path, const std::vector<unsigned char>& bytes, unsigned mode,
+                      std::string& fault);
 
 // The directory of this very program, from the kernel's name for it; empty when unknown.
 std::string own_directory();

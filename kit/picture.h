@@ -15,12 +15,12 @@ struct Picture {
 bool is_png(const std::vector<unsigned char>& file);   // by the 8-byte signature
 bool is_bmp(const std::vector<unsigned char>& file);   // by "BM"
 
-// The width and height a PNG or BMP header declares. Empty fault on success, else what is wrong
-// ("is neither a PNG nor a BMP file; save it as PNG").
-std::string picture_size(const std::vector<unsigned char>& file, int& width, int& height);
+// The width and height a PNG or BMP header declares; false with what is wrong ("is neither a PNG
+// nor a BMP file; save it as PNG"), as every kit function that can fail (kit/fault.h).
+bool picture_size(const std::vector<unsigned char>& file, int& width, int& height, std::string& fault);
 
-// A whole BMP; call only after its size has passed the limits. Empty fault on success.
-std::string decode_bmp(const std::vector<unsigned char>& file, Picture& picture);
+// A whole BMP; call only after its size has passed the limits.
+bool decode_bmp(const std::vector<unsigned char>& file, Picture& picture, std::string& fault);
 
 // Alpha below half becomes the intro's transparent magenta; every other pixel keeps its colour.
 // 24-bit, bottom-up, the 54-byte header, rows padded to 4 bytes and two zero bytes after them, as the
@@ -28,8 +28,7 @@ std::string decode_bmp(const std::vector<unsigned char>& file, Picture& picture)
 std::vector<unsigned char> loader_bmp(const Picture& picture);
 
 // The other way, for new: a loader BMP (the built-in assets) as RGBA, magenta made transparent.
-// Empty fault on success.
-std::string picture_from_loader_bmp(const unsigned char* bmp, std::int32_t size, Picture& picture);
+bool picture_from_loader_bmp(const unsigned char* bmp, std::int32_t size, Picture& picture, std::string& fault);
 
 bool is_transparent(const Picture& p, int x, int y);   // alpha below half
 bool is_opaque_magenta(const Picture& p, int x, int y);

@@ -3,8 +3,8 @@
 #pragma once
 #include "kit/picture.h"
 
-// Decodes a PNG or a BMP whole; call only after its size has passed the limits. Empty fault on success.
-std::string decode_picture(const std::vector<unsigned char>& file, Picture& picture);
+// Decodes a PNG or a BMP whole; call only after its size has passed the limits.
+bool decode_picture(const std::vector<unsigned char>& file, Picture& picture, std::string& fault);
 
 // An 8-bit RGBA PNG of the picture; empty when libpng cannot write it.
 std::vector<unsigned char> png_of(const Picture& picture);

@@ -1,5 +1,6 @@
 // safe_files.cpp -- bounded reads and exclusive writes relative to a kit folder's descriptor.
 #include "kit/safe_files.h"
+#include "kit/fault.h"
 #include "kit/kit_files.h"
 #include <cerrno>
 #include <cstring>
@@ -7,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int open_kit_folder(const std::string& path, KitFolder& folder, std::string& fault)
+bool open_kit_folder(const std::string& path, KitFolder& folder, std::string& fault)
 {
     folder.path = path;
     folder.fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -29,16 +30,19 @@ bool kit_entry_exists(const KitFolder& folder, const std::string& name)
     return fstatat(folder.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-static std::string kind_fault(const struct stat& info)
+// A regular file within limit bytes, as fstat saw it.
+static bool readable_file(const struct stat& info, std::uint64_t limit, std::string& fault)
 {
     if (S_ISDIR(info.st_mode))
-        return "is a folder; it must be a file";
+        return failed(fault, "is a folder; it must be a file");
     if (!S_ISREG(info.st_mode))
-        return "is not a regular file (a pipe, a device or a socket); put the file itself in the folder";
-    return "";
+        return failed(fault, "is not a regular file (a pipe, a device or a socket); put the file itself in the folder");
+    if (std::uint64_t(info.st_size) > limit)
+        return failed(fault, too_large_fault(std::uint64_t(info.st_size), limit));
+    return true;
 }
 
-std::string read_all(int fd, std::uint64_t size, std::vector<unsigned char>& bytes)
+bool read_all(int fd, std::uint64_t size, std::vector<unsigned char>& bytes, std::string& fault)
 {
     bytes.resize(std::size_t(size));
     std::size_t got = 0;
@@ -47,43 +51,37 @@ std::string read_all(int fd, std::uint64_t size, std::vector<unsigned char>& byt
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return std::string("cannot be read: ") + std::strerror(errno);
+            return failed(fault, std::string("cannot be read: ") + std::strerror(errno));
         if (n == 0)
             break;
         got += std::size_t(n);
     }
     bytes.resize(got);   // a file that shrank meanwhile is what it now holds
-    return "";
+    return true;
 }
 
-std::string read_kit_file(const KitFolder& folder, const std::string& name, std::uint64_t limit,
-                          std::vector<unsigned char>& bytes)
+bool read_kit_file(const KitFolder& folder, const std::string& name, std::uint64_t limit,
+                   std::vector<unsigned char>& bytes, std::string& fault)
 {
     struct stat info;
     if (fstatat(folder.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::string("cannot be read: ") + std::strerror(errno);
+        return failed(fault, std::string("cannot be read: ") + std::strerror(errno));
     // A link could lead anywhere outside the folder; the file itself must be here.
     if (S_ISLNK(info.st_mode))
-        return "is a symbolic link; put the file itself in the folder";
-    std::string fault = kind_fault(info);
-    if (fault.empty() && std::uint64_t(info.st_size) > limit)
-        fault = too_large_fault(std::uint64_t(info.st_size), limit);
-    if (!fault.empty())
-        return fault;
+        return failed(fault, "is a symbolic link; put the file itself in the folder");
+    if (!readable_file(info, limit, fault))
+        return false;
     // O_NOFOLLOW and the second fstat hold the rules if the name changed since the first look;
     // O_NONBLOCK keeps a FIFO put there meanwhile from waiting for a writer.
     const int fd = openat(folder.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno == ELOOP ? "is a symbolic link; put the file itself in the folder"
-                              : std::string("cannot be read: ") + std::strerror(errno);
-    if (fstat(fd, &info) != 0)
-        fault = std::string("cannot be read: ") + std::strerror(errno);
-    else if ((fault = kind_fault(info)).empty() && std::uint64_t(info.st_size) > limit)
-        fault = too_large_fault(std::uint64_t(info.st_size), limit);
-    if (fault.empty())
-        fault = read_all(fd, std::uint64_t(info.st_size), bytes);
+        return failed(fault, errno == ELOOP ? "is a symbolic link; put the file itself in the folder"
+                                            : std::string("cannot be read: ") + std::strerror(errno));
+    const bool read = fstat(fd, &info) != 0 ? failed(fault, std::string("cannot be read: ") + std::strerror(errno))
+                                            : readable_file(info, limit, fault) &&
+                                                  read_all(fd, std::uint64_t(info.st_size), bytes, fault);
     close(fd);
-    return fault;
+    return read;
 }
 
 bool write_all(int fd, const std::vector<unsigned char>& bytes)
@@ -100,11 +98,11 @@ bool write_all(int fd, const std::vector<unsigned char>& bytes)
     return true;
 }
 
-int write_new_kit_file(const KitFolder& folder, const std::string& name, const std::vector<unsigned char>& bytes)
+bool write_new_kit_file(const KitFolder& folder, const std::string& name, const std::vector<unsigned char>& bytes)
 {
     const int fd = openat(folder.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
-        return 0;
+        return false;
     const bool written = write_all(fd, bytes);
     return close(fd) == 0 && written;
 }

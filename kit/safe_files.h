@@ -11,24 +11,24 @@ struct KitFolder {
     std::string path;   // as given, for messages
 };
 
-// 1 with the folder open; 0 with fault saying why ("no such folder").
-int open_kit_folder(const std::string& path, KitFolder& folder, std::string& fault);
+// True with the folder open; false with fault saying why ("no such folder").
+bool open_kit_folder(const std::string& path, KitFolder& folder, std::string& fault);
 void close_kit_folder(KitFolder& folder);
 
 // Whether a name is present in the folder at all (a link, a folder or a file).
 bool kit_entry_exists(const KitFolder& folder, const std::string& name);
 
-// Reads name whole when it is a regular file of at most limit bytes. Empty fault on success; else
-// the rest of a message after the name: "is a symbolic link; put the file itself in the folder".
-std::string read_kit_file(const KitFolder& folder, const std::string& name, std::uint64_t limit,
-                          std::vector<unsigned char>& bytes);
+// Reads name whole when it is a regular file of at most limit bytes; else false with fault the rest
+// of a message after the name: "is a symbolic link; put the file itself in the folder".
+bool read_kit_file(const KitFolder& folder, const std::string& name, std::uint64_t limit,
+                   std::vector<unsigned char>& bytes, std::string& fault);
 
 // Reads up to size bytes from fd's position into bytes, through short reads and interruptions; a
-// file that ends sooner leaves bytes shorter. Empty fault on success, else "cannot be read: ...".
-std::string read_all(int fd, std::uint64_t size, std::vector<unsigned char>& bytes);
+// file that ends sooner leaves bytes shorter. False with fault "cannot be read: ...".
+bool read_all(int fd, std::uint64_t size, std::vector<unsigned char>& bytes, std::string& fault);
 
 // Writes every byte to fd, through short writes and interruptions; false on an error.
 bool write_all(int fd, const std::vector<unsigned char>& bytes);
 
-// Writes a new file in the folder (never over one, never through a link). 1 on success.
-int write_new_kit_file(const KitFolder& folder, const std::string& name, const std::vector<unsigned char>& bytes);
+// Writes a new file in the folder (never over one, never through a link); false when it cannot.
+bool write_new_kit_file(const KitFolder& folder, const std::string& name, const std::vector<unsigned char>& bytes);

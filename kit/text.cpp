@@ -1,6 +1,7 @@
 // text.cpp -- UTF-8 decoding, strict, and the glyph map's view of each character.
 #include "kit/text.h"
 #include "effects/glyph_map.h"
+#include "kit/fault.h"
 #include <cstdio>
 
 // The Latin-1 letters the glyph map has cells for; other code points above ASCII have none.
@@ -70,7 +71,7 @@ static unsigned char text_byte(std::uint32_t c, int font_cells, bool& drawn)
     return byte;
 }
 
-std::string text_bytes_from_utf8(const std::vector<unsigned char>& utf8, int font_cells, TextBytes& text)
+bool text_bytes_from_utf8(const std::vector<unsigned char>& utf8, int font_cells, TextBytes& text, std::string& fault)
 {
     text = TextBytes{};
     std::size_t i = utf8.size() >= 3 && utf8[0] == 0xEF && utf8[1] == 0xBB && utf8[2] == 0xBF ? 3 : 0;
@@ -78,10 +79,9 @@ std::string text_bytes_from_utf8(const std::vector<unsigned char>& utf8, int fon
     while (i < utf8.size()) {
         std::uint32_t c = 0;
         if (!next_code_point(utf8, i, c)) {
-            char fault[96];
-            std::snprintf(fault, sizeof fault, "line %d is not UTF-8 (byte 0x%02X); save the file as UTF-8", line,
-                          utf8[i]);
-            return fault;
+            char why[96];
+            std::snprintf(why, sizeof why, "line %d is not UTF-8 (byte 0x%02X); save the file as UTF-8", line, utf8[i]);
+            return failed(fault, why);
         }
         if (c == '\n' || c == '\r') {
             text.bytes.push_back(static_cast<unsigned char>(c));
@@ -93,7 +93,7 @@ std::string text_bytes_from_utf8(const std::vector<unsigned char>& utf8, int fon
         if (!drawn)
             text.gaps.push_back({line, utf8_of(c)});
     }
-    return "";
+    return true;
 }
 
 std::vector<unsigned char> utf8_from_text_bytes(const unsigned char* bytes, std::int32_t size)

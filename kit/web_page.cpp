@@ -1,6 +1,7 @@
 // web_page.cpp -- the static page with a kit's archive: written into a temporary folder beside the
 // output and renamed into place, so a failure leaves nothing behind.
 #include "kit/web_page.h"
+#include "kit/fault.h"
 #include "kit/output_file.h"
 #include "kit/page_files.h"
 #include "kit/safe_files.h"
@@ -22,24 +23,23 @@ std::string find_web_page()
     return "";
 }
 
-static std::string copy_page(const KitFolder& page, const std::string& into)
+static bool copy_page(const KitFolder& page, const std::string& into, std::string& fault)
 {
     for (const char* name : web_page_files) {
         std::vector<unsigned char> bytes;
-        const std::string fault = read_kit_file(page, name, largest_page_file, bytes);
-        if (!fault.empty())
-            return page.path + "/" + name + " " + fault;
+        std::string why;
+        if (!read_kit_file(page, name, largest_page_file, bytes, why))
+            return failed(fault, page.path + "/" + name + " " + why);
         if (std::string(name) == "index.html") {
             const std::string html = with_archive_named(std::string(bytes.begin(), bytes.end()));
             if (html.empty())
-                return page.path + "/index.html is not the page make web builds";
+                return failed(fault, page.path + "/index.html is not the page make web builds");
             bytes.assign(html.begin(), html.end());
         }
-        const std::string written = write_whole_file(into + "/" + name, bytes, 0666);
-        if (!written.empty())
-            return "cannot write " + into + "/" + name + ": " + written;
+        if (!write_whole_file(into + "/" + name, bytes, 0666, why))
+            return failed(fault, "cannot write " + into + "/" + name + ": " + why);
     }
-    return "";
+    return true;
 }
 
 static void remove_folder(const std::string& path)
@@ -50,26 +50,31 @@ static void remove_folder(const std::string& path)
     rmdir(path.c_str());
 }
 
-std::string write_web_page(const std::string& page_dir, const std::vector<AttachedAsset>& assets,
-                           const std::string& folder)
+static bool fill_page(const std::string& page_dir, const std::vector<AttachedAsset>& assets,
+                      const std::string& temporary, std::string& fault)
+{
+    KitFolder page;
+    std::string why;
+    if (!open_kit_folder(page_dir, page, why))
+        return failed(fault, page_dir + " " + why);
+    const bool copied = copy_page(page, temporary, fault);
+    close_kit_folder(page);
+    return copied && write_whole_file(temporary + "/" + web_archive_name, attached_archive_bytes(assets), 0666, fault);
+}
+
+bool write_web_page(const std::string& page_dir, const std::vector<AttachedAsset>& assets, const std::string& folder,
+                    std::string& fault)
 {
     const std::string temporary = folder + "." + std::to_string(getpid()) + ".part";
     if (mkdir(temporary.c_str(), 0777) != 0)
-        return "cannot make " + temporary + ": " + std::strerror(errno);
-    KitFolder page;
-    std::string fault;
-    if (!open_kit_folder(page_dir, page, fault))
-        fault = page_dir + " " + fault;
-    else
-        fault = copy_page(page, temporary);
-    close_kit_folder(page);
-    if (fault.empty())
-        fault = write_whole_file(temporary + "/" + web_archive_name, attached_archive_bytes(assets), 0666);
+        return failed(fault, "cannot make " + temporary + ": " + std::strerror(errno));
+    bool written = fill_page(page_dir, assets, temporary, fault);
     // rename replaces only an empty folder: one that holds anything stays as it was.
-    if (fault.empty() && rename(temporary.c_str(), folder.c_str()) != 0)
-        fault = "cannot write " + folder + ": " + std::strerror(errno) +
-                (errno == ENOTEMPTY || errno == EEXIST ? " (it holds files; name a new folder)" : "");
-    if (!fault.empty())
+    if (written && rename(temporary.c_str(), folder.c_str()) != 0)
+        written =
+            failed(fault, "cannot write " + folder + ": " + std::strerror(errno) +
+                              (errno == ENOTEMPTY || errno == EEXIST ? " (it holds files; name a new folder)" : ""));
+    if (!written)
         remove_folder(temporary);
-    return fault;
+    return written;
 }

@@ -8,6 +8,6 @@
 // folder, or built by make web in ../build-web beside a build folder. Empty when neither holds it.
 std::string find_web_page();
 
-// Writes folder (new, or empty) whole: the page's files and the archive. Empty on success, else why.
-std::string write_web_page(const std::string& page, const std::vector<AttachedAsset>& assets,
-                           const std::string& folder);
+// Writes folder (new, or empty) whole: the page's files and the archive; false with why not.
+bool write_web_page(const std::string& page, const std::vector<AttachedAsset>& assets, const std::string& folder,
+                    std::string& fault);

@@ -311,12 +311,13 @@ std::vector<unsigned char> bmp_variant(int header, bool top_down)
 TEST(KitPictures, EveryCommonBmpFormReadsAsTheSamePicture)
 {
     Picture reference;
-    ASSERT_EQ(decode_picture(bmp_variant(40, false), reference), "");
+    std::string fault;
+    ASSERT_TRUE(decode_picture(bmp_variant(40, false), reference, fault)) << fault;
     ASSERT_EQ(reference.width, 3);
     EXPECT_EQ(reference.rgba[4 * 5], 200);   // the last pixel of the bottom row
     for (const auto& [header, top_down] : {std::pair{40, true}, {12, false}, {108, false}, {124, true}, {124, false}}) {
         Picture p;
-        ASSERT_EQ(decode_picture(bmp_variant(header, top_down), p), "") << header;
+        ASSERT_TRUE(decode_picture(bmp_variant(header, top_down), p, fault)) << header << ": " << fault;
         EXPECT_EQ(p.rgba, reference.rgba) << "header " << header << (top_down ? " top-down" : " bottom-up");
         EXPECT_EQ(loader_bmp(p), loader_bmp(reference)) << header;
     }
@@ -359,8 +360,11 @@ TEST_P(KitTexts, BecomeTheGlyphMapsBytes)
 {
     const TextCase& t = GetParam();
     TextBytes text;
-    EXPECT_EQ(text_bytes_from_utf8(std::vector<unsigned char>(t.utf8.begin(), t.utf8.end()), big_font_cells, text),
-              t.fault);
+    std::string fault;
+    EXPECT_EQ(
+        text_bytes_from_utf8(std::vector<unsigned char>(t.utf8.begin(), t.utf8.end()), big_font_cells, text, fault),
+        t.fault.empty());
+    EXPECT_EQ(fault, t.fault);
     if (t.fault.empty()) {
         EXPECT_EQ(text.bytes, t.bytes);
     }
@@ -377,8 +381,10 @@ TEST(KitTexts, TheIntrosOwnBytesComeBackThroughUtf8)
     for (int b : {0xC5, 0xC4, 0xD6, 0xE5, 0xE4, 0xF6, 0xA3, 13, 10})
         all.push_back(static_cast<unsigned char>(b));
     TextBytes text;
-    ASSERT_EQ(text_bytes_from_utf8(utf8_from_text_bytes(all.data(), std::int32_t(all.size())), big_font_cells, text),
-              "");
+    std::string fault;
+    ASSERT_TRUE(
+        text_bytes_from_utf8(utf8_from_text_bytes(all.data(), std::int32_t(all.size())), big_font_cells, text, fault))
+        << fault;
     EXPECT_EQ(text.bytes, all);
 }
 

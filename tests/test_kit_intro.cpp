@@ -122,7 +122,8 @@ std::vector<std::vector<std::uint8_t>> intro_frames(int count)
 std::vector<std::uint8_t> png_rgb(const std::string& path)
 {
     Picture p;
-    if (!decode_picture(read_file(path), p).empty())
+    std::string fault;
+    if (!decode_picture(read_file(path), p, fault))
         return {};
     std::vector<std::uint8_t> rgb;
     for (std::size_t i = 0; i < p.rgba.size(); i += 4)

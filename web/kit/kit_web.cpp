@@ -60,7 +60,7 @@ static WebKitResult* check_picture(KitCheck& c, const KitFile& f, const std::str
         picture.width = w;
         picture.height = h;
         picture.rgba.assign(rgba, rgba + std::size_t(w) * h * 4);
-    } else if (const std::string fault = decode_bmp(file, picture); !fault.empty()) {
+    } else if (std::string fault; !decode_bmp(file, picture, fault)) {
         kit_error(c, name + " " + fault);
         return answer(c, "refused");
     }
@@ -177,8 +177,9 @@ EMSCRIPTEN_KEEPALIVE void web_kit_result_free(WebKitResult* r) { delete r; }
 EMSCRIPTEN_KEEPALIVE void web_kit_use_font(int id, const unsigned char* bmp, int size)
 {
     int width = 0, height = 0;
+    std::string fault;   // a font the kit cannot read leaves the cells as they were
     if (id < 0 || id >= kit_file_count || !kit_files[id].font.cells ||
-        !picture_size(std::vector<unsigned char>(bmp, bmp + (size > 0 ? size : 0)), width, height).empty())
+        !picture_size(std::vector<unsigned char>(bmp, bmp + (size > 0 ? size : 0)), width, height, fault))
         return;
     font_cells[id] = width / kit_files[id].font.width;
 }
@@ -199,7 +200,7 @@ EMSCRIPTEN_KEEPALIVE WebKitResult* web_kit_source_picture(const unsigned char* b
 {
     WebKitResult* r = new WebKitResult;
     Picture picture;
-    if (!picture_from_loader_bmp(bmp, size > 0 ? size : 0, picture).empty())
+    if (!picture_from_loader_bmp(bmp, size > 0 ? size : 0, picture, r->lines))
         return r;
     r->status = "passed";
     r->width = picture.width;
