@@ -17,10 +17,14 @@ constexpr char logo_asset[] = "logo.bmp";
 
 Bytes bytes_of(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-void set(const char* name, const std::string& bytes, PageFile from = {})
+void set(const char* name, const std::string& bytes, const PageFile& from = {})
 {
     const Bytes b = bytes_of(bytes);
-    ASSERT_EQ(set_page_asset(name, b.data(), std::int32_t(b.size()), std::move(from)), 1) << name;
+    const unsigned char* file_bytes = from.bytes.empty() ? nullptr : from.bytes.data();
+    ASSERT_EQ(set_page_asset(name, b.data(), std::int32_t(b.size()), from.name.c_str(), file_bytes,
+                             std::int32_t(from.bytes.size())),
+              1)
+        << name;
 }
 
 // What the next start_intro would read for the name, after try_page_assets.
@@ -161,12 +165,12 @@ TEST(PageAssets, ASongThePlayerRefusesGoesBackToTheLastThatPlayed)
     set(song_asset, "NOISE", {"noise.xm", {}});
     set(text_asset, "TEXT");
     started();
-    EXPECT_EQ(refuse_page_song(), "noise.xm");
+    EXPECT_STREQ(refuse_page_song(), "noise.xm");
     started();
     EXPECT_EQ(fetched(song_asset), "SONG A");
     EXPECT_EQ(fetched(text_asset), "TEXT") << "the other changes went with the song";
     EXPECT_EQ(good(song_asset), "SONG A");
-    EXPECT_EQ(refuse_page_song(), "") << "the song that played was refused again";
+    EXPECT_STREQ(refuse_page_song(), "") << "the song that played was refused again";
     EXPECT_EQ(fetched(song_asset), "SONG A");
 }
 
@@ -174,11 +178,11 @@ TEST(PageAssets, TheFirstRefusedSongGivesTheBaseOneBack)
 {
     set(song_asset, "NOISE", {"noise.xm", {}});
     started();
-    EXPECT_EQ(refuse_page_song(), "noise.xm");
+    EXPECT_STREQ(refuse_page_song(), "noise.xm");
     started();
     EXPECT_EQ(fetched(song_asset), builtin(song_asset));
     EXPECT_EQ(good_page_file(song_asset), nullptr);
-    EXPECT_EQ(refuse_page_song(), "") << "the base song has nothing to go back to";
+    EXPECT_STREQ(refuse_page_song(), "") << "the base song has nothing to go back to";
 }
 
 }   // namespace

@@ -154,10 +154,7 @@ EMSCRIPTEN_KEEPALIVE int web_restart_show()
 EMSCRIPTEN_KEEPALIVE int web_set_asset(const char* name, const unsigned char* bytes, int size, const char* file_name,
                                        const unsigned char* file_bytes, int file_size)
 {
-    PageFile from{file_name ? file_name : "", {}};
-    if (file_bytes && file_size > 0)
-        from.bytes.assign(file_bytes, file_bytes + file_size);
-    return set_page_asset(name, bytes, size, std::move(from));
+    return set_page_asset(name, bytes, size, file_name, file_bytes, file_size);
 }
 
 // The page's player on the running show's song: it plays (played 1), or it does not (played 0)
@@ -165,13 +162,10 @@ EMSCRIPTEN_KEEPALIVE int web_set_asset(const char* name, const unsigned char* by
 // the refused file's name, or "" when nothing changes (the running song is the last that played).
 EMSCRIPTEN_KEEPALIVE const char* web_song(int played)
 {
-    static std::string refused;
-    refused = "";
-    if (played)
-        keep_page_song();
-    else
-        refused = refuse_page_song();
-    return refused.c_str();
+    if (!played)
+        return refuse_page_song();
+    keep_page_song();
+    return "";
 }
 
 // What web_asset gives of an asset, for the editor: the base archive's (the first texts, the fonts'

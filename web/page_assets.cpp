@@ -2,7 +2,6 @@
 #include "web/page_assets.h"
 #include "assets/archive.h"
 #include "music/music.h"
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,20 +50,27 @@ bool page_asset_known(const char* name)
     return false;
 }
 
-int set_page_asset(const char* name, const unsigned char* bytes, std::int32_t size, PageFile from)
+int set_page_asset(const char* name, const unsigned char* bytes, std::int32_t size, const char* file_name,
+                   const unsigned char* file_bytes, std::int32_t file_size)
 {
     if (!page_asset_known(name) || size < 0 || (size > 0 && !bytes))
         return 0;
-    set_assets[name] = {Bytes(bytes, bytes + size), std::move(from)};
+    PageAsset& asset = set_assets[name];
+    asset.bytes.assign(bytes, bytes + size);
+    asset.from.name = file_name ? file_name : "";
+    asset.from.bytes.assign(file_bytes, file_bytes + (file_bytes && file_size > 0 ? file_size : 0));
     return 1;
 }
 
 // By the bytes alone: a file of another name with the same bytes makes the same show.
 bool page_assets_tried_differ()
 {
-    return !std::equal(
-        set_assets.begin(), set_assets.end(), good_assets.begin(), good_assets.end(),
-        [](const auto& a, const auto& b) { return a.first == b.first && a.second.bytes == b.second.bytes; });
+    if (set_assets.size() != good_assets.size())
+        return true;
+    for (auto set = set_assets.begin(), good = good_assets.begin(); set != set_assets.end(); ++set, ++good)
+        if (set->first != good->first || set->second.bytes != good->second.bytes)
+            return true;
+    return false;
 }
 
 void keep_page_song()
@@ -74,17 +80,16 @@ void keep_page_song()
         played_song.insert(*good);
 }
 
-std::string refuse_page_song()
+const char* refuse_page_song()
 {
     const auto good = good_assets.find(song_asset), played = played_song.find(song_asset);
     const bool good_given = good != good_assets.end(), played_given = played != played_song.end();
     if (good_given == played_given && (!good_given || good->second.bytes == played->second.bytes))
         return "";
-    const std::string refused = good_given ? good->second.from.name : "";
     set_assets.erase(song_asset);
     if (played_given)
         set_assets.insert(*played);
-    return refused;
+    return good_given ? good->second.from.name.c_str() : "";   // good stays until the next start
 }
 
 const unsigned char* builtin_asset(const char* name, std::int32_t* size)

@@ -21,9 +21,11 @@ struct PageFile {
     std::vector<unsigned char> bytes;
 };
 
-// A copy of size bytes becomes the named asset of the next show, made from the file from; 0 for a
-// name the archive does not hold or a size below 0.
-int set_page_asset(const char* name, const unsigned char* bytes, std::int32_t size, PageFile from = {});
+// A copy of size bytes becomes the named asset of the next show, made from the viewer's file
+// file_name (file_size bytes at file_bytes, null when the asset is the file); 0 for a name the
+// archive does not hold or a size below 0.
+int set_page_asset(const char* name, const unsigned char* bytes, std::int32_t size, const char* file_name = "",
+                   const unsigned char* file_bytes = nullptr, std::int32_t file_size = 0);
 
 // True when the assets set differ from the last good show's in any name.
 bool page_assets_tried_differ();
@@ -43,10 +45,10 @@ void back_to_good_assets();
 // The song is the one asset a start cannot judge: the page's player says whether it plays only once
 // it has tried. keep_page_song: the running show's song played, and is the good one from now on.
 // refuse_page_song: it did not, and the next show gets the last song that played (the base one when
-// none has); returns the refused song's file name, or empty when the running show's song is the last
-// that played and nothing changes.
+// none has); returns the refused song's file name (until the next start), or "" when the running
+// show's song is the last that played and nothing changes.
 void keep_page_song();
-std::string refuse_page_song();
+const char* refuse_page_song();
 
 // The base archive's plain bytes of an asset, or null; size receives its byte count.
 const unsigned char* builtin_asset(const char* name, std::int32_t* size);
