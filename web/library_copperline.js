@@ -27,7 +27,7 @@ mergeInto(LibraryManager.library, {
   copperline_show_started: function () {
     if (Module['onStarted']) Module['onStarted']();
   },
-  copperline_refused: function (name, why) {
-    if (Module['onRefused']) Module['onRefused'](UTF8ToString(name), UTF8ToString(why));
+  copperline_refused: function (why) {
+    if (Module['onRefused']) Module['onRefused'](UTF8ToString(why));
   },
 });

@@ -3,7 +3,6 @@
 // runs on the browser's animation frames.
 #include "assets/archive.h"
 #include "assets/attached.h"
-#include "assets/bitmap.h"
 #include "base/controls.h"
 #include "base/pacing.h"
 #include "shell/frame_loop.h"
@@ -18,7 +17,7 @@
 extern "C" void copperline_step_timed(double start_ms, double end_ms);
 extern "C" void copperline_show_ended();
 extern "C" void copperline_failed(const char* what, const char* why);
-extern "C" void copperline_refused(const char* name, const char* why);
+extern "C" void copperline_refused(const char* why);
 extern "C" void copperline_show_started();
 
 // An animation frame this much before the next deadline already runs the step: frames at 120 or
@@ -57,25 +56,6 @@ static void on_animation_frame()
     pace_frame(pacer, steady_now_ns());
 }
 
-// The bitmaps an editor's change replaced, loaded once from the tried assets while the show still
-// runs (the display is open). A refused one is reported and goes back to its last good version,
-// the other changes stay. The loader's checks do not depend on the surface flags.
-static void drop_refused_bitmaps()
-{
-    for (const ArchiveEntry* entry = archive_directory; entry->name; ++entry) {
-        const std::string name = entry->name;
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".bmp") != 0 || !page_asset_changed(entry->name))
-            continue;
-        SDL_Surface* surface = load_bitmap(entry->name, false, false);
-        if (surface) {
-            SDL_FreeSurface(surface);
-            continue;
-        }
-        copperline_refused(entry->name, SDL_GetError());
-        revert_page_asset(entry->name);
-    }
-}
-
 // 0 with what_failed naming the step and SDL_GetError() saying why, everything stopped again.
 static int start_paced_show(const char*& what_failed)
 {
@@ -94,9 +74,9 @@ static int start_paced_show(const char*& what_failed)
     return 1;
 }
 
-// A start with the assets set so far. When they cannot make a show but the last good ones differ,
-// the refusal goes to the page's editor (with the asset it names, if any) and the last good show
-// starts instead; a start that fails with the last good assets is the page's failure.
+// A start with the assets set so far, from the one archive try_page_assets builds of them. When they
+// cannot make a show but the last good ones differ, the refusal goes to the page's editor and the
+// last good show starts instead; a start that fails with the last good assets is the page's failure.
 static int start_with_fallback()
 {
     const char* what_failed = "";
@@ -106,7 +86,7 @@ static int start_with_fallback()
         return 1;
     }
     if (page_assets_tried_differ()) {
-        copperline_refused("", SDL_GetError());   // before the start that keeps the last good show
+        copperline_refused(SDL_GetError());   // before the start that keeps the last good show
         back_to_good_assets();
         if (start_paced_show(what_failed))
             return 0;
@@ -152,20 +132,13 @@ EMSCRIPTEN_KEEPALIVE int web_start_show()
     return show_running;
 }
 
-// The editor's change: the running show stops and starts again from its first frame with the
-// assets set so far. A bitmap the loader refuses is reported and left at its last good version
-// first, and when nothing else changed the show runs on untouched; assets that cannot build a scene
-// are reported and the last good show starts. 1 when a show with the changes runs.
+// The editor's change, or the recorder's fresh start: the running show stops and starts again from
+// its first frame with the assets set so far, even when none changed. Every picture has passed the
+// kit's checks in the page and comes as the loader's own BMP, so a refusal here is the scene's as a
+// whole; it is reported and the last good show starts. 1 when a show with the changes runs.
 EMSCRIPTEN_KEEPALIVE int web_restart_show()
 {
     if (show_running) {
-        try_page_assets();
-        drop_refused_bitmaps();
-        if (!page_assets_tried_differ()) {
-            back_to_good_assets();
-            return 0;
-        }
-        try_page_assets();   // again, without the refused ones
         emscripten_cancel_main_loop();
         stop_intro();
         show_running = false;
@@ -175,31 +148,62 @@ EMSCRIPTEN_KEEPALIVE int web_restart_show()
 
 // A copy of the page's bytes replaces the named asset (an archive name) from the next start; 0 for
 // a name the archive does not hold. Texts come as the glyph map's bytes, pictures as the BMP form.
-EMSCRIPTEN_KEEPALIVE int web_set_asset(const char* name, const unsigned char* bytes, int size)
+// file_name names the viewer's file the asset was made from ("" for a typed text), kept with it
+// for the editor's downloads with its file_size bytes as given when they are not the asset's
+// (file_bytes null: a module, which is its asset).
+EMSCRIPTEN_KEEPALIVE int web_set_asset(const char* name, const unsigned char* bytes, int size, const char* file_name,
+                                       const unsigned char* file_bytes, int file_size)
 {
-    return set_page_asset(name, bytes, size);
+    return set_page_asset(name, bytes, size, file_name, file_bytes, file_size);
 }
 
-EMSCRIPTEN_KEEPALIVE void web_forget_asset(const char* name) { forget_page_asset(name); }
-
-// An asset's plain bytes for the editor: the base archive's (good 0: the first texts, the fonts'
-// cells, the kit's unchanged pictures) or the last good show's (good 1: the downloaded page's
-// archive); null for a name the archive does not hold, its size through web_asset_size.
-static const unsigned char* asset_of(const char* name, int good, std::int32_t* size)
+// The page's player on the running show's song: it plays (played 1), or it does not (played 0)
+// and the last song that played comes back for the next show, whose start is the page's. Returns
+// the refused file's name, or "" when nothing changes (the running song is the last that played).
+EMSCRIPTEN_KEEPALIVE const char* web_song(int played)
 {
-    return good ? good_page_asset(name, size) : builtin_asset(name, size);
+    if (!played)
+        return refuse_page_song();
+    keep_page_song();
+    return "";
 }
 
-EMSCRIPTEN_KEEPALIVE const unsigned char* web_asset(const char* name, int good)
+// What web_asset gives of an asset, for the editor: the base archive's (the first texts, the fonts'
+// cells, the kit's unchanged pictures), the last good show's (the downloads; the song is the last
+// one that played), the viewer's file that one came from as given, and that file's name (UTF-8).
+enum AssetPart { base_asset, good_asset, good_file, good_file_name };
+
+static const unsigned char* asset_part(const char* name, int part, std::int32_t* size)
+{
+    if (part == base_asset)
+        return builtin_asset(name, size);
+    const PageFile* file = good_page_file(name);
+    if (part == good_asset || (part == good_file && file && file->bytes.empty()))
+        return good_page_asset(name, size);
+    if (!file)
+        return nullptr;
+    if (part == good_file) {
+        *size = std::int32_t(file->bytes.size());
+        return file->bytes.data();
+    }
+    if (part != good_file_name)
+        return nullptr;
+    *size = std::int32_t(file->name.size());
+    return reinterpret_cast<const unsigned char*>(file->name.data());
+}
+
+// The part's bytes, or null (an asset the archive does not hold, or no viewer's file); its size
+// through web_asset_size, -1 for none.
+EMSCRIPTEN_KEEPALIVE const unsigned char* web_asset(const char* name, int part)
 {
     std::int32_t size = 0;
-    return asset_of(name, good, &size);
+    return asset_part(name, part, &size);
 }
 
-EMSCRIPTEN_KEEPALIVE int web_asset_size(const char* name, int good)
+EMSCRIPTEN_KEEPALIVE int web_asset_size(const char* name, int part)
 {
     std::int32_t size = 0;
-    return asset_of(name, good, &size) ? size : -1;
+    return asset_part(name, part, &size) ? size : -1;
 }
 
 // mod: SDL 1.2's modifier bits, KMOD_LSHIFT and KMOD_LALT as the page sends them.

@@ -1,15 +1,23 @@
 // page_assets.cpp -- the page's assets by name, and the plain archives built from them.
 #include "web/page_assets.h"
 #include "assets/archive.h"
+#include "music/music.h"
 #include <map>
 #include <string>
 #include <vector>
 
 using Bytes = std::vector<unsigned char>;
 
+// An asset the page gave: its bytes as the archive holds them, and where they came from.
+struct PageAsset {
+    Bytes bytes;
+    PageFile from;
+};
+
 // Every asset the page has replaced, by archive name: set (for the next show) and good (what the
-// last show that started used).
-static std::map<std::string, Bytes> set_assets, good_assets;
+// last show that started used). The song that last played is kept apart (the base one when absent):
+// its show may have started with another that the player then refused.
+static std::map<std::string, PageAsset> set_assets, good_assets, played_song;
 
 // A directory and data area as archive_fetch walks them, every entry already plain.
 struct PageArchive {
@@ -42,34 +50,47 @@ bool page_asset_known(const char* name)
     return false;
 }
 
-int set_page_asset(const char* name, const unsigned char* bytes, std::int32_t size)
+int set_page_asset(const char* name, const unsigned char* bytes, std::int32_t size, const char* file_name,
+                   const unsigned char* file_bytes, std::int32_t file_size)
 {
     if (!page_asset_known(name) || size < 0 || (size > 0 && !bytes))
         return 0;
-    set_assets[name] = Bytes(bytes, bytes + size);
+    PageAsset& asset = set_assets[name];
+    asset.bytes.assign(bytes, bytes + size);
+    asset.from.name = file_name ? file_name : "";
+    asset.from.bytes.assign(file_bytes, file_bytes + (file_bytes && file_size > 0 ? file_size : 0));
     return 1;
 }
 
-void forget_page_asset(const char* name) { set_assets.erase(name); }
-
-void revert_page_asset(const char* name)
+// By the bytes alone: a file of another name with the same bytes makes the same show.
+bool page_assets_tried_differ()
 {
-    const auto good = good_assets.find(name);
-    if (good == good_assets.end())
-        set_assets.erase(name);
-    else
-        set_assets[name] = good->second;
+    if (set_assets.size() != good_assets.size())
+        return true;
+    for (auto set = set_assets.begin(), good = good_assets.begin(); set != set_assets.end(); ++set, ++good)
+        if (set->first != good->first || set->second.bytes != good->second.bytes)
+            return true;
+    return false;
 }
 
-bool page_asset_changed(const char* name)
+void keep_page_song()
 {
-    const auto set = set_assets.find(name), good = good_assets.find(name);
-    if (set == set_assets.end() || good == good_assets.end())
-        return (set == set_assets.end()) != (good == good_assets.end());
-    return set->second != good->second;
+    played_song.erase(song_asset);
+    if (const auto good = good_assets.find(song_asset); good != good_assets.end())
+        played_song.insert(*good);
 }
 
-bool page_assets_tried_differ() { return set_assets != good_assets; }
+const char* refuse_page_song()
+{
+    const auto good = good_assets.find(song_asset), played = played_song.find(song_asset);
+    const bool good_given = good != good_assets.end(), played_given = played != played_song.end();
+    if (good_given == played_given && (!good_given || good->second.bytes == played->second.bytes))
+        return "";
+    set_assets.erase(song_asset);
+    if (played_given)
+        set_assets.insert(*played);
+    return good_given ? good->second.from.name.c_str() : "";   // good stays until the next start
+}
 
 const unsigned char* builtin_asset(const char* name, std::int32_t* size)
 {
@@ -78,13 +99,27 @@ const unsigned char* builtin_asset(const char* name, std::int32_t* size)
     return archive_fetch_from(base_directory, base_data, name, size);   // descrambles once
 }
 
+// The last good show's record of an asset, or null where it had the base archive's.
+static const PageAsset* good_record(const char* name)
+{
+    const auto& kept = std::string(name) == song_asset ? played_song : good_assets;
+    const auto good = kept.find(name);
+    return good == kept.end() ? nullptr : &good->second;
+}
+
 const unsigned char* good_page_asset(const char* name, std::int32_t* size)
 {
-    const auto good = good_assets.find(name);
-    if (good == good_assets.end())
+    const PageAsset* good = good_record(name);
+    if (!good)
         return builtin_asset(name, size);
-    *size = std::int32_t(good->second.size());
-    return good->second.data();
+    *size = std::int32_t(good->bytes.size());
+    return good->bytes.data();
+}
+
+const PageFile* good_page_file(const char* name)
+{
+    const PageAsset* good = good_record(name);
+    return good && !good->from.name.empty() ? &good->from : nullptr;
 }
 
 // The built-in directory's names in its order, each with the page's bytes or the built-in ones.
@@ -97,8 +132,8 @@ static void build_archive(PageArchive& archive)
         std::int32_t size = 0;
         const unsigned char* bytes = nullptr;
         if (given != set_assets.end()) {
-            bytes = given->second.data();
-            size = std::int32_t(given->second.size());
+            bytes = given->second.bytes.data();
+            size = std::int32_t(given->second.bytes.size());
         } else {
             bytes = builtin_asset(entry->name, &size);
         }

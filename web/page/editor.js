@@ -1,299 +1,62 @@
 // editor.js -- "make your own": the texts, pictures and music of the intro from the viewer's own
-// files, every change a restart of the show in the same instance; the share link and the video.
-// Loaded by index.js only when the editor is opened. Every file goes through the kit's own checks
-// (kit_checks.js), its size before it is read whole; their lines are shown by its field.
-import { engine_asset, builtin_text, set_asset, pack_texts, unpack_texts, kit_text, text_rows } from './texts.js';
-import { Refusal, load_kit, check_music, check_picture, check_text, kit_file_form, source_picture, kit_readme,
-  page_file_names, page_archive_name, page_index, page_archive } from './kit_checks.js';
-import { stored_zip, encoded_picture } from './kit_zip.js';
-
-// A change restarts the show this long after the last one: the typing settles, and the first frame
-// of the new show still comes well inside 200 ms of the last key.
-const debounce_ms = 100;
-
-// A field's id: a picture's is the first of its names, the one new writes; a text's and the music's
-// the kit file's stem.
-const field_id = (row) => (row.kind === 'picture' ? row.names[0] : row.stem);
-const capitalised = (what) => what[0].toUpperCase() + what.slice(1);
-const upper_case = (extensions) => extensions.map((ext) => ext.toUpperCase());
-
-function element(tag, attributes = {}, ...children) {
-  const e = document.createElement(tag);
-  for (const [name, value] of Object.entries(attributes))
-    e.setAttribute(name, value);
-  e.append(...children);
-  return e;
-}
-
-// One field: its label, its control, the line for its problems, and drag and drop onto it.
-function labelled_field(id, label_text, control) {
-  const problem = element('p', { id: `${id}-problem`, class: 'problem', 'aria-live': 'polite' });
-  control.setAttribute('aria-describedby', problem.id);
-  return element('div', { class: 'field' }, element('label', { for: id }, label_text), control, problem);
-}
+// files, every change a restart of the show in the same instance; the share link, the downloads and
+// the video. Loaded by index.js only when the editor is opened. This file puts the editor together
+// and holds its state; its parts are editor_fields.js (the fields, from the kit's table of files),
+// editor_checks.js (every file through the kit's checks, and the restarts), editor_share.js,
+// editor_downloads.js and editor_record.js.
+import { builtin_text, text_rows } from './texts.js';
+import { load_kit } from './kit_checks.js';
+import { element, add_fields } from './editor_fields.js';
+import { text_edited, take_file, watch_starts, watch_player } from './editor_checks.js';
+import { share_box, take_shared_texts } from './editor_share.js';
+import { download_boxes } from './editor_downloads.js';
+import { record_box } from './editor_record.js';
 
 export function open_editor(host) {
-  let engine = null;
-  let checks = null;   // the kit's module beside the engine
-  let timer = 0;
-  const texts = {};        // the text areas' edited strings by id, only those edited
-  let fonts_changed = false;   // a font passed since the last restart: the texts are checked again
-  const warnings = new Map();  // the kit's warnings for a file being tried, shown once it plays: id -> lines
-  const trying = new Map();   // asset fields whose new file waits for the next start: id -> file
-  const kept = new Map();     // picture fields' files the last good show started with: id -> file
-
-  let table = [];   // the kit's files, once its module has come
-  const fields = element('div');   // the kit's files' fields, once its module has come
-  const section = element('section', { id: 'editor', 'aria-labelledby': 'editor-title' },
+  // The editor's state, from its opening for the life of the page. What the last good show started
+  // with is the engine's to keep (web_asset); the editor keeps what it tries.
+  const editor = {
+    host, // index.js's editor_host: the instance, the sound, restarts; watch_starts sets its hooks
+    engine: null, // the one instance: set once it has come
+    checks: null, // the kit's module beside the engine, with its table of files: set once it has come
+    texts: {}, // the text areas' edited strings by stem, only those edited: text_edited
+    fonts_changed: false, // a font passed since the last restart, so every text is checked again: take_file
+    warnings: new Map(), // the kit's warnings for a file being tried, shown once it plays: take_file
+    trying: new Map(), // fields whose new file waits for the next start: take_file adds, a start or refusal ends
+    timer: 0, // the restart waiting for the typing to settle: editor_checks' schedule
+  };
+  const fields = element('div'); // the kit's files' fields, once its module has come
+  const record = record_box(host);
+  const downloads = download_boxes(editor);
+  const about =
+    'Each change plays the intro again from its start. ' +
+    'Click the picture (or Tab to it) to steer it with the keys again.';
+  const section = element(
+    'section',
+    { id: 'editor', 'aria-labelledby': 'editor-title' },
     element('h2', { id: 'editor-title' }, 'make your own'),
-    element('p', {}, 'Each change plays the intro again from its start. Click the picture (or Tab to it) to steer it with the keys again.'),
-    fields);
-
-  // A field's lines; warnings alone (the file plays) are not shown as a refusal.
-  const say = (id, text) => {
-    const p = document.getElementById(`${id}-problem`);
-    p.textContent = text;
-    p.classList.toggle('warning', text.split('\n').every((line) => line.startsWith('warning: ')));
-  };
-
-  // Everything changed since the last restart reaches the engine at once, after the typing settles.
-  const schedule = () => {
-    clearTimeout(timer);
-    timer = setTimeout(apply, debounce_ms);
-  };
-
-  // The texts edited, and every text once a font has changed (its cells may have), through the
-  // kit's check; a refused one leaves the last text in the show.
-  function apply() {
-    const rows = text_rows(table).filter((row) => fonts_changed || row.stem in texts);
-    fonts_changed = false;
-    for (const row of rows) {
-      const { set, lines } = check_text(checks, row, document.getElementById(row.stem).value);
-      say(row.stem, set ? lines : `${lines}\nThe show keeps the last text.`);
-    }
-    host.restart();
-  }
-
-  // A chosen or dropped file for an asset field, checked and set for the next start; nothing is set
-  // when it is refused.
-  async function take_file(row, file) {
-    const id = field_id(row);
-    try {
-      if (row.kind === 'music') {
-        music.waiting = { name: file.name, bytes: await check_music(checks, row, file) };
-        warnings.set(id, '');
-      } else {
-        warnings.set(id, await check_picture(checks, row, file));
-        fonts_changed ||= table.some((text) => text.font === row.id);
-      }
-      trying.set(id, file);
-      say(id, `${file.name}: trying it…`);
-      schedule();
-    } catch (error) {
-      const unread = `${file.name} cannot be read (${error.message}): choose it again`;
-      say(id, error instanceof Refusal ? error.message : unread);
-    }
-  }
-
-  // A file field for a picture or the music: chosen, or dropped on its box.
-  function file_field(row, label) {
-    const input = element('input', { id: field_id(row), type: 'file', accept: row.accept });
-    input.addEventListener('change', () => input.files[0] && take_file(row, input.files[0]));
-    const box = labelled_field(input.id, label, input);
-    droppable(box, (file) => take_file(row, file));
-    return box;
-  }
-
-  // The fields of the kit's files, from its table: the texts (the big one taller), the pictures,
-  // the music.
-  function add_fields() {
-    for (const row of text_rows(table)) {
-      const area = element('textarea', { id: row.stem, rows: row.big ? 6 : 3, spellcheck: 'false' });
-      area.disabled = true;   // until the engine has given its own text
-      area.addEventListener('input', () => {
-        texts[row.stem] = area.value;
-        schedule();
-      });
-      fields.append(labelled_field(row.stem, capitalised(row.what), area));
-    }
-    const pictures = table.filter((row) => row.kind === 'picture');
-    const forms = upper_case(pictures[0].extensions).join(' or ');
-    const picture_box = element('fieldset', {}, element('legend', {}, `pictures: ${forms}, chosen or dropped on their field`));
-    for (const row of pictures)
-      picture_box.append(file_field(row, `${capitalised(row.what)} (${field_id(row)})`));
-    fields.append(picture_box);
-    for (const row of table.filter((r) => r.kind === 'music'))
-      fields.append(file_field(row, `${capitalised(row.what)}: a module (${upper_case(row.extensions).join(', ')})`));
-  }
-
-  const music = { waiting: null, good: null };   // the module being tried; the last one that played
-  const music_row = () => table.find((row) => row.kind === 'music');
-
-  // The player says whether it could read the module only once it has tried: one it cannot is
-  // refused here, and the last good music (or the built-in song) plays again.
-  const player = host.sound().player;
-  player.onMetadata(() => {
-    if (music.waiting)
-      music.good = music.waiting;
-    music.waiting = null;
-  });
-  player.onError((error) => {
-    if (!music.waiting || error.type !== 'ptr')
-      return;
-    const row = music_row();
-    const unplayed = `${music.waiting.name} is not a module libopenmpt plays (the player could not load it)`;
-    say(field_id(row), `${unplayed}; ${row.fix}. The show keeps the last music.`);
-    music.waiting = null;
-    if (music.good)
-      set_asset(engine, row.archive, music.good.bytes);
-    else
-      engine.ccall('web_forget_asset', null, ['string'], [row.archive]);
-    host.restart();
-  });
-
-  // Share: the edited texts in the link's fragment.
-  const share = element('button', { id: 'share', type: 'button' }, 'share link');
-  const share_link = element('a', { id: 'share-link', href: '#' }, '');
-  share_link.hidden = true;
-  share.addEventListener('click', async () => {
-    const code = await pack_texts(texts);
-    share_link.href = `${location.origin}${location.pathname}#intro=${code}`;
-    share_link.textContent = share_link.href;
-    share_link.hidden = false;
-    navigator.clipboard?.writeText(share_link.href).catch(() => {});
-  });
-  section.append(element('div', { class: 'field' }, share,
-    element('small', {}, ' the texts only: pictures and music are too large for a link'), element('br'), share_link));
-
-  const record = element('button', { id: 'record', type: 'button' }, 'record video');
-  const recording = element('a', { id: 'recording', download: 'copperline.webm', href: '#' }, '');
-  recording.hidden = true;
-  section.append(element('div', { class: 'field' }, record, ' ', recording));
-  const recorder = video_recorder(host, record, recording);
-  record.addEventListener('click', recorder.toggle);
-
-  const download_kit = element('button', { id: 'download-kit', type: 'button' }, 'download kit');
-  download_kit.disabled = true;   // until the engine can give its assets
-  download_kit.addEventListener('click', async () => {
-    download_kit.disabled = true;
-    try {
-      save_file(`${kit_folder}.zip`, stored_zip(await kit_files()));
-    } finally {
-      download_kit.disabled = false;
-    }
-  });
-  section.append(element('div', { class: 'field' }, download_kit,
-    element('small', {}, ` ${kit_folder}.zip: unzip it, then copperline-kit build ${kit_folder} -o intro`)));
-
-  const download_page = element('button', { id: 'download-page', type: 'button', 'aria-describedby': 'download-page-problem' }, 'download page');
-  download_page.disabled = true;   // until the engine can give the page's files and archive
-  download_page.addEventListener('click', async () => {
-    download_page.disabled = true;
-    say('download-page', '');
-    try {
-      save_file(`${page_folder}.zip`, stored_zip(await page_files(checks)));
-    } catch (error) {
-      say('download-page', error.message);
-    } finally {
-      download_page.disabled = false;
-    }
-  });
-  section.append(element('div', { class: 'field' }, download_page,
-    element('small', {}, ` ${page_folder}.zip: unzip it and put the ${page_folder} folder on any static host`),
-    element('p', { id: 'download-page-problem', class: 'problem', 'aria-live': 'polite' })));
-
-  // The kit folder of the intro as it plays now: the last good pictures and music, the texts as
-  // typed, and the README new writes. Line ends are CR LF as the page hands them to the engine,
-  // so the kit's intro draws the gaps the page's does.
-  async function kit_files() {
-    const files = [{ name: 'README.txt', bytes: kit_readme(checks) }];
-    for (const row of table)
-      files.push(await kit_file(row));
-    return files.map((f) => ({ ...f, name: `${kit_folder}/${f.name}` }));
-  }
-
-  async function kit_file(row) {
-    if (row.kind === 'picture')
-      return picture_file(row);
-    if (row.kind === 'text')
-      return { name: row.names[0], bytes: kit_text(document.getElementById(row.stem).value) };
-    const module = music.good ?? { name: null, bytes: engine_asset(engine, row.archive) };
-    return { name: row.names[kit_file_form(checks, row, module.name, module.bytes)], bytes: module.bytes };
-  }
-
-  // A picture in the form new writes goes as it is; the BMP the intro has (the viewer's or the
-  // built-in one) in that form, or as the BMP the kit also takes when the kit cannot read it.
-  async function picture_file(row) {
-    const file = kept.get(field_id(row));
-    const bytes = file ? new Uint8Array(await file.arrayBuffer()) : engine_asset(engine, row.archive);
-    const form = kit_file_form(checks, row, null, bytes);
-    if (form === 0)
-      return { name: row.names[0], bytes };
-    const picture = source_picture(checks, bytes);
-    if (!picture)
-      return { name: row.names[form], bytes };
-    return { name: row.names[0], bytes: await encoded_picture(picture, row.type) };
-  }
-
-  host.refused = (name, why) => {
-    const reason = why.replace(/^cannot load "[^"]*": /, '');
-    for (const [id, file] of trying) {
-      const row = table.find((r) => field_id(r) === id);
-      if (name !== '' && row.archive !== name)
-        continue;
-      const what = row.what.replace(/^the /, '');
-      say(id, name === ''
-        ? `${file.name}: the intro cannot be built with it (${why}); the show keeps the last good ${what}.`
-        : `${file.name}: ${reason}; ${row.fix}. The show keeps the last good ${what}.`);
-      trying.delete(id);
-    }
-  };
-  host.started = () => {
-    for (const [id, file] of trying) {
-      say(id, warnings.get(id) ?? '');
-      if (id !== field_id(music_row()))
-        kept.set(id, file);
-    }
-    trying.clear();
-  };
-  host.ended = () => recorder.stop();
+    element('p', {}, about),
+    fields,
+    share_box(editor),
+    record.box,
+    ...downloads.boxes,
+  );
+  watch_starts(editor);
+  watch_player(editor);
+  host.ended = () => record.stop();
 
   // A file dropped anywhere else must not send the tab away to show it.
-  for (const type of ['dragover', 'drop'])
-    document.addEventListener(type, (e) => e.preventDefault());
+  for (const type of ['dragover', 'drop']) document.addEventListener(type, (e) => e.preventDefault());
 
   const edit = document.getElementById('edit');
   document.head.append(element('link', { rel: 'stylesheet', href: 'editor.css' }));
   document.getElementById('controls').after(section);
   edit.setAttribute('aria-expanded', 'true');
 
-  const ready = host.instance().then(async (instance) => {
-    engine = instance;
-    checks = await load_kit(engine);
-    table = checks.table;
-    add_fields();
-    for (const row of text_rows(table)) {
-      const area = document.getElementById(row.stem);
-      area.value = builtin_text(engine, row);
-      area.disabled = false;
-    }
-    download_kit.disabled = false;
-    download_page.disabled = false;
-    const shared = new URLSearchParams(location.hash.slice(1)).get('intro');
-    if (shared !== null) {
-      try {
-        Object.assign(texts, await unpack_texts(shared));
-        for (const [id, text] of Object.entries(texts))
-          document.getElementById(id).value = text;
-        for (const row of text_rows(table).filter((r) => r.stem in texts))
-          say(row.stem, check_text(checks, row, texts[row.stem]).lines);
-      } catch (error) {
-        say('big-text', `this link's texts cannot be used: ${error.message}`);
-      }
-    }
-  }).catch((error) => {
+  const ready = start_editing(editor, fields, downloads).catch((error) => {
     // The kit's module did not come: nothing can be checked, so nothing can be edited.
-    section.append(element('p', { class: 'problem', role: 'alert' }, `the editor cannot start (${error.message}): reload the page`));
+    const said = `the editor cannot start (${error.message}): reload the page`;
+    section.append(element('p', { class: 'problem', role: 'alert' }, said));
   });
 
   return {
@@ -303,105 +66,23 @@ export function open_editor(host) {
       edit.setAttribute('aria-expanded', String(!section.hidden));
     },
   };
+}
 
-  function droppable(box, take) {
-    box.addEventListener('dragover', (e) => {
-      e.preventDefault();
-      box.classList.add('dropping');
-    });
-    box.addEventListener('dragleave', () => box.classList.remove('dropping'));
-    box.addEventListener('drop', (e) => {
-      e.preventDefault();
-      box.classList.remove('dropping');
-      const file = e.dataTransfer.files[0];
-      if (file)
-        take(file);
-    });
+// Once the instance and the kit's module have come: the fields from the kit's table, the intro's own
+// texts in them (or a shared link's), the downloads open.
+async function start_editing(editor, fields, downloads) {
+  editor.engine = await editor.host.instance();
+  editor.checks = await load_kit(editor.engine);
+  const { engine, checks } = editor;
+  add_fields(fields, checks.table, {
+    edited: (row, text) => text_edited(editor, row, text),
+    take: (row, file) => take_file(editor, row, file),
+  });
+  for (const row of text_rows(checks.table)) {
+    const area = document.getElementById(row.stem);
+    area.value = builtin_text(engine, row);
+    area.disabled = false;
   }
-}
-
-const kit_folder = 'my-intro';
-
-const page_folder = 'my-intro-page';
-
-// The static page of the intro as it plays, as copperline-kit build --web writes it: the kit's code
-// names the page's files, each fetched from this page's own folder, and rewrites index.html to name
-// the archive; the engine makes the archive from the last good show's assets.
-async function page_files(checks) {
-  const files = [];
-  for (const name of page_file_names(checks)) {
-    const bytes = await own_file(name);
-    files.push({ name, bytes: name === 'index.html' ? own_index(checks, bytes) : bytes });
-  }
-  files.push({ name: page_archive_name(checks), bytes: page_archive(checks, (name) => engine_asset(checks.engine, name, true)) });
-  return files.map((f) => ({ ...f, name: `${page_folder}/${f.name}` }));
-}
-
-// One of the page's files as its host serves it; an Error naming it and the fix when it cannot.
-async function own_file(name) {
-  const fix = 'reload the page and try again, or download the kit and build its page with copperline-kit build --web';
-  let response;
-  try {
-    response = await fetch(name, { cache: 'no-cache' });
-  } catch (error) {
-    throw new Error(`${name} cannot be fetched from this page's folder (${error.message}): ${fix}`);
-  }
-  if (!response.ok)
-    throw new Error(`${name} cannot be fetched from this page's folder (HTTP ${response.status}): ${fix}`);
-  return new Uint8Array(await response.arrayBuffer());
-}
-
-function own_index(checks, html) {
-  const named = page_index(checks, html);
-  if (!named)
-    throw new Error("index.html on this page's host is not the page make web builds: download the kit and build its page with copperline-kit build --web");
-  return named;
-}
-
-function save_file(name, bytes) {
-  const link = element('a', { download: name, href: URL.createObjectURL(new Blob([bytes], { type: 'application/zip' })) });
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 60000);   // after the browser has taken it
-}
-
-// "record video": the canvas and the music into a WebM while the intro plays from its start,
-// offered as a download when stopped (or when the show ends).
-function video_recorder(host, button, link) {
-  let recorder = null;
-  const stop = () => recorder?.stop();
-  async function toggle() {
-    if (recorder) {
-      stop();
-      return;
-    }
-    const { audio, player } = host.sound();
-    const tap = audio.createMediaStreamDestination();
-    player.gain.connect(tap);
-    const tracks = [...host.canvas.captureStream(60).getVideoTracks(), ...tap.stream.getAudioTracks()];
-    const type = ['video/webm;codecs=vp9,opus', 'video/webm;codecs=vp8,opus', 'video/webm']
-      .find((t) => MediaRecorder.isTypeSupported(t));
-    recorder = new MediaRecorder(new MediaStream(tracks), type ? { mimeType: type } : {});
-    const chunks = [];
-    recorder.addEventListener('dataavailable', (e) => chunks.push(e.data));
-    recorder.addEventListener('stop', () => {
-      player.gain.disconnect(tap);
-      for (const track of tracks)
-        track.stop();
-      const video = new Blob(chunks, { type: 'video/webm' });
-      if (link.href.startsWith('blob:'))
-        URL.revokeObjectURL(link.href);
-      link.href = URL.createObjectURL(video);
-      link.textContent = `download copperline.webm (${(video.size / 1048576).toFixed(1)} MB)`;
-      link.hidden = false;
-      button.textContent = 'record video';
-      recorder = null;
-      link.focus();
-    });
-    recorder.start(1000);
-    button.textContent = 'stop recording';
-    await host.restart();   // from the intro's first frame
-  }
-  return { toggle, stop };
+  downloads.enable();
+  await take_shared_texts(editor);
 }

@@ -15,18 +15,46 @@ const test_params = fragment.has('frames') ? fragment : params;
 
 // The engine's keys by KeyboardEvent.code, as SDL 1.2 numbers them.
 const sdl_keys = {
-  Enter: 13, NumpadEnter: 271, Escape: 27, Space: 32, ArrowUp: 273, ArrowDown: 274, ArrowRight: 275, ArrowLeft: 276,
-  ShiftRight: 303, ShiftLeft: 304,
+  Enter: 13,
+  NumpadEnter: 271,
+  Escape: 27,
+  Space: 32,
+  ArrowUp: 273,
+  ArrowDown: 274,
+  ArrowRight: 275,
+  ArrowLeft: 276,
+  ShiftRight: 303,
+  ShiftLeft: 304,
+};
+
+// The page's state, for the tab's life, each field with its writers.
+const page_state = {
+  sound: null, // run_page
+  instance: null, // make_instance: the one instance's promise
+  engine: null, // start_show, onEnded: the running show's instance
+  editor: null, // open_editor: the editor module's promise
+  last_x: null, // on_pointer_move, pointerleave
+  carried: 0, // on_pointer_move
 };
 
 // The state the tests and the benchmark read.
 // shows counts the shows started, first_frame_ms is the end of the latest one's first step.
-const page = window.copperline = { state: 'loading', steps: [], analyser: null, failure: null, run_ms: 0,
-  shows: 0, first_frame_ms: 0, engine_memory: () => (instance_memory ? instance_memory.buffer.byteLength : 0) };
+const page = (window.copperline = {
+  state: 'loading',
+  steps: [],
+  analyser: null,
+  failure: null,
+  run_ms: 0,
+  shows: 0,
+  first_frame_ms: 0,
+  engine_memory: () => page.engine?.HEAPU8.buffer.byteLength ?? 0,
+});
 
 // One instance plays every show: the engine puts every state back to its start when a show ends, so
 // the next starts from the intro's first frame as the program does.
-const compiled = fetch('copperline.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+const compiled = fetch('copperline.wasm')
+  .then((r) => r.arrayBuffer())
+  .then((b) => WebAssembly.compile(b));
 
 // The screen arrives as RGBA bytes in the instance's memory; one ImageData over them is reused
 // until the memory grows or the buffer moves.
@@ -42,7 +70,9 @@ function presenter() {
 // A kit's page names its archive on the html element (data-archive); the built-in page has none.
 const archive_name = document.documentElement.dataset.archive;
 const kit_archive = archive_name
-  ? fetch(archive_name).then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(`${archive_name}: ${r.status}`))))
+  ? fetch(archive_name).then((r) =>
+      r.ok ? r.arrayBuffer() : Promise.reject(new Error(`${archive_name}: ${r.status}`)),
+    )
   : Promise.resolve(null);
 
 // The kit's archive copied into the instance before its first show. One that cannot be loaded or
@@ -55,9 +85,9 @@ async function with_kit_archive(engine) {
   });
   if (bytes) {
     const at = engine._web_archive_buffer(bytes.byteLength);
-    new Uint8Array(instance_memory.buffer, at, bytes.byteLength).set(new Uint8Array(bytes));
-    if (!engine._web_use_archive())   // onFailed has said why
-      throw new Error(page.failure);
+    engine.HEAPU8.set(new Uint8Array(bytes), at);
+    // onFailed has said why it refused them.
+    if (!engine._web_use_archive()) throw new Error(page.failure);
   }
   return engine;
 }
@@ -66,13 +96,10 @@ function new_instance(handlers) {
   return createCopperline({
     present: presenter(),
     onFailed: (what, why) => show_failure(`${what}: ${why}`),
-    onRefused: (name, why) => editor_host.refused?.(name, why),
+    onRefused: (why) => editor_host.refused?.(why),
     ...handlers,
     instantiateWasm(imports, receive) {
-      compiled.then((m) => WebAssembly.instantiate(m, imports)).then((i) => {
-        instance_memory = Object.values(i.exports).find((e) => e instanceof WebAssembly.Memory) || null;
-        receive(i);
-      });
+      compiled.then((m) => WebAssembly.instantiate(m, imports)).then(receive);
       return {};
     },
   }).then(with_kit_archive);
@@ -92,8 +119,7 @@ function test_frame_count(engine) {
   const text = test_params.get('frames');
   const longest = engine._web_longest_run();
   const count = /^[0-9]+$/.test(text) ? Number(text) : 0;
-  if (count >= 1 && count <= longest)
-    return count;
+  if (count >= 1 && count <= longest) return count;
   show_failure(`bad frames: ?frames= wants a whole number from 1 to ${longest} (an hour), not '${text}'`);
   return 0;
 }
@@ -107,19 +133,20 @@ async function run_test_mode() {
     return;
   }
   const count = test_frame_count(engine);
-  for (const entry of test_params.getAll('input'))
-    engine.ccall('web_add_input', null, ['string'], [entry]);
+  for (const entry of test_params.getAll('input')) engine.ccall('web_add_input', null, ['string'], [entry]);
   const t = performance.now();
   const run = count > 0 ? engine._web_run_frames(count) : -1;
-  page.run_ms = performance.now() - t;   // the frames alone, without the page's loading
-  if (run >= 0)
-    document.title = `frames ${run}`;
+  page.run_ms = performance.now() - t; // the frames alone, without the page's loading
+  if (run >= 0) document.title = `frames ${run}`;
   page.state = 'tested';
 }
 
 // A shared link's texts, set in the engine for the next start; false (shown) when the link is bad.
 async function shared_texts_set(engine) {
-  const [{ unpack_texts }, { load_kit, set_texts }] = await Promise.all([import('./texts.js'), import('./kit_checks.js')]);
+  const [{ unpack_texts }, { load_kit, set_texts }] = await Promise.all([
+    import('./texts.js'),
+    import('./kit_checks.js'),
+  ]);
   try {
     set_texts(await load_kit(engine), await unpack_texts(fragment.get('intro')));
     return true;
@@ -142,11 +169,6 @@ function make_music() {
   return { audio, ready, player, music: { play: (bytes) => player.play(bytes), stop: () => player.stop() } };
 }
 
-let sound = null;
-let engine = null;      // the instance while a show runs
-let instance = null;    // the one instance, once made
-let instance_memory = null;
-let first_step_due = false;   // a show has started and its first step has not run yet
 // Each step's start and end are kept for the tests and the benchmark, up to ten minutes of steps.
 const max_steps_kept = 2 * 60 * 60 * 10;
 
@@ -157,23 +179,20 @@ function show_cover(text) {
 }
 
 function make_instance() {
-  instance = new_instance({
-    music: sound.music,
-    toggleFullScreen: toggle_full_screen,   // Alt+Enter, as the program takes it
+  page_state.instance = new_instance({
+    music: page_state.sound.music,
+    toggleFullScreen: toggle_full_screen, // Alt+Enter, as the program takes it
     onStarted: () => {
       page.shows += 1;
-      first_step_due = true;
+      page.first_frame_ms = 0;
       editor_host.started?.();
     },
     onStep: (start, end) => {
-      if (page.steps.length < max_steps_kept)
-        page.steps.push(start, end);
-      if (first_step_due)
-        page.first_frame_ms = end;
-      first_step_due = false;
+      if (page.steps.length < max_steps_kept) page.steps.push(start, end);
+      page.first_frame_ms ||= end;
     },
     onEnded: () => {
-      engine = null;
+      page_state.engine = null;
       editor_host.ended?.();
       show_cover('play again');
     },
@@ -181,17 +200,16 @@ function make_instance() {
 }
 
 async function start_show() {
-  if (page.state !== 'cover' && page.state !== 'ended')
-    return;
+  if (page.state !== 'cover' && page.state !== 'ended') return;
   page.state = 'starting';
   cover.hidden = true;
-  sound.audio.resume();
-  const [ready] = await Promise.all([instance, sound.ready]);
-  engine = ready;
-  page.engine = ready;   // the tests read its controls
+  page_state.sound.audio.resume();
+  const [ready] = await Promise.all([page_state.instance, page_state.sound.ready]);
+  page_state.engine = ready;
+  page.engine = ready; // the tests read its controls
   page.state = 'running';
-  if (!engine._web_start_show()) {
-    engine = null;   // the engine has stopped what it started: the next click tries again
+  if (!page_state.engine._web_start_show()) {
+    page_state.engine = null; // the engine has stopped what it started: the next click tries again
     show_cover('play again');
   }
 }
@@ -199,8 +217,8 @@ async function start_show() {
 // What the editor works with: the one instance, the sound, a restart, and the hooks it sets for
 // the engine's refusals and starts.
 const editor_host = {
-  instance: () => instance,
-  sound: () => sound,
+  instance: () => page_state.instance,
+  sound: () => page_state.sound,
   canvas,
   restart: restart_show,
   refused: null,
@@ -211,25 +229,18 @@ const editor_host = {
 // The editor's change: the running show starts again from its first frame with the assets set so
 // far; a show not running yet starts, as a click on the cover would.
 async function restart_show() {
-  if (page.state === 'running')
-    engine._web_restart_show();
-  else
-    await start_show();
+  if (page.state === 'running') page_state.engine._web_restart_show();
+  else await start_show();
 }
 
-let editor = null;   // the editor module's promise, once opened
 function open_editor() {
-  if (editor)
-    editor.then((e) => e.toggle());
-  else
-    editor = import('./editor.js').then((m) => m.open_editor(editor_host));
+  if (page_state.editor) page_state.editor.then((e) => e.toggle());
+  else page_state.editor = import('./editor.js').then((m) => m.open_editor(editor_host));
 }
 
 function toggle_full_screen() {
-  if (document.fullscreenElement)
-    document.exitFullscreen();
-  else if (stage.requestFullscreen)
-    stage.requestFullscreen().catch(() => {});
+  if (document.fullscreenElement) document.exitFullscreen();
+  else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
 }
 
 // In full screen: the largest whole multiple of 640x480 that fits, else the largest size that fits.
@@ -250,20 +261,17 @@ function for_the_editor(event) {
 }
 
 function on_key(event, down) {
-  if (event.ctrlKey || event.metaKey)
-    return;
+  if (event.ctrlKey || event.metaKey) return;
   if (for_the_editor(event)) {
     // A key pressed on the picture may be let go in a text area: the show must see it end.
     const sym = sdl_keys[event.code];
-    if (!down && engine && sym !== undefined)
-      engine._web_key(sym, 0, 0);
+    if (!down && page_state.engine && sym !== undefined) page_state.engine._web_key(sym, 0, 0);
     return;
   }
   if (down && (page.state === 'cover' || page.state === 'ended')) {
     event.preventDefault();
     // Only a new press: the repeats of a key held as the show ended (Escape) would start it again.
-    if (!event.repeat)
-      start_show();
+    if (!event.repeat) start_show();
     return;
   }
   if (down && event.code === 'KeyF') {
@@ -271,54 +279,47 @@ function on_key(event, down) {
     return;
   }
   const sym = sdl_keys[event.code];
-  if (sym === undefined)
-    return;
-  event.preventDefault();   // arrows and space never scroll the page
+  if (sym === undefined) return;
+  event.preventDefault(); // arrows and space never scroll the page
   // The engine's SDL repeats a held key itself, with the program's delay and interval.
-  if (engine && !event.repeat)
-    engine._web_key(sym, (event.shiftKey ? 0x0001 : 0) | (event.altKey ? 0x0100 : 0), down ? 1 : 0);
+  if (page_state.engine && !event.repeat)
+    page_state.engine._web_key(sym, (event.shiftKey ? 0x0001 : 0) | (event.altKey ? 0x0100 : 0), down ? 1 : 0);
 }
 
 // Motion in canvas pixels, whatever the canvas is scaled to; the fractions are carried over.
-let last_x = null;
-let carried = 0;
 function on_pointer_move(event) {
   const x = event.clientX;
-  if (last_x !== null && engine) {
-    carried += ((x - last_x) * canvas.width) / canvas.getBoundingClientRect().width;
-    const dx = Math.trunc(carried);
-    carried -= dx;
-    if (dx !== 0)
-      engine._web_mouse_motion(dx);
+  if (page_state.last_x !== null && page_state.engine) {
+    page_state.carried += ((x - page_state.last_x) * canvas.width) / canvas.getBoundingClientRect().width;
+    const dx = Math.trunc(page_state.carried);
+    page_state.carried -= dx;
+    if (dx !== 0) page_state.engine._web_mouse_motion(dx);
   }
-  last_x = x;
+  page_state.last_x = x;
 }
 
 function run_page() {
-  sound = make_music();
+  page_state.sound = make_music();
   make_instance();
   show_cover('click or press a key');
   cover.addEventListener('click', start_show);
   addEventListener('keydown', (e) => on_key(e, true));
   addEventListener('keyup', (e) => on_key(e, false));
   stage.addEventListener('pointermove', on_pointer_move);
-  stage.addEventListener('pointerleave', () => { last_x = null; });
+  stage.addEventListener('pointerleave', () => {
+    page_state.last_x = null;
+  });
   canvas.addEventListener('dblclick', toggle_full_screen);
   document.getElementById('edit').addEventListener('click', open_editor);
-  if (fragment.has('intro'))
-    open_editor();
+  if (fragment.has('intro')) open_editor();
   document.addEventListener('fullscreenchange', fit_canvas);
   addEventListener('resize', fit_canvas);
   // A hidden tab gets no animation frames, so the picture stops; the music stops with it.
   document.addEventListener('visibilitychange', () => {
-    if (document.hidden)
-      sound.audio.suspend();
-    else if (engine)
-      sound.audio.resume();
+    if (document.hidden) page_state.sound.audio.suspend();
+    else if (page_state.engine) page_state.sound.audio.resume();
   });
 }
 
-if (test_params.has('frames'))
-  run_test_mode();
-else
-  run_page();
+if (test_params.has('frames')) run_test_mode();
+else run_page();

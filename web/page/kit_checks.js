@@ -46,8 +46,10 @@ function kit_check({ kit }, row, name, size, bytes = null, pixels = null) {
       [row.id, name, bytes ? at : 0, size, pixels ? rgba : 0, pixels?.width ?? 0, pixels?.height ?? 0]))));
 }
 
-// The asset a check passed, into the engine for the next show.
-const hand_over = ({ engine }, passed) => set_asset(engine, passed.name, passed.bytes);
+// The asset a check passed, into the engine for the next show; with the viewer's file it came from
+// ({ name, bytes }, bytes null when the asset is the file), which the engine keeps beside it.
+const hand_over = ({ engine }, passed, file = { name: '', bytes: null }) =>
+  set_asset(engine, passed.name, passed.bytes, file.name, file.bytes);
 
 // Before a file is read whole: its size against its kind's bound. Throws the kit's line.
 export function check_size(checks, row, name, size) {
@@ -56,16 +58,15 @@ export function check_size(checks, row, name, size) {
     throw new Refusal(checked.lines);
 }
 
-// A module: its size here, whether it plays when the player has tried it. Returns its bytes, set
-// for the next show.
+// A module: its size here, whether it plays when the player has tried it (see web_song).
+// Set for the next show.
 export async function check_music(checks, row, file) {
   check_size(checks, row, file.name, file.size);
   const bytes = new Uint8Array(await file.arrayBuffer());
   const checked = kit_check(checks, row, file.name, bytes.length, bytes);
   if (checked.status !== 'passed')
     throw new Refusal(checked.lines);
-  hand_over(checks, checked);
-  return bytes;
+  hand_over(checks, checked, { name: file.name, bytes: null });
 }
 
 // The decoded picture's RGBA as the file holds it. A 2D canvas keeps its pixels premultiplied, which
@@ -123,7 +124,7 @@ export async function check_picture(checks, row, file) {
     checked = kit_check(checks, row, file.name, bytes.length, bytes, await decode_picture(bytes, file.name));
   if (checked.status !== 'passed')
     throw new Refusal(checked.lines);
-  hand_over(checks, checked);
+  hand_over(checks, checked, { name: file.name, bytes });
   return checked.lines;
 }
 

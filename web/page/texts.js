@@ -38,17 +38,41 @@ export function with_bytes(engine, bytes, use) {
   }
 }
 
-export function set_asset(engine, name, bytes) {
-  return with_bytes(engine, bytes, (at, size) => engine.ccall('web_set_asset', 'number',
-    ['string', 'number', 'number'], [name, at, size]));
+// Bytes set as the named asset of the next show; made from the viewer's file file_name, whose bytes
+// the engine keeps beside the asset for the downloads when they are not the asset's own (file_bytes
+// null: a typed text, or a module, which is its asset).
+export function set_asset(engine, name, bytes, file_name = '', file_bytes = null) {
+  const types = ['string', 'number', 'number', 'string', 'number', 'number'];
+  return with_bytes(engine, bytes, (at, size) =>
+    with_bytes(engine, file_bytes ?? new Uint8Array(0), (file_at, file_size) => {
+      const args = [name, at, size, file_name, file_bytes ? file_at : 0, file_size];
+      return engine.ccall('web_set_asset', 'number', types, args);
+    }),
+  );
 }
 
-// An asset as a copy (the engine's memory may move when it grows): the base archive's, or with good
-// the one the last good show started with.
-export function engine_asset(engine, name, good = false) {
-  const size = engine.ccall('web_asset_size', 'number', ['string', 'number'], [name, good ? 1 : 0]);
-  const at = engine.ccall('web_asset', 'number', ['string', 'number'], [name, good ? 1 : 0]);
+// What the engine gives of an asset (web_asset in web/main.cpp): the base archive's, the last good
+// show's (the music: the last that played), the viewer's file that one came from, that file's name.
+const asset_parts = { base: 0, good: 1, file: 2, file_name: 3 };
+
+// A part of an asset as a copy (the engine's memory may move when it grows), or null when there is none.
+function asset_part(engine, name, part) {
+  const size = engine.ccall('web_asset_size', 'number', ['string', 'number'], [name, part]);
+  if (size < 0) return null;
+  const at = engine.ccall('web_asset', 'number', ['string', 'number'], [name, part]);
   return engine.HEAPU8.slice(at, at + size);
+}
+
+// An asset: the base archive's, or with good the one the last good show started with.
+export const engine_asset = (engine, name, good = false) =>
+  asset_part(engine, name, good ? asset_parts.good : asset_parts.base) ?? new Uint8Array(0);
+
+// The viewer's file the last good show's asset came from, { name, bytes }, or null when it came from
+// none (the base archive's, or a typed text).
+export function good_file(engine, name) {
+  const bytes = asset_part(engine, name, asset_parts.file);
+  const file_name = asset_part(engine, name, asset_parts.file_name);
+  return bytes && { name: new TextDecoder().decode(file_name), bytes };
 }
 
 export const builtin_text = (engine, row) => text_from_bytes(engine_asset(engine, row.archive));

@@ -16,6 +16,11 @@ const music_player = new Set(['chiptune3.js', 'chiptune3.worklet.js', 'libopenmp
 // Loaded only when the editor is opened.
 const editor_files = new Set([
   'editor.js',
+  'editor_fields.js',
+  'editor_checks.js',
+  'editor_share.js',
+  'editor_downloads.js',
+  'editor_record.js',
   'editor.css',
   'texts.js',
   'kit_zip.js',

@@ -21,7 +21,10 @@ let server;
 let browser;
 
 before(async () => {
-  assert.ok(fs.existsSync(path.join(web_build, 'editor.js')), `${web_build}/editor.js is missing: make web has not built the page`);
+  assert.ok(
+    fs.existsSync(path.join(web_build, 'editor.js')),
+    `${web_build}/editor.js is missing: make web has not built the page`,
+  );
   fs.mkdirSync(output, { recursive: true });
   server = await serve({ '/': web_build });
   browser = await launch_chromium();
@@ -49,8 +52,8 @@ async function open_editor(viewport) {
   return page;
 }
 
-const canvas_pixels = (page) => page.evaluate(() =>
-  Array.from(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data));
+const canvas_pixels = (page) =>
+  page.evaluate(() => Array.from(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data));
 
 // The test mode's last frame for a query (with a fragment, perhaps).
 async function test_mode_frame(address) {
@@ -65,15 +68,13 @@ async function test_mode_frame(address) {
 
 function differing(a, b) {
   let n = 0;
-  for (let i = 0; i < a.length; i += 4)
-    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2])
-      n += 1;
+  for (let i = 0; i < a.length; i += 4) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) n += 1;
   return n;
 }
 
 const shows = (page) => page.evaluate(() => window.copperline.shows);
 
-test('typing: the show restarts with the typed text within 2 s, its frames are the shared link\'s in the test mode, and the keys typed stay in the text area', async () => {
+test("typing: the show restarts with the typed text within 2 s, its frames are the shared link's in the test mode, and the keys typed stay in the text area", async () => {
   const page = await open_editor();
   await page.click('#cover');
   await page.waitForFunction(() => window.copperline.steps.length >= 60);
@@ -83,8 +84,7 @@ test('typing: the show restarts with the typed text within 2 s, its frames are t
   await page.focus('#big-text');
   await page.evaluate(() => document.getElementById('big-text').select());
   await page.keyboard.type('Hello ÅÄÖ åäö £ [_] ~ F ');
-  for (const key of ['ArrowDown', 'ArrowDown', 'Space'])
-    await page.keyboard.press(key);
+  for (const key of ['ArrowDown', 'ArrowDown', 'Space']) await page.keyboard.press(key);
   const typed_at = await shows(page);
   await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, typed_at);
   const restarted = await shows(page);
@@ -117,8 +117,8 @@ test('typing: the show restarts with the typed text within 2 s, its frames are t
   const shared = await test_mode_frame(`${link}&frames=${compared_frame}`);
   const plain = await test_mode_frame(`${server.url}/index.html?frames=${compared_frame}`);
   assert.equal(shared.title, `frames ${compared_frame}`);
-  assert.equal(differing(shared.pixels, live), 0, 'the shared link\'s frame is not the typed show\'s');
-  assert.ok(differing(plain.pixels, live) > 1000, 'the typed text did not change the big scroller\'s pixels');
+  assert.equal(differing(shared.pixels, live), 0, "the shared link's frame is not the typed show's");
+  assert.ok(differing(plain.pixels, live) > 1000, "the typed text did not change the big scroller's pixels");
 
   // The same link opened for viewing fills the editor with its texts.
   const viewer = await open_page(link.slice(server.url.length + '/index.html'.length));
@@ -127,7 +127,7 @@ test('typing: the show restarts with the typed text within 2 s, its frames are t
   await viewer.close();
 });
 
-test('texts: the kit\'s check in the page, in its words, and a link made elsewhere or a bad one', async () => {
+test("texts: the kit's check in the page, in its words, and a link made elsewhere or a bad one", async () => {
   const page = await open_page();
   await page.waitForFunction(() => window.copperline.state === 'cover');
   await page.click('#cover');
@@ -136,29 +136,43 @@ test('texts: the kit\'s check in the page, in its words, and a link made elsewhe
     ['Hå£Z aÅäÖ', 'big-text', true, ''],
     ['a\nb\r\n€', 'big-text', true, 'warning: big-text.txt line 3: € — no glyph cell in big-font; shown as a gap'],
     ['[é€\t', 'big-text', true, 'warning: big-text.txt line 1: é € U+0009 — no glyph cell in big-font; shown as a gap'],
-    ['[_', 'bar-text', true, 'warning: bar-text.txt line 1: [ _ — no glyph cell in mini-font; shown as a gap'],   // the bar's font stops after £
+    ['[_', 'bar-text', true, 'warning: bar-text.txt line 1: [ _ — no glyph cell in mini-font; shown as a gap'], // the bar's font stops after £
     ['å'.repeat(600000), 'bar-text', false, 'bar-text.txt is 1,200,000 bytes; it may be at most 1,048,576 (1 MiB)'],
   ];
   for (const [text, id, set, lines] of cases) {
-    const result = await page.evaluate(async (text, id) => {
-      const { load_kit, check_text } = await import('./kit_checks.js');
-      window.checks ??= await load_kit(window.copperline.engine);
-      return check_text(window.checks, window.checks.table.find((row) => row.stem === id), text);
-    }, text, id);
+    const result = await page.evaluate(
+      async (text, id) => {
+        const { load_kit, check_text } = await import('./kit_checks.js');
+        window.checks ??= await load_kit(window.copperline.engine);
+        return check_text(
+          window.checks,
+          window.checks.table.find((row) => row.stem === id),
+          text,
+        );
+      },
+      text,
+      id,
+    );
     assert.deepEqual(result, { set, lines }, JSON.stringify(text.slice(0, 20)));
   }
   await page.close();
 
   // A link packed here with node's own deflate: the page reads any raw deflate, not only its own.
-  const packed = zlib.deflateRawSync(Buffer.from(JSON.stringify({ 'bar-text': 'ÅÄÖ from elsewhere' }))).toString('base64url');
+  const packed = zlib
+    .deflateRawSync(Buffer.from(JSON.stringify({ 'bar-text': 'ÅÄÖ from elsewhere' })))
+    .toString('base64url');
   const elsewhere = await test_mode_frame(`${server.url}/index.html#intro=${packed}&frames=30`);
   const plain = await test_mode_frame(`${server.url}/index.html?frames=30`);
   assert.equal(elsewhere.title, 'frames 30');
-  assert.ok(differing(elsewhere.pixels, plain.pixels) > 0, 'the link\'s bar text changed nothing');
+  assert.ok(differing(elsewhere.pixels, plain.pixels) > 0, "the link's bar text changed nothing");
 
   const bomb = zlib.deflateRawSync(Buffer.alloc(8 * 1024 * 1024, 32)).toString('base64url');
-  for (const [code, reason] of [['@@@', /base64url/], ['AAAA', /does not unpack/], [bomb, /more than/],
-    [zlib.deflateRawSync(Buffer.from('[1,2]')).toString('base64url'), /does not hold the page's texts/]]) {
+  for (const [code, reason] of [
+    ['@@@', /base64url/],
+    ['AAAA', /does not unpack/],
+    [bomb, /more than/],
+    [zlib.deflateRawSync(Buffer.from('[1,2]')).toString('base64url'), /does not hold the page's texts/],
+  ]) {
     const refused = await test_mode_frame(`${server.url}/index.html#intro=${code}&frames=30`);
     assert.match(refused.title, /^failed: bad link: /, code.slice(0, 20));
     assert.match(refused.title, reason, code.slice(0, 20));
@@ -193,14 +207,12 @@ function png_header(width, height) {
 // canvas (which keeps its pixels premultiplied) would write them.
 const crc_table = Array.from({ length: 256 }, (_, n) => {
   let c = n;
-  for (let k = 0; k < 8; k++)
-    c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
   return c >>> 0;
 });
 function crc32(bytes) {
   let c = 0xffffffff;
-  for (const b of bytes)
-    c = crc_table[(c ^ b) & 0xff] ^ (c >>> 8);
+  for (const b of bytes) c = crc_table[(c ^ b) & 0xff] ^ (c >>> 8);
   return (c ^ 0xffffffff) >>> 0;
 }
 function png_chunk(type, data) {
@@ -218,10 +230,13 @@ function png_file(width, height, pixel) {
   header.set([8, 6, 0, 0, 0], 8);
   const rows = Buffer.alloc(height * (1 + 4 * width));
   for (let y = 0; y < height; y++)
-    for (let x = 0; x < width; x++)
-      Buffer.from(pixel(x, y)).copy(rows, y * (1 + 4 * width) + 1 + 4 * x);
-  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), png_chunk('IHDR', header),
-    png_chunk('IDAT', zlib.deflateSync(rows)), png_chunk('IEND', Buffer.alloc(0))]);
+    for (let x = 0; x < width; x++) Buffer.from(pixel(x, y)).copy(rows, y * (1 + 4 * width) + 1 + 4 * x);
+  return Buffer.concat([
+    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
+    png_chunk('IHDR', header),
+    png_chunk('IDAT', zlib.deflateSync(rows)),
+    png_chunk('IEND', Buffer.alloc(0)),
+  ]);
 }
 
 // The logo's own colours, found nowhere else in the intro's frames: its top rows, its left part and,
@@ -229,20 +244,21 @@ function png_file(width, height, pixel) {
 const logo_top = [240, 40, 160];
 const logo_colour = [17, 234, 85];
 const logo_half = [3, 150, 251];
-const logo_pixel = (x, y) => (x >= 45 ? [...logo_colour, 100] : y < 10 ? [...logo_top, 255] : x < 30 ? [...logo_colour, 255] : [...logo_half, 129]);
+const logo_pixel = (x, y) =>
+  x >= 45 ? [...logo_colour, 100] : y < 10 ? [...logo_top, 255] : x < 30 ? [...logo_colour, 255] : [...logo_half, 129];
 
-const colour_count = (page, colour) => page.evaluate((c) => {
-  const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
-  let n = 0;
-  for (let i = 0; i < d.length; i += 4)
-    if (d[i] === c[0] && d[i + 1] === c[1] && d[i + 2] === c[2])
-      n += 1;
-  return n;
-}, colour);
+const colour_count = (page, colour) =>
+  page.evaluate((c) => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] === c[0] && d[i + 1] === c[1] && d[i + 2] === c[2]) n += 1;
+    return n;
+  }, colour);
 
 // The count and top row of a colour's pixels in RGBA bytes of the 640-wide screen.
 function where(frame, c) {
-  let count = 0, top = 480;
+  let count = 0,
+    top = 480;
   for (let i = 0; i < frame.length; i += 4)
     if (frame[i] === c[0] && frame[i + 1] === c[1] && frame[i + 2] === c[2]) {
       count += 1;
@@ -252,15 +268,23 @@ function where(frame, c) {
 }
 
 async function drop_file(page, field, name, bytes) {
-  await page.evaluate(async (field, name, bytes) => {
-    const file = new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], name, { type: 'image/png' });
-    const transfer = new DataTransfer();
-    transfer.items.add(file);
-    document.getElementById(field).closest('.field').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, field, name, bytes.toString('base64'));
+  await page.evaluate(
+    async (field, name, bytes) => {
+      const file = new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], name, { type: 'image/png' });
+      const transfer = new DataTransfer();
+      transfer.items.add(file);
+      document
+        .getElementById(field)
+        .closest('.field')
+        .dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    },
+    field,
+    name,
+    bytes.toString('base64'),
+  );
 }
 
-test('pictures: a PNG logo dropped on its field plays, its colours exact, top row up, alpha below half transparent; a refused file shows the kit\'s line by its field and the show keeps the last good logo', async () => {
+test("pictures: a PNG logo dropped on its field plays, its colours exact, top row up, alpha below half transparent; a refused file shows the kit's line by its field and the show keeps the last good logo", async () => {
   const page = await open_editor();
   await page.click('#cover');
   await page.waitForFunction(() => window.copperline.steps.length >= 60);
@@ -272,46 +296,96 @@ test('pictures: a PNG logo dropped on its field plays, its colours exact, top ro
   await page.waitForFunction((s) => window.kept_frames[s], {}, dropped_show);
   const frame = await page.evaluate((s) => window.kept_frames[s], dropped_show);
   const [top, left, half] = [logo_top, logo_colour, logo_half].map((c) => where(frame, c));
-  assert.ok(top.count >= 300 && left.count >= 600 && half.count >= 300,
-    `the dropped logo is not on the screen as drawn (${top.count}, ${left.count}, ${half.count} pixels)`);
+  assert.ok(
+    top.count >= 300 && left.count >= 600 && half.count >= 300,
+    `the dropped logo is not on the screen as drawn (${top.count}, ${left.count}, ${half.count} pixels)`,
+  );
   assert.ok(top.top < left.top, 'the logo is upside down');
   assert.equal(where(frame, [255, 0, 255]).count, 0, 'the transparent part shows as magenta');
   assert.equal(await page.$eval('[id="logo.png-problem"]', (p) => p.textContent), '');
   const good_shows = await shows(page);
 
   const bad_files = [
-    ['logo.png', 'bad-logo.bmp', bmp_header(8, 8, 16, 256), 'bad-logo.bmp is a 16-bit or compressed BMP; save it as a 24-bit uncompressed BMP or a PNG'],
-    ['logo.png', 'cut-logo.bmp', bmp_header(100, 100, 24, 10), 'cut-logo.bmp is cut short: its rows end before the file says they do'],
-    ['logo.png', 'notes.png', Buffer.from('not a picture at all\n'), 'notes.png is neither a PNG nor a BMP file; save it as PNG'],
-    ['logo.png', 'huge.png', png_header(30000, 30000), "huge.png is 30,000 × 30,000; the logo may be at most 640 × 480, the screen's size"],
-    ['logo.png', 'broken.png', png_header(20, 20), 'broken.png is a damaged PNG (the browser cannot decode it); save it again'],
-    ['logo.png', 'heavy.bmp', Buffer.alloc(17 * 1024 * 1024, 66), 'heavy.bmp is 17,825,792 bytes; it may be at most 16,777,216 (16 MiB)'],
-    ['big-font.png', 'font.png', png_file(100, 20, () => [9, 9, 9, 255]),
-      'font.png is 100 pixels wide; it needs 68 cells of 25 × 32, at least 1,700\nfont.png is 20 pixels high; its cells are 25 × 32, so it needs at least 32'],
-    ['bar.png', 'bar.bmp', bmp_header(1, 40, 24, 160), "bar.bmp is 40 pixels high; at most 30 rows fit below the bar's place at y 450"],
+    [
+      'logo.png',
+      'bad-logo.bmp',
+      bmp_header(8, 8, 16, 256),
+      'bad-logo.bmp is a 16-bit or compressed BMP; save it as a 24-bit uncompressed BMP or a PNG',
+    ],
+    [
+      'logo.png',
+      'cut-logo.bmp',
+      bmp_header(100, 100, 24, 10),
+      'cut-logo.bmp is cut short: its rows end before the file says they do',
+    ],
+    [
+      'logo.png',
+      'notes.png',
+      Buffer.from('not a picture at all\n'),
+      'notes.png is neither a PNG nor a BMP file; save it as PNG',
+    ],
+    [
+      'logo.png',
+      'huge.png',
+      png_header(30000, 30000),
+      "huge.png is 30,000 × 30,000; the logo may be at most 640 × 480, the screen's size",
+    ],
+    [
+      'logo.png',
+      'broken.png',
+      png_header(20, 20),
+      'broken.png is a damaged PNG (the browser cannot decode it); save it again',
+    ],
+    [
+      'logo.png',
+      'heavy.bmp',
+      Buffer.alloc(17 * 1024 * 1024, 66),
+      'heavy.bmp is 17,825,792 bytes; it may be at most 16,777,216 (16 MiB)',
+    ],
+    [
+      'big-font.png',
+      'font.png',
+      png_file(100, 20, () => [9, 9, 9, 255]),
+      'font.png is 100 pixels wide; it needs 68 cells of 25 × 32, at least 1,700\nfont.png is 20 pixels high; its cells are 25 × 32, so it needs at least 32',
+    ],
+    [
+      'bar.png',
+      'bar.bmp',
+      bmp_header(1, 40, 24, 160),
+      "bar.bmp is 40 pixels high; at most 30 rows fit below the bar's place at y 450",
+    ],
   ];
   for (const [field, name, bytes, message] of bad_files) {
     const file = path.join(output, name);
     fs.writeFileSync(file, bytes);
     const steps = await page.evaluate(() => window.copperline.steps.length);
     const problem = `[id="${field}-problem"]`;
-    await page.$eval(problem, (p) => { p.textContent = ''; });
+    await page.$eval(problem, (p) => {
+      p.textContent = '';
+    });
     await (await page.$(`[id="${field}"]`)).uploadFile(file);
     await page.waitForFunction((p) => /[^…]$/.test(document.querySelector(p).textContent), { timeout: 2000 }, problem);
     assert.equal(await page.$eval(problem, (p) => p.textContent), message, name);
     await page.waitForFunction((n) => window.copperline.steps.length >= n + 20, {}, steps);
     assert.equal(await shows(page), good_shows, `${name} restarted the show`);
-    assert.ok(await colour_count(page, logo_colour) > 0, `${name} took the good logo away`);
+    assert.ok((await colour_count(page, logo_colour)) > 0, `${name} took the good logo away`);
   }
   // The field's message is read with its control.
   assert.match(await page.$eval('[id="logo.png"]', (i) => i.getAttribute('aria-describedby')), /logo\.png-problem/);
 
   // A warning lets the file play and stays by its field.
-  await drop_file(page, 'logo.png', 'pink.png', png_file(20, 20, (x, y) => (x === 3 && y === 2 ? [255, 0, 255, 255] : [...logo_colour, 255])));
+  await drop_file(
+    page,
+    'logo.png',
+    'pink.png',
+    png_file(20, 20, (x, y) => (x === 3 && y === 2 ? [255, 0, 255, 255] : [...logo_colour, 255])),
+  );
   await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, good_shows);
   await page.waitForFunction(() => !document.getElementById('logo.png-problem').textContent.endsWith('…'));
-  assert.equal(await page.$eval('[id="logo.png-problem"]', (p) => p.textContent),
-    'warning: pink.png has 1 opaque magenta pixel (the first at 3, 2); magenta is transparent in the intro: use 254, 0, 255 to show it');
+  assert.equal(
+    await page.$eval('[id="logo.png-problem"]', (p) => p.textContent),
+    'warning: pink.png has 1 opaque magenta pixel (the first at 3, 2); magenta is transparent in the intro: use 254, 0, 255 to show it',
+  );
   await page.close();
 });
 
@@ -332,14 +406,22 @@ test('music: a file the player cannot read is refused by its field and the last 
   fs.writeFileSync(noise, Buffer.alloc(4096, 0xff));
   const before_upload = await shows(page);
   await (await page.$('#music')).uploadFile(noise);
-  await page.waitForFunction(() => / is not a module libopenmpt plays/.test(document.getElementById('music-problem').textContent), { timeout: 3000 });
-  assert.equal(await page.$eval('#music-problem', (p) => p.textContent), 'noise.xm is not a module libopenmpt plays ' +
-    '(the player could not load it); save it from your tracker as XM, MOD, S3M or IT. The show keeps the last music.');
+  await page.waitForFunction(
+    () => / is not a module libopenmpt plays/.test(document.getElementById('music-problem').textContent),
+    { timeout: 3000 },
+  );
+  assert.equal(
+    await page.$eval('#music-problem', (p) => p.textContent),
+    'noise.xm is not a module libopenmpt plays ' +
+      '(the player could not load it); save it from your tracker as XM, MOD, S3M or IT. The show keeps the last music.',
+  );
   await page.waitForFunction((s) => window.copperline.shows >= s + 2, { timeout: 2000 }, before_upload);
   await audible(page, 3000);
 
+  const before_record = await shows(page);
   await page.click('#record');
   await page.waitForFunction(() => document.getElementById('record').textContent === 'stop recording');
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before_record);
   await new Promise((r) => setTimeout(r, 2500));
   await page.click('#record');
   await page.waitForFunction(() => !document.getElementById('recording').hidden, { timeout: 5000 });
@@ -347,26 +429,63 @@ test('music: a file the player cannot read is refused by its field and the last 
     const blob = await (await fetch(document.getElementById('recording').href)).blob();
     const bytes = new Uint8Array(await blob.arrayBuffer());
     let binary = '';
-    for (let i = 0; i < bytes.length; i += 0x8000)
-      binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
     return btoa(binary);
   });
   await page.close();
   const file = path.join(output, 'recorded.webm');
   fs.writeFileSync(file, Buffer.from(video, 'base64'));
-  const probe = JSON.parse((await run('ffprobe', ['-v', 'error', '-show_streams', '-show_format', '-of', 'json', file])).stdout);
+  const probe = JSON.parse(
+    (await run('ffprobe', ['-v', 'error', '-show_streams', '-show_format', '-of', 'json', file])).stdout,
+  );
   const kinds = probe.streams.map((s) => `${s.codec_type}:${s.codec_name}`).sort();
-  assert.deepEqual(kinds.map((k) => k.split(':')[0]), ['audio', 'video'], JSON.stringify(kinds));
+  assert.deepEqual(
+    kinds.map((k) => k.split(':')[0]),
+    ['audio', 'video'],
+    JSON.stringify(kinds),
+  );
   assert.ok(kinds.includes('audio:opus'), JSON.stringify(kinds));
   assert.match(probe.format.format_name, /webm|matroska/);
   const video_stream = probe.streams.find((s) => s.codec_type === 'video');
   assert.deepEqual([video_stream.width, video_stream.height], [640, 480]);
   // Decoded whole: frames in it, and sound above silence.
-  const { stderr } = await run('ffmpeg', ['-v', 'info', '-nostats', '-i', file, '-af', 'volumedetect', '-f', 'null', '-']);
+  const { stderr } = await run('ffmpeg', [
+    '-v',
+    'info',
+    '-nostats',
+    '-i',
+    file,
+    '-af',
+    'volumedetect',
+    '-f',
+    'null',
+    '-',
+  ]);
   const frames = Number((/frame=\s*([0-9]+)/.exec(stderr) ?? [])[1]);
   const loudest = Number((/max_volume: (-?[0-9.]+) dB/.exec(stderr) ?? [])[1]);
   assert.ok(frames >= 60, `${frames} frames in 2.5 s of recording`);
   assert.ok(loudest > -30, `the recording's loudest sample is ${loudest} dB`);
+});
+
+test('a text the kit refuses is said by its field and the show runs on with the last text', async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.steps.length >= 60);
+  const before = await shows(page);
+  await page.evaluate(() => {
+    const area = document.getElementById('bar-text');
+    area.value = 'å'.repeat(600000);
+    area.dispatchEvent(new Event('input'));
+  });
+  await page.waitForFunction(() => document.getElementById('bar-text-problem').textContent !== '');
+  assert.equal(
+    await page.$eval('#bar-text-problem', (p) => p.textContent),
+    'bar-text.txt is 1,200,000 bytes; it may be at most 1,048,576 (1 MiB)\nThe show keeps the last text.',
+  );
+  const steps = await page.evaluate(() => window.copperline.steps.length);
+  await page.waitForFunction((n) => window.copperline.steps.length >= n + 20, {}, steps);
+  assert.equal(await shows(page), before, 'the refused text restarted the show');
+  await page.close();
 });
 
 test('keyboard and phone: the editor opens from the keyboard, every control has a label, and on a phone it sits below the canvas', async () => {
@@ -375,21 +494,57 @@ test('keyboard and phone: the editor opens from the keyboard, every control has 
   await page.focus('#edit');
   await page.keyboard.press('Enter');
   await page.waitForSelector('#big-text:not([disabled])');
-  assert.equal(await page.evaluate(() => window.copperline.state), 'cover', 'Enter on the editor\'s control started the show');
+  assert.equal(
+    await page.evaluate(() => window.copperline.state),
+    'cover',
+    "Enter on the editor's control started the show",
+  );
   const layout = await page.evaluate(() => {
     const editor = document.getElementById('editor').getBoundingClientRect();
     const canvas = document.getElementById('screen').getBoundingClientRect();
-    const unlabelled = [...document.querySelectorAll('#editor input, #editor textarea')].filter((e) => e.labels.length === 0).map((e) => e.id);
-    const nameless = [...document.querySelectorAll('#editor button, #edit')].filter((b) => !b.textContent.trim()).map((b) => b.id);
-    const ids = ['edit', 'big-text', 'bar-text', 'logo.png', 'big-font.png', 'mini-font.png', 'bar.png', 'copper.png', 'music',
-      'share', 'share-link', 'download-kit', 'download-page', 'record'].filter((id) => !document.getElementById(id));
-    return { below: editor.top >= canvas.bottom, inside: editor.left >= 0 && editor.right <= innerWidth,
-      scrolls_sideways: document.documentElement.scrollWidth > innerWidth, unlabelled, nameless, missing: ids,
+    const unlabelled = [...document.querySelectorAll('#editor input, #editor textarea')]
+      .filter((e) => e.labels.length === 0)
+      .map((e) => e.id);
+    const nameless = [...document.querySelectorAll('#editor button, #edit')]
+      .filter((b) => !b.textContent.trim())
+      .map((b) => b.id);
+    const ids = [
+      'edit',
+      'big-text',
+      'bar-text',
+      'logo.png',
+      'big-font.png',
+      'mini-font.png',
+      'bar.png',
+      'copper.png',
+      'music',
+      'share',
+      'share-link',
+      'download-kit',
+      'download-page',
+      'record',
+    ].filter((id) => !document.getElementById(id));
+    return {
+      below: editor.top >= canvas.bottom,
+      inside: editor.left >= 0 && editor.right <= innerWidth,
+      scrolls_sideways: document.documentElement.scrollWidth > innerWidth,
+      unlabelled,
+      nameless,
+      missing: ids,
       expanded: document.getElementById('edit').getAttribute('aria-expanded'),
-      rows: ['big-text', 'bar-text'].map((id) => document.getElementById(id).rows) };
+      rows: ['big-text', 'bar-text'].map((id) => document.getElementById(id).rows),
+    };
   });
-  assert.deepEqual(layout, { below: true, inside: true, scrolls_sideways: false, unlabelled: [], nameless: [], missing: [],
-    expanded: 'true', rows: [6, 3] });
+  assert.deepEqual(layout, {
+    below: true,
+    inside: true,
+    scrolls_sideways: false,
+    unlabelled: [],
+    nameless: [],
+    missing: [],
+    expanded: 'true',
+    rows: [6, 3],
+  });
   // Tab walks from the open control into the editor's fields.
   await page.keyboard.press('Tab');
   const reached = [];
@@ -402,7 +557,7 @@ test('keyboard and phone: the editor opens from the keyboard, every control has 
   await page.close();
 });
 
-test('a page whose host does not give the kit\'s module says so in the editor and leaves nothing to edit', async () => {
+test("a page whose host does not give the kit's module says so in the editor and leaves nothing to edit", async () => {
   const folder = path.join(output, 'without-kit');
   fs.cpSync(web_build, folder, { recursive: true });
   fs.rmSync(path.join(folder, 'kit.wasm'));
@@ -413,11 +568,15 @@ test('a page whose host does not give the kit\'s module says so in the editor an
     await page.waitForFunction(() => window.copperline.state === 'cover');
     await page.click('#edit');
     await page.waitForSelector('#editor [role="alert"]', { timeout: 10000 });
-    assert.match(await page.$eval('#editor [role="alert"]', (p) => p.textContent), /^the editor cannot start \(.+\): reload the page$/);
+    assert.match(
+      await page.$eval('#editor [role="alert"]', (p) => p.textContent),
+      /^the editor cannot start \(.+\): reload the page$/,
+    );
     // The fields come from the kit's table of files: without the module there are none, and the
     // downloads stay shut.
-    const open = await page.$$eval('#editor textarea, #editor input, #editor button[id^="download"]',
-      (controls) => controls.filter((c) => !c.disabled).map((c) => c.id));
+    const open = await page.$$eval('#editor textarea, #editor input, #editor button[id^="download"]', (controls) =>
+      controls.filter((c) => !c.disabled).map((c) => c.id),
+    );
     assert.deepEqual(open, []);
     assert.equal(await page.$('#big-text'), null);
   } finally {

@@ -13,8 +13,16 @@ import { audible, compare_with_png } from './in_page.mjs';
 
 const [web_build, capture, output] = process.argv.slice(2).map((p) => path.resolve(p));
 // A key script that exercises every control kind, ranges and a mouse motion before frame 60.
-const key_script = ['10-40:key:down', '20:key:space', '25-35:key:left', '30:key:shift+up', '45-50:mouse:60',
-  '300:key:space', '400-430:key:up', '500-520:mouse:-40'];
+const key_script = [
+  '10-40:key:down',
+  '20:key:space',
+  '25-35:key:left',
+  '30:key:shift+up',
+  '45-50:mouse:60',
+  '300:key:space',
+  '400-430:key:up',
+  '500-520:mouse:-40',
+];
 const checked_frames = [1, 60, 600];
 
 let server;
@@ -24,16 +32,23 @@ async function native_frames(name, inputs) {
   const folder = path.join(output, name);
   fs.rmSync(folder, { recursive: true, force: true });
   const args = ['--frames-only', '--seconds', '10', ...inputs.flatMap((i) => ['--input', i]), folder];
-  await promisify(execFile)(capture, args, { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
+  await promisify(execFile)(capture, args, {
+    env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
+  });
   return folder;
 }
 
 before(async () => {
   // No web build, no test: make test builds it, and a missing emscripten is a failure.
-  assert.ok(fs.existsSync(path.join(web_build, 'copperline.wasm')),
-    `${web_build}/copperline.wasm is missing: make web (it needs emscripten) has not built the page`);
+  assert.ok(
+    fs.existsSync(path.join(web_build, 'copperline.wasm')),
+    `${web_build}/copperline.wasm is missing: make web (it needs emscripten) has not built the page`,
+  );
   fs.mkdirSync(output, { recursive: true });
-  const [plain, keyed] = await Promise.all([native_frames('native-plain', []), native_frames('native-keys', key_script)]);
+  const [plain, keyed] = await Promise.all([
+    native_frames('native-plain', []),
+    native_frames('native-keys', key_script),
+  ]);
   server = await serve({ '/': web_build, '/native-plain/': plain, '/native-keys/': keyed });
   browser = await launch_chromium();
 });
@@ -51,9 +66,12 @@ async function open_page(query = '') {
   return page;
 }
 
-test('test mode: frames 1, 60 and 600 are the native capture\'s, with and without a key script', async () => {
+test("test mode: frames 1, 60 and 600 are the native capture's, with and without a key script", async () => {
   const page = await open_page();
-  for (const [folder, inputs] of [['native-plain', []], ['native-keys', key_script]])
+  for (const [folder, inputs] of [
+    ['native-plain', []],
+    ['native-keys', key_script],
+  ])
     for (const n of checked_frames) {
       const query = `?frames=${n}${inputs.map((i) => `&input=${encodeURIComponent(i)}`).join('')}`;
       await page.goto(`${server.url}/index.html${query}`);
@@ -62,30 +80,50 @@ test('test mode: frames 1, 60 and 600 are the native capture\'s, with and withou
       const png = `/${folder}/frame-${String(n - 1).padStart(6, '0')}.png`;
       const result = await page.evaluate(compare_with_png, png);
       assert.deepEqual(result.size, [640, 480]);
-      assert.equal(result.differing, 0, `${query}: ${result.differing} pixels differ from ${png}, first ${JSON.stringify(result.first)}`);
+      assert.equal(
+        result.differing,
+        0,
+        `${query}: ${result.differing} pixels differ from ${png}, first ${JSON.stringify(result.first)}`,
+      );
     }
   // The canvas alone at the top-left corner at scale 1, nothing over it.
   const layout = await page.evaluate(() => {
     const canvas = document.getElementById('screen');
     const r = canvas.getBoundingClientRect();
-    const on_top = [[0, 0], [639, 0], [320, 240], [0, 479], [639, 479]].every(([x, y]) => document.elementFromPoint(x, y) === canvas);
+    const on_top = [
+      [0, 0],
+      [639, 0],
+      [320, 240],
+      [0, 479],
+      [639, 479],
+    ].every(([x, y]) => document.elementFromPoint(x, y) === canvas);
     return { box: [r.left, r.top, r.width, r.height], on_top };
   });
   assert.deepEqual(layout, { box: [0, 0, 640, 480], on_top: true });
-  await page.screenshot({ path: path.join(output, 'test-mode-frame-600.png'), clip: { x: 0, y: 0, width: 640, height: 480 } });
+  await page.screenshot({
+    path: path.join(output, 'test-mode-frame-600.png'),
+    clip: { x: 0, y: 0, width: 640, height: 480 },
+  });
   await page.close();
 });
 
 // The capture's longest length in frames, read from its own refusal of a longer one.
 async function capture_longest_frames() {
-  const refused = await promisify(execFile)(capture, ['--seconds', '1e9', '--frames-only', path.join(output, 'never')])
-    .then(() => null, (e) => e.stderr);
+  const refused = await promisify(execFile)(capture, [
+    '--seconds',
+    '1e9',
+    '--frames-only',
+    path.join(output, 'never'),
+  ]).then(
+    () => null,
+    (e) => e.stderr,
+  );
   const [, per_second, seconds] = (/\(1\/([0-9]+)\) to ([0-9]+) seconds/.exec(refused) ?? []).map(Number);
   assert.ok(per_second > 0 && seconds > 0, `no longest length in the capture's refusal: ${refused}`);
   return seconds * per_second;
 }
 
-test('test mode: a refused input or frame count (not a whole number up to the capture\'s longest) is shown on the page and in the title, and nothing runs', async () => {
+test("test mode: a refused input or frame count (not a whole number up to the capture's longest) is shown on the page and in the title, and nothing runs", async () => {
   const longest = await capture_longest_frames();
   const cases = [
     ['?frames=5&input=7:key:tab', /^bad input: .*unknown key/],
@@ -104,7 +142,11 @@ test('test mode: a refused input or frame count (not a whole number up to the ca
   for (const [query, reason] of cases) {
     await page.goto(`${server.url}/index.html${query}`);
     await page.waitForFunction(() => window.copperline.state === 'tested');
-    const shown = await page.evaluate(() => ({ title: document.title, text: document.body.innerText, failure: window.copperline.failure }));
+    const shown = await page.evaluate(() => ({
+      title: document.title,
+      text: document.body.innerText,
+      failure: window.copperline.failure,
+    }));
     assert.match(shown.failure ?? '', reason, `${query}: ${JSON.stringify(shown)}`);
     assert.equal(shown.title, `failed: ${shown.failure}`, query);
     assert.ok(shown.text.includes(shown.failure), `${query}: the page's visible text is ${JSON.stringify(shown.text)}`);
@@ -121,20 +163,21 @@ test('the cover: a click starts the show and its music, Escape leaves "play agai
   assert.equal(await steps_run(page), 0, 'nothing runs before the gesture');
   await page.screenshot({ path: path.join(output, 'cover.png') });
   await page.click('#cover');
-  await audible(page, 2000);   // throws after two seconds of silence
-  await page.waitForFunction(() => window.copperline.steps.length >= 120);   // 60 frames
+  await audible(page, 2000); // throws after two seconds of silence
+  await page.waitForFunction(() => window.copperline.steps.length >= 120); // 60 frames
   await page.screenshot({ path: path.join(output, 'running.png') });
 
   // The page does not scroll under the arrows and space: each such keydown is taken by the page.
-  const taken = await page.evaluate(() => {
-    const seen = [];
-    addEventListener('keydown', (e) => seen.push(e.defaultPrevented), { once: false });
-    window.copperline.seen = seen;
-  }).then(async () => {
-    for (const key of ['ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'Space'])
-      await page.keyboard.press(key);
-    return page.evaluate(() => window.copperline.seen);
-  });
+  const taken = await page
+    .evaluate(() => {
+      const seen = [];
+      addEventListener('keydown', (e) => seen.push(e.defaultPrevented), { once: false });
+      window.copperline.seen = seen;
+    })
+    .then(async () => {
+      for (const key of ['ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'Space']) await page.keyboard.press(key);
+      return page.evaluate(() => window.copperline.seen);
+    });
   assert.deepEqual(taken, [true, true, true, true, true]);
 
   // The viewer turns the wave up before leaving; the next show must start as the first did. The
@@ -145,15 +188,20 @@ test('the cover: a click starts the show and its music, Escape leaves "play agai
   const first_amplitude = await amplitude();
   await page.keyboard.press('ArrowDown');
   await page.waitForFunction((a) => window.copperline.engine._web_wave_amplitude() !== a, {}, first_amplitude);
-  await page.evaluate(() => { window.copperline.first_engine = window.copperline.engine; });
+  await page.evaluate(() => {
+    window.copperline.first_engine = window.copperline.engine;
+  });
 
   // Escape held past the end: its repeats reach the cover, which must not take them for a new press.
   await page.keyboard.down('Escape');
   await page.waitForFunction(() => window.copperline.state === 'ended');
-  for (let i = 0; i < 3; i++)
-    await page.keyboard.down('Escape');   // a repeat, as puppeteer sends a key already down
+  for (let i = 0; i < 3; i++) await page.keyboard.down('Escape'); // a repeat, as puppeteer sends a key already down
   await page.keyboard.up('Escape');
-  assert.equal(await page.evaluate(() => window.copperline.state), 'ended', 'a repeat of the held Escape started the show again');
+  assert.equal(
+    await page.evaluate(() => window.copperline.state),
+    'ended',
+    'a repeat of the held Escape started the show again',
+  );
   assert.equal(await page.$eval('#cover', (c) => !c.hidden && c.textContent), 'play again');
   const ended_at = await steps_run(page);
   await new Promise((r) => setTimeout(r, 200));
@@ -162,8 +210,10 @@ test('the cover: a click starts the show and its music, Escape leaves "play agai
   await page.click('#cover');
   await page.waitForFunction((n) => window.copperline.steps.length / 2 >= n + 30, {}, ended_at);
   assert.equal(await page.evaluate(() => window.copperline.state), 'running');
-  assert.ok(await page.evaluate(() => window.copperline.engine === window.copperline.first_engine),
-    'play again runs in the same instance');
+  assert.ok(
+    await page.evaluate(() => window.copperline.engine === window.copperline.first_engine),
+    'play again runs in the same instance',
+  );
   assert.equal(await amplitude(), first_amplitude, 'the second show starts with the controls at their start');
   await audible(page, 2000);
   await page.close();
@@ -191,7 +241,12 @@ test('a key on the cover starts the show; F toggles full screen at a whole multi
 test('the canvas fits the window by its width and by its height, at 4:3 and at most 640x480', async () => {
   const page = await open_page();
   // A desktop window, a landscape and a portrait phone, a wide and low window.
-  for (const [width, height, isMobile] of [[800, 700, false], [667, 375, true], [375, 667, true], [1024, 400, false]]) {
+  for (const [width, height, isMobile] of [
+    [800, 700, false],
+    [667, 375, true],
+    [375, 667, true],
+    [1024, 400, false],
+  ]) {
     await page.setViewport({ width, height, isMobile, hasTouch: isMobile });
     const box = await page.$eval('#screen', (c) => {
       const r = c.getBoundingClientRect();
@@ -201,31 +256,41 @@ test('the canvas fits the window by its width and by its height, at 4:3 and at m
     const fit = Math.min(640, w, (h * 4) / 3);
     const seen = `${width}x${height}: ${JSON.stringify(box)}`;
     assert.ok(box.left >= 0 && box.top >= 0 && box.right <= w && box.bottom <= h, `outside the window, ${seen}`);
-    assert.ok(Math.abs(box.right - box.left - fit) < 1 && Math.abs(box.bottom - box.top - (fit * 3) / 4) < 1, `not ${fit} wide at 4:3, ${seen}`);
+    assert.ok(
+      Math.abs(box.right - box.left - fit) < 1 && Math.abs(box.bottom - box.top - (fit * 3) / 4) < 1,
+      `not ${fit} wide at 4:3, ${seen}`,
+    );
   }
   await page.close();
 });
 
 test('the built page is only the files it serves, and make serve-web serves them on localhost alone', async () => {
-  const strays = fs.readdirSync(web_build, { withFileTypes: true })
+  const strays = fs
+    .readdirSync(web_build, { withFileTypes: true })
     .filter((e) => !e.isFile() || !['.html', '.js', '.css', '.wasm', '.png'].includes(path.extname(e.name)));
-  assert.deepEqual(strays.map((e) => e.name), [], `${web_build} holds more than the page`);
+  assert.deepEqual(
+    strays.map((e) => e.name),
+    [],
+    `${web_build} holds more than the page`,
+  );
 
   // The served folder as it stands (-o web: not built again), on a port of the system's choice.
   const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
   const env = { ...process.env, PYTHONUNBUFFERED: '1' };
-  for (const name of ['MAKEFLAGS', 'MFLAGS', 'MAKELEVEL'])
-    delete env[name];
-  const make = spawn('make', ['-s', '-o', 'web', 'serve-web', `WEB_BUILD=${web_build}`, 'WEB_PORT=0'],
-    { cwd: root, env, detached: true, stdio: ['ignore', 'pipe', 'ignore'] });
+  for (const name of ['MAKEFLAGS', 'MFLAGS', 'MAKELEVEL']) delete env[name];
+  const make = spawn('make', ['-s', '-o', 'web', 'serve-web', `WEB_BUILD=${web_build}`, 'WEB_PORT=0'], {
+    cwd: root,
+    env,
+    detached: true,
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
   try {
     const [, host, port] = await new Promise((resolve, reject) => {
       let said = '';
       make.stdout.on('data', (d) => {
         said += d;
         const serving = /Serving HTTP on (\S+) port ([0-9]+)/.exec(said);
-        if (serving)
-          resolve(serving);
+        if (serving) resolve(serving);
       });
       make.on('exit', (status) => reject(new Error(`make serve-web ended with ${status}: ${said}`)));
     });
@@ -241,7 +306,11 @@ test('the built page is only the files it serves, and make serve-web serves them
 function fast_display(page, hz) {
   return page.evaluateOnNewDocument((hz) => {
     let hidden = false;
-    window.fake_display = { hide: (h) => { hidden = h; } };
+    window.fake_display = {
+      hide: (h) => {
+        hidden = h;
+      },
+    };
     window.requestAnimationFrame = (callback) => {
       const tick = () => (hidden ? setTimeout(tick, 1) : callback(performance.now()));
       setTimeout(tick, 1000 / hz);
@@ -250,14 +319,17 @@ function fast_display(page, hz) {
   }, hz);
 }
 
-const steps_between = (page, from, to) => page.evaluate((from, to) => {
-  const s = window.copperline.steps;
-  let n = 0;
-  for (let i = 0; i < s.length; i += 2)
-    if (s[i] >= from && s[i] < to)
-      n += 1;
-  return n;
-}, from, to);
+const steps_between = (page, from, to) =>
+  page.evaluate(
+    (from, to) => {
+      const s = window.copperline.steps;
+      let n = 0;
+      for (let i = 0; i < s.length; i += 2) if (s[i] >= from && s[i] < to) n += 1;
+      return n;
+    },
+    from,
+    to,
+  );
 
 test('pacing: a 144 Hz display shows 60 steps a second, and a tab shown again does not catch up', async () => {
   const page = await browser.newPage();
@@ -283,7 +355,7 @@ test('pacing: a 144 Hz display shows 60 steps a second, and a tab shown again do
   await page.close();
 });
 
-test('a held key repeats as the program repeats it, and the mouse changes the stars\' speed', async () => {
+test("a held key repeats as the program repeats it, and the mouse changes the stars' speed", async () => {
   const page = await open_page();
   await page.waitForFunction(() => window.copperline.state === 'cover');
   await page.click('#cover');
@@ -304,10 +376,12 @@ test('a held key repeats as the program repeats it, and the mouse changes the st
 
   const speed = () => page.evaluate(() => window.copperline.engine._web_star_speed());
   const slowest = await speed();
-  const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width]; });
+  const box = await page.$eval('#screen', (c) => {
+    const r = c.getBoundingClientRect();
+    return [r.left, r.top, r.width];
+  });
   await page.mouse.move(box[0] + 10, box[1] + 100);
-  for (let x = 10; x <= 610; x += 40)
-    await page.mouse.move(box[0] + (x * box[2]) / 640, box[1] + 100);
+  for (let x = 10; x <= 610; x += 40) await page.mouse.move(box[0] + (x * box[2]) / 640, box[1] + 100);
   await page.waitForFunction((s) => window.copperline.engine._web_star_speed() > s, {}, slowest);
   await page.close();
 });

@@ -1,0 +1,141 @@
+// editor_downloads.js -- "download kit" and "download page": the kit folder and the static page of
+// the intro as it plays now, each as a zip. The engine gives the last good show's assets and the
+// viewer's files they came from; the kit's code names the files and makes the page's archive.
+import { engine_asset, good_file, kit_text } from './texts.js';
+import {
+  kit_file_form,
+  source_picture,
+  kit_readme,
+  page_file_names,
+  page_archive_name,
+  page_index,
+  page_archive,
+} from './kit_checks.js';
+import { stored_zip, encoded_picture } from './kit_zip.js';
+import { element, say } from './editor_fields.js';
+
+const kit_folder = 'my-intro';
+const page_folder = 'my-intro-page';
+
+// The two buttons, shut until enable() (the engine and the kit's module have come).
+export function download_boxes(editor) {
+  const kit = element('button', { id: 'download-kit', type: 'button' }, 'download kit');
+  const page_attributes = { id: 'download-page', type: 'button', 'aria-describedby': 'download-page-problem' };
+  const page = element('button', page_attributes, 'download page');
+  kit.disabled = page.disabled = true;
+  kit.addEventListener('click', () => saving(kit, async () => save_zip(kit_folder, await kit_files(editor))));
+  page.addEventListener('click', () =>
+    saving(page, async () => {
+      say('download-page', '');
+      try {
+        save_zip(page_folder, await page_files(editor.checks));
+      } catch (error) {
+        say('download-page', error.message);
+      }
+    }),
+  );
+  const kit_note = ` ${kit_folder}.zip: unzip it, then copperline-kit build ${kit_folder} -o intro`;
+  const page_note = ` ${page_folder}.zip: unzip it and put the ${page_folder} folder on any static host`;
+  const boxes = [
+    element('div', { class: 'field' }, kit, element('small', {}, kit_note)),
+    element(
+      'div',
+      { class: 'field' },
+      page,
+      element('small', {}, page_note),
+      element('p', { id: 'download-page-problem', class: 'problem', 'aria-live': 'polite' }),
+    ),
+  ];
+  const enable = () => {
+    kit.disabled = page.disabled = false;
+  };
+  return { boxes, enable };
+}
+
+// The button stays shut while its zip is made.
+async function saving(button, make) {
+  button.disabled = true;
+  try {
+    await make();
+  } finally {
+    button.disabled = false;
+  }
+}
+
+// The kit folder of the intro as it plays now: the last good pictures and music, the texts as
+// typed, and the README new writes. Line ends are CR LF as the page hands them to the engine,
+// so the kit's intro draws the gaps the page's does.
+async function kit_files({ engine, checks }) {
+  const files = [{ name: 'README.txt', bytes: kit_readme(checks) }];
+  for (const row of checks.table) files.push(await kit_file(engine, checks, row));
+  return files;
+}
+
+async function kit_file(engine, checks, row) {
+  if (row.kind === 'picture') return picture_file(engine, checks, row);
+  if (row.kind === 'text') return { name: row.names[0], bytes: kit_text(document.getElementById(row.stem).value) };
+  const module = good_file(engine, row.archive) ?? { name: null, bytes: engine_asset(engine, row.archive, true) };
+  return { name: row.names[kit_file_form(checks, row, module.name, module.bytes)], bytes: module.bytes };
+}
+
+// The viewer's picture in the form new writes goes as it is; the BMP the intro has (the viewer's or
+// the built-in one) in that form, or as the BMP the kit also takes when the kit cannot read it.
+async function picture_file(engine, checks, row) {
+  const bytes = good_file(engine, row.archive)?.bytes ?? engine_asset(engine, row.archive, true);
+  const form = kit_file_form(checks, row, null, bytes);
+  if (form === 0) return { name: row.names[0], bytes };
+  const picture = source_picture(checks, bytes);
+  if (!picture) return { name: row.names[form], bytes };
+  return { name: row.names[0], bytes: await encoded_picture(picture, row.type) };
+}
+
+// The static page of the intro as it plays, as copperline-kit build --web writes it: the kit's code
+// names the page's files, each fetched from this page's own folder, and rewrites index.html to name
+// the archive; the engine makes the archive from the last good show's assets.
+async function page_files(checks) {
+  const files = [];
+  for (const name of page_file_names(checks)) {
+    const bytes = await own_file(name);
+    files.push({ name, bytes: name === 'index.html' ? own_index(checks, bytes) : bytes });
+  }
+  const archive = page_archive(checks, (name) => engine_asset(checks.engine, name, true));
+  files.push({ name: page_archive_name(checks), bytes: archive });
+  return files;
+}
+
+// One of the page's files as its host serves it; an Error naming it and the fix when it cannot.
+async function own_file(name) {
+  const fix = 'reload the page and try again, or download the kit and build its page with copperline-kit build --web';
+  let response;
+  try {
+    response = await fetch(name, { cache: 'no-cache' });
+  } catch (error) {
+    throw new Error(`${name} cannot be fetched from this page's folder (${error.message}): ${fix}`);
+  }
+  if (!response.ok)
+    throw new Error(`${name} cannot be fetched from this page's folder (HTTP ${response.status}): ${fix}`);
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+function own_index(checks, html) {
+  const named = page_index(checks, html);
+  if (!named)
+    throw new Error(
+      "index.html on this page's host is not the page make web builds: " +
+        'download the kit and build its page with copperline-kit build --web',
+    );
+  return named;
+}
+
+// The files as folder/NAME in folder.zip, handed to the browser to save.
+function save_zip(folder, files) {
+  const zip = stored_zip(files.map((f) => ({ ...f, name: `${folder}/${f.name}` })));
+  const link = element('a', {
+    download: `${folder}.zip`,
+    href: URL.createObjectURL(new Blob([zip], { type: 'application/zip' })),
+  });
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000); // after the browser has taken it
+}
