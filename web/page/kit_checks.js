@@ -42,8 +42,21 @@ const no_bytes = new Uint8Array(0);
 function kit_check({ kit }, row, name, size, bytes = null, pixels = null) {
   const types = ['number', 'string', 'number', 'number', 'number', 'number', 'number'];
   return with_bytes(kit, bytes ?? no_bytes, (at) =>
-    with_bytes(kit, pixels?.rgba ?? no_bytes, (rgba) => result(kit, kit.ccall('web_kit_check', 'number', types,
-      [row.id, name, bytes ? at : 0, size, pixels ? rgba : 0, pixels?.width ?? 0, pixels?.height ?? 0]))));
+    with_bytes(kit, pixels?.rgba ?? no_bytes, (rgba) =>
+      result(
+        kit,
+        kit.ccall('web_kit_check', 'number', types, [
+          row.id,
+          name,
+          bytes ? at : 0,
+          size,
+          pixels ? rgba : 0,
+          pixels?.width ?? 0,
+          pixels?.height ?? 0,
+        ]),
+      ),
+    ),
+  );
 }
 
 // The asset a check passed, into the engine for the next show; with the viewer's file it came from
@@ -54,8 +67,7 @@ const hand_over = ({ engine }, passed, file = { name: '', bytes: null }) =>
 // Before a file is read whole: its size against its kind's bound. Throws the kit's line.
 export function check_size(checks, row, name, size) {
   const checked = kit_check(checks, row, name, size);
-  if (checked.status === 'refused')
-    throw new Refusal(checked.lines);
+  if (checked.status === 'refused') throw new Refusal(checked.lines);
 }
 
 // A module: its size here, whether it plays when the player has tried it (see web_song).
@@ -64,8 +76,7 @@ export async function check_music(checks, row, file) {
   check_size(checks, row, file.name, file.size);
   const bytes = new Uint8Array(await file.arrayBuffer());
   const checked = kit_check(checks, row, file.name, bytes.length, bytes);
-  if (checked.status !== 'passed')
-    throw new Refusal(checked.lines);
+  if (checked.status !== 'passed') throw new Refusal(checked.lines);
   hand_over(checks, checked, { name: file.name, bytes: null });
 }
 
@@ -74,15 +85,20 @@ export async function check_music(checks, row, file) {
 // they are, so it is read back from one when the GPU takes the picture's size.
 function straight_pixels(bitmap, width, height) {
   const gl = new OffscreenCanvas(1, 1).getContext('webgl2');
-  if (!gl || Math.max(width, height) > gl.getParameter(gl.MAX_TEXTURE_SIZE))
-    return null;
+  if (!gl || Math.max(width, height) > gl.getParameter(gl.MAX_TEXTURE_SIZE)) return null;
   try {
     gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
     gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
     gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
     gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());
-    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, gl.getParameter(gl.TEXTURE_BINDING_2D), 0);
+    gl.framebufferTexture2D(
+      gl.FRAMEBUFFER,
+      gl.COLOR_ATTACHMENT0,
+      gl.TEXTURE_2D,
+      gl.getParameter(gl.TEXTURE_BINDING_2D),
+      0,
+    );
     const pixels = new Uint8Array(width * height * 4);
     gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
     return gl.getError() === gl.NO_ERROR ? pixels : null;
@@ -122,8 +138,7 @@ export async function check_picture(checks, row, file) {
   let checked = kit_check(checks, row, file.name, bytes.length, bytes);
   if (checked.status === 'pixels wanted')
     checked = kit_check(checks, row, file.name, bytes.length, bytes, await decode_picture(bytes, file.name));
-  if (checked.status !== 'passed')
-    throw new Refusal(checked.lines);
+  if (checked.status !== 'passed') throw new Refusal(checked.lines);
   hand_over(checks, checked, { name: file.name, bytes });
   return checked.lines;
 }
@@ -134,8 +149,7 @@ export async function check_picture(checks, row, file) {
 export function check_text(checks, row, text) {
   const bytes = kit_text(text);
   const checked = kit_check(checks, row, row.names[0], bytes.length, bytes);
-  if (checked.status === 'passed')
-    hand_over(checks, checked);
+  if (checked.status === 'passed') hand_over(checks, checked);
   return { set: checked.status === 'passed', lines: checked.lines };
 }
 
@@ -145,15 +159,16 @@ export function set_texts(checks, texts) {
   for (const row of text_rows(checks.table))
     if (typeof texts[row.stem] === 'string') {
       const { set, lines } = check_text(checks, row, texts[row.stem]);
-      if (!set)
-        throw new Error(lines);
+      if (!set) throw new Error(lines);
     }
 }
 
 // Which of the row's names the bytes go as in a kit folder: a picture's by its form, a module's by
 // the name it came with or its bytes; -1 for none.
-export const kit_file_form = ({ kit }, row, name, bytes) => with_bytes(kit, bytes, (at, size) =>
-  kit.ccall('web_kit_file_form', 'number', ['number', 'string', 'number', 'number'], [row.id, name ?? '', at, size]));
+export const kit_file_form = ({ kit }, row, name, bytes) =>
+  with_bytes(kit, bytes, (at, size) =>
+    kit.ccall('web_kit_file_form', 'number', ['number', 'string', 'number', 'number'], [row.id, name ?? '', at, size]),
+  );
 
 // A loader BMP (a built-in picture) as straight RGBA, the magenta key transparent, as new writes
 // it; null when the kit cannot read it.
@@ -167,8 +182,7 @@ export const kit_readme = ({ kit }) => c_string(kit, kit._web_kit_readme());
 // The static page's files as copperline-kit build --web writes them, without the archive.
 export function page_file_names({ kit }) {
   const names = [];
-  for (let name; (name = kit.ccall('web_page_file', 'string', ['number'], [names.length]));)
-    names.push(name);
+  for (let name; (name = kit.ccall('web_page_file', 'string', ['number'], [names.length]));) names.push(name);
   return names;
 }
 
@@ -184,7 +198,8 @@ export function page_index({ kit }, html) {
 export function page_archive({ kit }, asset_of) {
   const list = kit._web_page_archive_begin();
   for (let i = 0, name; (name = kit.ccall('web_page_asset_name', 'string', ['number'], [i])); ++i)
-    with_bytes(kit, asset_of(name), (at, size) => kit.ccall('web_page_archive_add', null,
-      ['number', 'string', 'number', 'number'], [list, name, at, size]));
+    with_bytes(kit, asset_of(name), (at, size) =>
+      kit.ccall('web_page_archive_add', null, ['number', 'string', 'number', 'number'], [list, name, at, size]),
+    );
   return result(kit, kit._web_page_archive_end(list)).bytes;
 }

@@ -5,15 +5,13 @@
 
 const crc_table = Uint32Array.from({ length: 256 }, (_, n) => {
   let c = n;
-  for (let k = 0; k < 8; ++k)
-    c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
   return c;
 });
 
 export function crc32(bytes) {
   let c = 0xffffffff;
-  for (const byte of bytes)
-    c = crc_table[(c ^ byte) & 0xff] ^ (c >>> 8);
+  for (const byte of bytes) c = crc_table[(c ^ byte) & 0xff] ^ (c >>> 8);
   return (c ^ 0xffffffff) >>> 0;
 }
 
@@ -27,9 +25,9 @@ function dos_time(date) {
 
 // The header fields a local header and its central directory entry share, from the version needed.
 function common_fields(view, at, entry, stamp) {
-  view.setUint16(at, 10, true);        // version needed: 1.0, stored
-  view.setUint16(at + 2, 0x0800, true);   // names are UTF-8
-  view.setUint16(at + 4, 0, true);     // stored
+  view.setUint16(at, 10, true); // version needed: 1.0, stored
+  view.setUint16(at + 2, 0x0800, true); // names are UTF-8
+  view.setUint16(at + 4, 0, true); // stored
   view.setUint16(at + 6, stamp.time, true);
   view.setUint16(at + 8, stamp.date, true);
   view.setUint32(at + 10, entry.crc, true);
@@ -58,9 +56,9 @@ export function stored_zip(files, date = new Date()) {
   }
   for (const e of entries) {
     view.setUint32(at, 0x02014b50, true);
-    view.setUint16(at + 4, (3 << 8) | 20, true);   // made on Unix, so the mode below counts
+    view.setUint16(at + 4, (3 << 8) | 20, true); // made on Unix, so the mode below counts
     common_fields(view, at + 6, e, stamp);
-    view.setUint32(at + 38, 0o100644 << 16, true);   // a plain file, readable by all
+    view.setUint32(at + 38, 0o100644 << 16, true); // a plain file, readable by all
     view.setUint32(at + 42, e.offset, true);
     zip.set(e.name, at + 46);
     at += 46 + e.name.length;

@@ -7,7 +7,7 @@ import create_kit from './kit.js';
 // rows as web_kit_table gives them (kit/kit_web.cpp).
 let kit_loaded = null;
 export const kit_module = () => (kit_loaded ??= create_kit());
-export const c_string = (module, at) => module.HEAPU8.slice(at, module.HEAPU8.indexOf(0, at));   // a copy, UTF-8
+export const c_string = (module, at) => module.HEAPU8.slice(at, module.HEAPU8.indexOf(0, at)); // a copy, UTF-8
 export const kit_table = async () => {
   const kit = await kit_module();
   return JSON.parse(new TextDecoder().decode(c_string(kit, kit._web_kit_table())));
@@ -20,16 +20,14 @@ export const kit_text = (text) => new TextEncoder().encode(text.replace(/\r\n?|\
 // The text bytes as the page shows them: Latin-1, CR LF as one line end.
 export function text_from_bytes(bytes) {
   let text = '';
-  for (const byte of bytes)
-    text += String.fromCharCode(byte);
+  for (const byte of bytes) text += String.fromCharCode(byte);
   return text.replace(/\r\n/g, '\n');
 }
 
 // Bytes into a module's memory (the engine's or the kit's) for one call; freed after it.
 export function with_bytes(engine, bytes, use) {
   const at = engine._malloc(Math.max(bytes.length, 1));
-  if (!at)
-    throw new Error('the page is out of memory');
+  if (!at) throw new Error('the page is out of memory');
   try {
     engine.HEAPU8.set(bytes, at);
     return use(at, bytes.length);
@@ -79,14 +77,12 @@ export const builtin_text = (engine, row) => text_from_bytes(engine_asset(engine
 
 function base64url(bytes) {
   let binary = '';
-  for (let i = 0; i < bytes.length; i += 0x8000)
-    binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
   return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
 function from_base64url(code) {
-  if (!/^[A-Za-z0-9_-]*$/.test(code))
-    throw new Error('the #intro= code holds characters that base64url does not use');
+  if (!/^[A-Za-z0-9_-]*$/.test(code)) throw new Error('the #intro= code holds characters that base64url does not use');
   const binary = atob(code.replace(/-/g, '+').replace(/_/g, '/'));
   return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
@@ -105,8 +101,7 @@ async function read_bounded(stream, limit) {
   let length = 0;
   for (;;) {
     const { done, value } = await reader.read();
-    if (done)
-      break;
+    if (done) break;
     length += value.length;
     if (length > limit) {
       reader.cancel();
@@ -130,8 +125,7 @@ export async function unpack_texts(code) {
   const rows = text_rows(await kit_table());
   const largest_code = Math.max(...rows.map((row) => row.largest));
   const largest_unpacked = rows.reduce((sum, row) => sum + 2 * row.largest, 0);
-  if (code.length > largest_code)
-    throw new Error(`the #intro= code is longer than ${largest_code} characters`);
+  if (code.length > largest_code) throw new Error(`the #intro= code is longer than ${largest_code} characters`);
   const packed = from_base64url(code);
   let json;
   try {
@@ -144,10 +138,10 @@ export async function unpack_texts(code) {
   try {
     texts = JSON.parse(json);
   } catch {
-    throw new Error('the #intro= code does not hold the page\'s texts');
+    throw new Error("the #intro= code does not hold the page's texts");
   }
   if (typeof texts !== 'object' || texts === null || Array.isArray(texts))
-    throw new Error('the #intro= code does not hold the page\'s texts');
+    throw new Error("the #intro= code does not hold the page's texts");
   const kept = {};
   for (const { stem, what, largest } of rows)
     if (typeof texts[stem] === 'string') {

@@ -28,10 +28,22 @@ let browser;
 async function make_custom_kit(folder) {
   await run(kit, ['new', folder]);
   const magick = (args) => run('convert', args);
-  await magick(['-size', '200x60', 'gradient:#e0c020-#20a0e0', '-fill', 'none', '-stroke', '#ff00ff', path.join(folder, 'logo.png')]);
+  await magick([
+    '-size',
+    '200x60',
+    'gradient:#e0c020-#20a0e0',
+    '-fill',
+    'none',
+    '-stroke',
+    '#ff00ff',
+    path.join(folder, 'logo.png'),
+  ]);
   await magick(['-size', '1x24', 'gradient:#203060-#a0c0ff', path.join(folder, 'bar.png')]);
   await magick(['-size', '1x48', 'gradient:#ff4020-#ffe040', path.join(folder, 'copper.png')]);
-  fs.writeFileSync(path.join(folder, 'big-text.txt'), 'Hej! Sångens ÅÄÖ kostar £5 -- lower case and UPPER CASE alike.\n');
+  fs.writeFileSync(
+    path.join(folder, 'big-text.txt'),
+    'Hej! Sångens ÅÄÖ kostar £5 -- lower case and UPPER CASE alike.\n',
+  );
   fs.writeFileSync(path.join(folder, 'bar-text.txt'), 'Små bokstäver: åäö ÅÄÖ £ ... and again\r\n');
 }
 
@@ -64,8 +76,13 @@ before(async () => {
     fs.writeFileSync(path.join(texts_only, `${id}.txt`), text.replace(/\n/g, '\r\n'));
   const texts_native = path.join(output, 'texts-native');
   await run(capture, ['--quiet', '--assets', texts_only, '--frames-only', '--seconds', '2', texts_native], headless);
-  server = await serve({ '/': page, '/native/': native, '/damaged/': damaged, '/built-in/': built_in_page,
-    '/texts-native/': texts_native });
+  server = await serve({
+    '/': page,
+    '/native/': native,
+    '/damaged/': damaged,
+    '/built-in/': built_in_page,
+    '/texts-native/': texts_native,
+  });
   browser = await launch_chromium();
 });
 
@@ -84,13 +101,13 @@ async function frames_page(prefix, n) {
 
 // The page the kit writes serves every file the page make web builds, the editor's included, so
 // that its "make your own" opens as the built-in page's does.
-test('a kit\'s page holds every file of the page it was copied from', () => {
+test("a kit's page holds every file of the page it was copied from", () => {
   const page = path.join(output, 'page');
   for (const name of fs.readdirSync(built_in_page).filter((n) => fs.statSync(path.join(built_in_page, n)).isFile()))
     assert.ok(fs.existsSync(path.join(page, name)), `${name} is missing from the kit's page`);
 });
 
-test('a kit\'s page shows the frames the capture draws of the same folder', async () => {
+test("a kit's page shows the frames the capture draws of the same folder", async () => {
   for (const n of checked_frames) {
     const page = await frames_page('/', n);
     assert.equal(await page.title(), `frames ${n}`);
@@ -114,17 +131,23 @@ test('"download page" on a kit\'s page gives every file of that page as it is', 
   const downloaded = path.join(output, 'my-intro-page');
   assert.deepEqual(fs.readdirSync(downloaded).sort(), fs.readdirSync(built).sort());
   for (const name of fs.readdirSync(built))
-    assert.ok(fs.readFileSync(path.join(downloaded, name)).equals(fs.readFileSync(path.join(built, name))), `${name} differs`);
+    assert.ok(
+      fs.readFileSync(path.join(downloaded, name)).equals(fs.readFileSync(path.join(built, name))),
+      `${name} differs`,
+    );
 });
 
 test('a damaged archive beside the page stops it with one line', async () => {
   const page = await frames_page('/damaged/', 5);
-  assert.equal(await page.title(), 'failed: the intro\'s archive beside the page is damaged: ' +
-    'the checksum does not match: the file was cut or altered');
+  assert.equal(
+    await page.title(),
+    "failed: the intro's archive beside the page is damaged: " +
+      'the checksum does not match: the file was cut or altered',
+  );
   await page.close();
 });
 
-test('a link shared from the editor, opened with &frames=N, shows the capture\'s frame N-1 of a kit folder with its texts', async () => {
+test("a link shared from the editor, opened with &frames=N, shows the capture's frame N-1 of a kit folder with its texts", async () => {
   const editor = await browser.newPage();
   editor.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   await editor.goto(`${server.url}/built-in/index.html`);

@@ -17,8 +17,17 @@ const run = promisify(execFile);
 const headless = { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } };
 // Two seconds in: the logo, both texts and the bands are on screen.
 const compared_frame = 120;
-const kit_names = ['README.txt', 'logo.png', 'big-font.png', 'mini-font.png', 'bar.png', 'copper.png',
-  'big-text.txt', 'bar-text.txt', 'music.xm'];
+const kit_names = [
+  'README.txt',
+  'logo.png',
+  'big-font.png',
+  'mini-font.png',
+  'bar.png',
+  'copper.png',
+  'big-text.txt',
+  'bar-text.txt',
+  'music.xm',
+];
 
 let server;
 let browser;
@@ -37,22 +46,41 @@ after(async () => {
 
 // A PNG's RGB against RGBA bytes: the count of pixels that differ.
 function differing_from_png(page, png, pixels) {
-  return page.evaluate(async (bytes, pixels) => {
-    const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)]), { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    const want = context.getImageData(0, 0, 640, 480).data;
-    let n = 0;
-    for (let i = 0; i < want.length; i += 4)
-      n += want[i] !== pixels[i] || want[i + 1] !== pixels[i + 1] || want[i + 2] !== pixels[i + 2];
-    return n;
-  }, Array.from(png), pixels);
+  return page.evaluate(
+    async (bytes, pixels) => {
+      const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)]), {
+        colorSpaceConversion: 'none',
+        premultiplyAlpha: 'none',
+      });
+      const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const want = context.getImageData(0, 0, 640, 480).data;
+      let n = 0;
+      for (let i = 0; i < want.length; i += 4)
+        n += want[i] !== pixels[i] || want[i + 1] !== pixels[i + 1] || want[i + 2] !== pixels[i + 2];
+      return n;
+    },
+    Array.from(png),
+    pixels,
+  );
 }
 
-test('download kit: the zip of the edited intro builds with copperline-kit and draws the page\'s frames', async () => {
+test("download kit: the zip of the edited intro builds with copperline-kit and draws the page's frames", async () => {
   const logo = path.join(output, 'own-logo.png');
-  await run('convert', ['-size', '160x50', 'xc:none', '-fill', '#20c0a0', '-draw', 'circle 40,25 40,5',
-    '-fill', '#e04020', '-draw', 'rectangle 90,10 150,40', logo]);
+  await run('convert', [
+    '-size',
+    '160x50',
+    'xc:none',
+    '-fill',
+    '#20c0a0',
+    '-draw',
+    'circle 40,25 40,5',
+    '-fill',
+    '#e04020',
+    '-draw',
+    'rectangle 90,10 150,40',
+    logo,
+  ]);
 
   const page = await browser.newPage();
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
@@ -88,14 +116,23 @@ test('download kit: the zip of the edited intro builds with copperline-kit and d
   await run('unzip', ['-q', zip, '-d', output]);
   const folder = path.join(output, 'my-intro');
   assert.deepEqual(fs.readdirSync(folder).sort(), [...kit_names].sort());
-  assert.ok(fs.readFileSync(path.join(folder, 'logo.png')).equals(fs.readFileSync(logo)), 'the given PNG was not kept as it is');
-  assert.equal(fs.readFileSync(path.join(folder, 'big-text.txt'), 'utf8'), 'Hej! Sångens ÅÄÖ kostar £5\r\nlower case and UPPER CASE alike ~ ');
+  assert.ok(
+    fs.readFileSync(path.join(folder, 'logo.png')).equals(fs.readFileSync(logo)),
+    'the given PNG was not kept as it is',
+  );
+  assert.equal(
+    fs.readFileSync(path.join(folder, 'big-text.txt'), 'utf8'),
+    'Hej! Sångens ÅÄÖ kostar £5\r\nlower case and UPPER CASE alike ~ ',
+  );
   const fresh = path.join(output, 'fresh');
   await run(kit, ['new', fresh]);
   for (const name of ['README.txt', 'music.xm'])
-    assert.ok(fs.readFileSync(path.join(folder, name)).equals(fs.readFileSync(path.join(fresh, name))), `${name} is not the one new writes`);
+    assert.ok(
+      fs.readFileSync(path.join(folder, name)).equals(fs.readFileSync(path.join(fresh, name))),
+      `${name} is not the one new writes`,
+    );
 
-  await run(kit, ['check', folder]);   // rejects on a problem: check exits 1
+  await run(kit, ['check', folder]); // rejects on a problem: check exits 1
   const intro = path.join(output, 'intro');
   await run(kit, ['build', folder, '-o', intro]);
   assert.ok(fs.statSync(intro).mode & 0o100, 'the built intro is not executable');
@@ -111,8 +148,11 @@ test('download kit: the zip of the edited intro builds with copperline-kit and d
   same_archives(path.join(downloaded, 'intro.archive'), path.join(kit_page, 'intro.archive'));
   const served = await test_mode_frame(downloaded, compared_frame);
   assert.equal(differing(served, live), 0, `the downloaded page's frame ${compared_frame} is not the live show's`);
-  assert.equal(await differing_from_png(page, png, served), 0,
-    `the downloaded page's frame ${compared_frame} is not the kit's frame ${compared_frame - 1}`);
+  assert.equal(
+    await differing_from_png(page, png, served),
+    0,
+    `the downloaded page's frame ${compared_frame} is not the kit's frame ${compared_frame - 1}`,
+  );
   await page.close();
 });
 
@@ -124,19 +164,28 @@ async function download_page(page, kit_page) {
   assert.equal(await page.$eval('#download-page-problem', (p) => p.textContent), '');
   const names = fs.readdirSync(kit_page).sort();
   const { stdout } = await run('unzip', ['-Z1', zip]);
-  assert.deepEqual(stdout.trim().split('\n').sort(), names.map((n) => `my-intro-page/${n}`));
+  assert.deepEqual(
+    stdout.trim().split('\n').sort(),
+    names.map((n) => `my-intro-page/${n}`),
+  );
   await run('unzip', ['-q', zip, '-d', output]);
   const folder = path.join(output, 'my-intro-page');
   for (const name of names.filter((n) => n !== 'intro.archive'))
-    assert.ok(fs.readFileSync(path.join(folder, name)).equals(fs.readFileSync(path.join(kit_page, name))),
-      `${name} is not the one copperline-kit build --web writes`);
+    assert.ok(
+      fs.readFileSync(path.join(folder, name)).equals(fs.readFileSync(path.join(kit_page, name))),
+      `${name} is not the one copperline-kit build --web writes`,
+    );
   return folder;
 }
 
 // The archive's entries in its order, plain: the layout of assets/attached.h, each entry scrambled
 // from the first byte of the key in assets/scramble_key.h.
-const scramble_key = Buffer.from(/scramble_key\[\] = "([^"]+)"/.exec(
-  fs.readFileSync(new URL('../../assets/scramble_key.h', import.meta.url), 'utf8'))[1], 'latin1');
+const scramble_key = Buffer.from(
+  /scramble_key\[\] = "([^"]+)"/.exec(
+    fs.readFileSync(new URL('../../assets/scramble_key.h', import.meta.url), 'utf8'),
+  )[1],
+  'latin1',
+);
 
 function archive_entries(file) {
   const bytes = fs.readFileSync(file);
@@ -159,7 +208,10 @@ function archive_entries(file) {
 function same_archives(page_file, kit_file) {
   const page = archive_entries(page_file);
   const kit = archive_entries(kit_file);
-  assert.deepEqual(page.map((e) => e.name), kit.map((e) => e.name));
+  assert.deepEqual(
+    page.map((e) => e.name),
+    kit.map((e) => e.name),
+  );
   for (const [i, { name, bytes }] of page.entries())
     assert.ok(bytes.equals(kit[i].bytes), `the page's ${name} is not the one copperline-kit build --web writes`);
 }
@@ -172,7 +224,9 @@ async function test_mode_frame(folder, n) {
     await page.goto(`${host.url}/index.html?frames=${n}`);
     await page.waitForFunction(() => document.title.startsWith('frames') || document.title.startsWith('failed'));
     assert.equal(await page.title(), `frames ${n}`);
-    return await page.evaluate(() => Array.from(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data));
+    return await page.evaluate(() =>
+      Array.from(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data),
+    );
   } finally {
     await page.close();
     await host.close();
@@ -182,8 +236,7 @@ async function test_mode_frame(folder, n) {
 // Two RGBA frames: the count of pixels whose colour differs.
 function differing(a, b) {
   let n = 0;
-  for (let i = 0; i < a.length; i += 4)
-    n += a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2];
+  for (let i = 0; i < a.length; i += 4) n += a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2];
   return n;
 }
 
