@@ -11,6 +11,8 @@ import zlib from 'node:zlib';
 import { serve } from './serve.mjs';
 import { launch_chromium } from './browser.mjs';
 import { audible, keep_frame } from './in_page.mjs';
+// The page's own CRC-32 (its zips need one), so that the tests keep no copy of it.
+import { crc32 } from '../page/kit_zip.js';
 
 const [web_build, output] = process.argv.slice(2).map((p) => path.resolve(p));
 const run = promisify(execFile);
@@ -205,16 +207,6 @@ function png_header(width, height) {
 
 // A PNG of the test's own, 8-bit RGBA, each pixel's colour from its column: exact bytes, as no
 // canvas (which keeps its pixels premultiplied) would write them.
-const crc_table = Array.from({ length: 256 }, (_, n) => {
-  let c = n;
-  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-  return c >>> 0;
-});
-function crc32(bytes) {
-  let c = 0xffffffff;
-  for (const b of bytes) c = crc_table[(c ^ b) & 0xff] ^ (c >>> 8);
-  return (c ^ 0xffffffff) >>> 0;
-}
 function png_chunk(type, data) {
   const chunk = Buffer.alloc(12 + data.length);
   chunk.writeUInt32BE(data.length, 0);
