@@ -2,10 +2,14 @@
 // programs on PATH that never read, stop in the middle, fail at the end or leave nothing; a file
 // size limit; threads that cannot start; stop signals. Each run must end promptly with the right
 // status and one line saying why, and must leave an earlier file of the output's name byte for byte
-// as it was.
+// as it was; a song far longer than a capture may be.
+#include "shell/scripted_input.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/kit_fixture.h"
+#include "tests/support/mod_fixture.h"
 #include "tests/support/programs.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -302,5 +306,38 @@ const LimitCase thread_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, CaptureThreadLimit, ::testing::ValuesIn(thread_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A module whose one pass lasts 5.5 hours: the first row of its 128 orders sets the slowest speed
+// (31 ticks a row, effect F1F) and tempo (32, effect F20), 2.4 s a row.
+Bytes hours_long_module()
+{
+    Bytes mod = make_mod(128);
+    const std::size_t first_row = 20 + 31 * 30 + 1 + 1 + 128 + 4;           // title, samples, orders, "M.K."
+    const unsigned char slowest[] = {0, 0, 0x0F, 0x1F, 0, 0, 0x0F, 0x20};   // channels 2 and 3
+    std::copy(std::begin(slowest), std::end(slowest), mod.begin() + std::ptrdiff_t(first_row + 4));
+    return mod;
+}
+
+// Without --seconds the song's pass sets the length, held to what --seconds takes at most.
+TEST(CaptureSongLength, IsCutToTheLongestCaptureAndSaysSo)
+{
+    ScratchFolder scratch;
+    make_custom_kit("kit");
+    write_file("kit/music.mod", hours_long_module());
+    ProgramSettings settings;
+    settings.signal = SIGTERM;
+    settings.send_when = [] { return exists("frames/frame-000002.png"); };
+    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, {"--assets", "kit", "--frames-only", "frames"}, settings);
+    EXPECT_EQ(run.status, 143) << run.err;
+    const std::string cut = "copperline-capture: the song lasts 5.5 hours; capturing " +
+                            std::to_string(int(longest_offline_seconds)) + " s of it, the longest a capture may be";
+    EXPECT_NE(run.err.find(cut), std::string::npos) << run.err;
+
+    const ProgramRun given =
+        run_program(CAPTURE_EXECUTABLE, {"--assets", "kit", "--frames-only", "--seconds", "0.1", "given"});
+    EXPECT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(given.err.find("the song lasts"), std::string::npos) << given.err;
+    EXPECT_TRUE(exists("given/frame-000005.png"));
+}
 
 }   // namespace
