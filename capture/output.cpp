@@ -199,12 +199,12 @@ static int open_video(Output& o, const CaptureOptions& options, std::string& err
 
 static int open_frames(Output& o, std::string& error)
 {
-    if (!prepare_frame_folder(o.path, o.force_clear, error))
+    if (!prepare_frame_folder(o.path, o.force_clear, o.made_folder, error))
         return 0;
     const std::string wav = wav_file_name(o.path);
     if (!open_wav(o.wav, wav.c_str(), soundtrack_rate, soundtrack_channels)) {
         error = why(wav);
-        abandon_wav(o.wav);
+        abandon_output(o);
         return 0;
     }
     const int threads = std::clamp(usable_cores() - 1, 1, 16);
@@ -251,6 +251,8 @@ void abandon_output(Output& o)
     if (!o.temp_path.empty())
         unlink(o.temp_path.c_str());
     abandon_wav(o.wav);
+    if (o.made_folder)
+        rmdir(o.path.c_str());   // fails, as it should, once a frame is in it
 }
 
 // ffmpeg can exit 0 and still leave nothing usable (a filter that ate every frame, a stand-in

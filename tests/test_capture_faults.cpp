@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -278,16 +279,21 @@ protected:
     ScratchFolder scratch;
 };
 
-TEST_P(CaptureThreadLimit, IsOneLineAndLeavesNothing)
+ProgramRun run_without_threads(const std::vector<std::string>& args)
 {
-    const LimitCase& c = GetParam();
     const std::string path = install_stand_in("cat /dev/fd/$2 >/dev/null & cat /dev/fd/$1 >\"$out\"\nwait\n");
-    write_file("out.mp4", earlier_video);
     ProgramSettings settings;
     settings.path = path.c_str();
     settings.stack_limit = 100000000LL * 1024;
     settings.deadline_seconds = 30;
-    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, c.args, settings);
+    return run_program(CAPTURE_EXECUTABLE, args, settings);
+}
+
+TEST_P(CaptureThreadLimit, IsOneLineAndLeavesNothing)
+{
+    const LimitCase& c = GetParam();
+    write_file("out.mp4", earlier_video);
+    const ProgramRun run = run_without_threads(c.args);
     EXPECT_EQ(run.signal, 0) << "killed by signal " << run.signal << ": " << run.err;
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.err.rfind("copperline-capture: ", 0), 0u) << run.err;
@@ -295,8 +301,7 @@ TEST_P(CaptureThreadLimit, IsOneLineAndLeavesNothing)
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
     EXPECT_EQ(read_file("out.mp4"), earlier_video);
     EXPECT_TRUE(unfinished_files(".").empty());
-    EXPECT_TRUE(unfinished_files("frames").empty());
-    EXPECT_FALSE(exists("frames/soundtrack.wav"));
+    EXPECT_FALSE(exists("frames"));   // the frame folder it made is gone again
 }
 
 const LimitCase thread_cases[] = {
@@ -306,6 +311,19 @@ const LimitCase thread_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, CaptureThreadLimit, ::testing::ValuesIn(thread_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A folder the capture found (empty, or cleared with --force) is the user's: it stays.
+TEST(CaptureWithoutThreads, KeepsAFolderItDidNotMake)
+{
+    ScratchFolder scratch;
+    ASSERT_EQ(mkdir("frames", 0777), 0);
+    write_file("frames/frame-000000.png", earlier_video);
+    const ProgramRun run = run_without_threads({"--frames-only", "--force", "--seconds", "0.5", "frames"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot start a writer thread"), std::string::npos) << run.err;
+    EXPECT_TRUE(exists("frames"));
+    EXPECT_FALSE(exists("frames/frame-000000.png"));
+}
 
 // A module whose one pass lasts 5.5 hours: the first row of its 128 orders sets the slowest speed
 // (31 ticks a row, effect F1F) and tempo (32, effect F20), 2.4 s a row.
