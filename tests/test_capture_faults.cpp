@@ -266,7 +266,9 @@ const LimitCase limit_cases[] = {
     {"FramesOnly",
      {"--frames-only", "--seconds", "5", "frames"},
      "cannot write frames/soundtrack.wav: File too large (the file size limit, see ulimit -f)"},
-    {"Video", {"--seconds", "5", "out.mp4"}, "File too large"},
+    {"Video",
+     {"--seconds", "5", "out.mp4"},
+     "cannot write out.mp4: File too large (the file size limit, see ulimit -f)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, CaptureFileSizeLimit, ::testing::ValuesIn(limit_cases),
