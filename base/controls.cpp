@@ -35,6 +35,14 @@ void apply_event(Controls& c, const SDL_Event& event, bool& quit)
     }
 }
 
+bool is_pointer_placement(const SDL_Event& event, bool& pointer_placed)
+{
+    if (event.type != SDL_MOUSEMOTION || pointer_placed)
+        return false;
+    pointer_placed = true;
+    return true;
+}
+
 static bool is_enter(SDLKey sym) { return sym == SDLK_RETURN || sym == SDLK_KP_ENTER; }
 
 bool is_full_screen_toggle(const SDL_Event& event, bool& enter_held)

@@ -26,5 +26,10 @@ extern Controls controls;   // lives for the whole run, starts as Controls{} (th
 // false for its key repeats; enter_held remembers the press until its release.
 bool is_full_screen_toggle(const SDL_Event& event, bool& enter_held);
 
+// SDL 1.2 on X11 measures a display's first pointer motion from (0, 0): its xrel is where the
+// pointer happens to sit, not a move. True for that first motion, which only places the pointer;
+// pointer_placed remembers it until the show ends. Scripted motions are moves from the start.
+bool is_pointer_placement(const SDL_Event& event, bool& pointer_placed);
+
 // Applies one event to c; sets quit on Escape. Every other type (SDL_QUIT included) is ignored.
 void apply_event(Controls& c, const SDL_Event& event, bool& quit);

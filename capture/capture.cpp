@@ -159,6 +159,7 @@ static int start_engine(int depth)
 }
 
 // The output's span of the show: from --start, --seconds long or to the end of the song's pass.
+// A module's pass can last for days; the length it gives is held to what --seconds takes at most.
 static int choose_span(const CaptureOptions& o, Span& span)
 {
     span.first = std::llround(o.start_seconds * capture_fps);
@@ -169,6 +170,15 @@ static int choose_span(const CaptureOptions& o, Span& span)
         std::snprintf(why, sizeof why, "--start %g is past the end of the song (%.2f s); add --seconds",
                       o.start_seconds, soundtrack_seconds());
         return fail(why);
+    }
+    const std::int64_t longest = frames_for(longest_offline_seconds);
+    if (span.count > longest) {
+        span.count = longest;
+        if (!o.quiet)
+            std::fprintf(stderr,
+                         "copperline-capture: the song lasts %.1f hours; capturing %g s of it, the longest a "
+                         "capture may be (--seconds sets the length)\n",
+                         soundtrack_seconds() / 3600.0, longest_offline_seconds);
     }
     return 1;
 }

@@ -219,10 +219,11 @@ static int folder_entries(const std::string& folder, bool remove_own, std::vecto
     return error.empty();
 }
 
-int prepare_frame_folder(const std::string& folder, bool force, std::string& error)
+int prepare_frame_folder(const std::string& folder, bool force, bool& made, std::string& error)
 {
     struct stat info;
-    if (mkdir(folder.c_str(), 0777) == 0)
+    made = mkdir(folder.c_str(), 0777) == 0;
+    if (made)
         return 1;
     if (!(errno == EEXIST && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
         error = "cannot make the folder " + folder + ": " + std::strerror(errno);

@@ -42,7 +42,7 @@ std::string wav_file_name(const std::string& folder);
 // True for the names above, finished or not.
 bool is_own_frame_file(const std::string& name);
 
-// Makes the folder, or checks that an existing one is empty. With force, first removes this tool's
-// own files from it (frames, soundtrack, unfinished ones) and leaves every other file. 1 when
-// the frames can go in; 0 with a reason in error.
-int prepare_frame_folder(const std::string& folder, bool force, std::string& error);
+// Makes the folder (made says so), or checks that an existing one is empty. With force, first
+// removes this tool's own files from it (frames, soundtrack, unfinished ones) and leaves every other
+// file. 1 when the frames can go in; 0 with a reason in error.
+int prepare_frame_folder(const std::string& folder, bool force, bool& made, std::string& error);

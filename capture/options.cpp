@@ -246,7 +246,7 @@ const char* capture_usage()
     return "usage: copperline-capture [OPTIONS] [--] [OUTPUT.mp4|.mkv|.webm|.gif]\n"
            "       copperline-capture --frames-only [OPTIONS] [--] [FOLDER]\n"
            "       copperline-capture --help | -h | --version\n"
-           "  --seconds S         length of the output (default: to the end of one pass of the song)\n"
+           "  --seconds S         length of the output, at most an hour (default: one pass of the song)\n"
            "  --start S           begin the output at second S of the show (frames before it are drawn)\n"
            "  --depth 16|32       display depth the frames are drawn at (default 32)\n"
            "  --scale N           enlarge every frame N times, nearest neighbour (1-4, default 1)\n"

@@ -50,17 +50,34 @@ static std::string ffmpeg_said(const Encoder& e)
     return "exit status " + std::to_string(e.exit_status);
 }
 
+static std::string why(const std::string& path, int error = errno)
+{
+    const char* limit = error == EFBIG ? " (the file size limit, see ulimit -f)" : "";
+    return "cannot write " + path + ": " + std::strerror(error) + limit;
+}
+
+// ffmpeg inherits the file size limit; a video that reached it failed for that reason, whatever
+// ffmpeg did next (it stops reading the frames, exits, or fails at the trailer).
+static std::string video_failure(const Output& o, const std::string& ffmpeg_failure)
+{
+    rlimit limit{};
+    struct stat info;
+    const bool at_limit = getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+                          stat(o.temp_path.c_str(), &info) == 0 && rlim_t(info.st_size) >= limit.rlim_cur;
+    return at_limit ? why(o.path, EFBIG) : ffmpeg_failure;
+}
+
 static void fail_feed(Output& o, FeedResult result)
 {
     char stall[32];
     std::snprintf(stall, sizeof stall, "%g s", double(o.watch.stall_ns) / 1e9);
     if (result == FeedResult::gone) {
         finish_encoder(o.encoder, EncoderWatch{1000000000, o.watch.stop, stop_finish_ns});   // let it exit and say why
-        record_failure(o, "ffmpeg stopped before the end: " + ffmpeg_said(o.encoder));
+        record_failure(o, video_failure(o, "ffmpeg stopped before the end: " + ffmpeg_said(o.encoder)));
     } else if (result == FeedResult::stalled) {
         kill_encoder(o.encoder);
-        record_failure(o, "ffmpeg read nothing for " + std::string(stall) +
-                              ", so it was ended: " + ffmpeg_said(o.encoder));
+        record_failure(o, video_failure(o, "ffmpeg read nothing for " + std::string(stall) +
+                                               ", so it was ended: " + ffmpeg_said(o.encoder)));
     } else {
         kill_encoder(o.encoder);
         record_failure(o, "ffmpeg had stopped reading the frames, so nothing could be finished");
@@ -96,12 +113,6 @@ static void video_writer(Output& o)
         }
         ++o.written;
     }
-}
-
-static std::string why(const std::string& path)
-{
-    const char* limit = errno == EFBIG ? " (the file size limit, see ulimit -f)" : "";
-    return "cannot write " + path + ": " + std::strerror(errno) + limit;
 }
 
 static void png_writer(Output& o)
@@ -199,12 +210,12 @@ static int open_video(Output& o, const CaptureOptions& options, std::string& err
 
 static int open_frames(Output& o, std::string& error)
 {
-    if (!prepare_frame_folder(o.path, o.force_clear, error))
+    if (!prepare_frame_folder(o.path, o.force_clear, o.made_folder, error))
         return 0;
     const std::string wav = wav_file_name(o.path);
     if (!open_wav(o.wav, wav.c_str(), soundtrack_rate, soundtrack_channels)) {
         error = why(wav);
-        abandon_wav(o.wav);
+        abandon_output(o);
         return 0;
     }
     const int threads = std::clamp(usable_cores() - 1, 1, 16);
@@ -251,6 +262,8 @@ void abandon_output(Output& o)
     if (!o.temp_path.empty())
         unlink(o.temp_path.c_str());
     abandon_wav(o.wav);
+    if (o.made_folder)
+        rmdir(o.path.c_str());   // fails, as it should, once a frame is in it
 }
 
 // ffmpeg can exit 0 and still leave nothing usable (a filter that ate every frame, a stand-in
@@ -281,7 +294,7 @@ int finish_output(Output& o, std::int64_t finish_wait_ns, std::string& error)
     if (error.empty() && o.kind != OutputKind::frames && !finish_encoder(o.encoder, watch))
         error = *o.watch.stop && o.encoder.exit_status == 128 + SIGKILL
                     ? "ffmpeg had not finished " + o.path + " soon after the stop, so it was ended; nothing written"
-                    : "ffmpeg could not finish " + o.path + ": " + ffmpeg_said(o.encoder);
+                    : video_failure(o, "ffmpeg could not finish " + o.path + ": " + ffmpeg_said(o.encoder));
     if (error.empty() && o.kind != OutputKind::frames)
         error = unfinished_video(o.temp_path, o.path);
     if (error.empty() && o.kind != OutputKind::frames && std::rename(o.temp_path.c_str(), o.path.c_str()) != 0)

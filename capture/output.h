@@ -27,6 +27,7 @@ struct Output {
     std::string temp_path;           // video: where ffmpeg writes until it has finished
     int scale = 1;                   // frames-only: the PNG's enlargement
     bool force_clear = false;        // frames-only: clear this tool's earlier files first
+    bool made_folder = false;        // frames-only: the folder is this capture's own
     const char* pixel_format = "";   // what ffmpeg is told the frames are
     bool convert = false;            // raw frames become rgb24 before ffmpeg sees them
     bool yuv = false;                // raw frames become Y'CbCr in layout before ffmpeg sees them
@@ -59,5 +60,6 @@ std::string output_failure(Output& output);
 // 0 with a reason in error, the temporary file removed and an earlier file of the name untouched.
 int finish_output(Output& output, std::int64_t finish_wait_ns, std::string& error);
 
-// Gives up: ends the writers and ffmpeg, removes the temporary files.
+// Gives up: ends the writers and ffmpeg, removes the temporary files, and the frame folder when
+// this capture made it and it is still empty.
 void abandon_output(Output& output);

@@ -11,6 +11,10 @@
 
 static volatile std::sig_atomic_t stop_requested = 0;
 static bool enter_held = false;   // an Alt+Enter press until its release
+// run_frame_loop reads a real display's events, whose first motion only places the pointer; the
+// capture's and the page's motions are moves they computed themselves, from their first on.
+static bool display_events = false;
+static bool pointer_placed = false;
 
 void request_stop() { stop_requested = 1; }
 
@@ -18,6 +22,8 @@ void reset_frame_loop()
 {
     stop_requested = 0;
     enter_held = false;
+    display_events = false;
+    pointer_placed = false;
 }
 
 static bool drain_events()
@@ -25,6 +31,8 @@ static bool drain_events()
     bool quit = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {   // always emptied, also after an Escape
+        if (display_events && is_pointer_placement(event, pointer_placed))
+            continue;
         if (is_full_screen_toggle(event, enter_held))
             toggle_full_screen();
         apply_event(controls, event, quit);
@@ -46,6 +54,7 @@ bool run_frame()
 void run_frame_loop()
 {
     FramePacer pacer = {steady_now_ns()};
+    display_events = true;
     for (;;) {
         if (run_frame())
             return;

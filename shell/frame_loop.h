@@ -2,7 +2,8 @@
 #pragma once
 
 // Runs frames, at most frames_per_second a second (pacing.h), until Escape (or a stop signal,
-// stop_signals.h).
+// stop_signals.h). Its events come from a real display, whose first pointer motion only places
+// the pointer (is_pointer_placement, controls.h).
 void run_frame_loop();
 
 // One frame without pacing: drains the events, draws the four layers, flips. Returns true when the
@@ -13,5 +14,5 @@ bool run_frame();
 // Set from a signal handler; the frame in progress is finished and the loop returns.
 void request_stop();
 
-// The loop's own memory (a held Enter, a stop request) as at program start.
+// The loop's own memory (a held Enter, a stop request, the pointer placed) as at program start.
 void reset_frame_loop();

@@ -2,15 +2,20 @@
 // programs on PATH that never read, stop in the middle, fail at the end or leave nothing; a file
 // size limit; threads that cannot start; stop signals. Each run must end promptly with the right
 // status and one line saying why, and must leave an earlier file of the output's name byte for byte
-// as it was.
+// as it was; a song far longer than a capture may be.
+#include "shell/scripted_input.h"
 #include "tests/support/bmp_fixture.h"
+#include "tests/support/kit_fixture.h"
+#include "tests/support/mod_fixture.h"
 #include "tests/support/programs.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -261,7 +266,9 @@ const LimitCase limit_cases[] = {
     {"FramesOnly",
      {"--frames-only", "--seconds", "5", "frames"},
      "cannot write frames/soundtrack.wav: File too large (the file size limit, see ulimit -f)"},
-    {"Video", {"--seconds", "5", "out.mp4"}, "File too large"},
+    {"Video",
+     {"--seconds", "5", "out.mp4"},
+     "cannot write out.mp4: File too large (the file size limit, see ulimit -f)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Outputs, CaptureFileSizeLimit, ::testing::ValuesIn(limit_cases),
@@ -274,16 +281,21 @@ protected:
     ScratchFolder scratch;
 };
 
-TEST_P(CaptureThreadLimit, IsOneLineAndLeavesNothing)
+ProgramRun run_without_threads(const std::vector<std::string>& args)
 {
-    const LimitCase& c = GetParam();
     const std::string path = install_stand_in("cat /dev/fd/$2 >/dev/null & cat /dev/fd/$1 >\"$out\"\nwait\n");
-    write_file("out.mp4", earlier_video);
     ProgramSettings settings;
     settings.path = path.c_str();
     settings.stack_limit = 100000000LL * 1024;
     settings.deadline_seconds = 30;
-    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, c.args, settings);
+    return run_program(CAPTURE_EXECUTABLE, args, settings);
+}
+
+TEST_P(CaptureThreadLimit, IsOneLineAndLeavesNothing)
+{
+    const LimitCase& c = GetParam();
+    write_file("out.mp4", earlier_video);
+    const ProgramRun run = run_without_threads(c.args);
     EXPECT_EQ(run.signal, 0) << "killed by signal " << run.signal << ": " << run.err;
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.err.rfind("copperline-capture: ", 0), 0u) << run.err;
@@ -291,8 +303,7 @@ TEST_P(CaptureThreadLimit, IsOneLineAndLeavesNothing)
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
     EXPECT_EQ(read_file("out.mp4"), earlier_video);
     EXPECT_TRUE(unfinished_files(".").empty());
-    EXPECT_TRUE(unfinished_files("frames").empty());
-    EXPECT_FALSE(exists("frames/soundtrack.wav"));
+    EXPECT_FALSE(exists("frames"));   // the frame folder it made is gone again
 }
 
 const LimitCase thread_cases[] = {
@@ -302,5 +313,51 @@ const LimitCase thread_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, CaptureThreadLimit, ::testing::ValuesIn(thread_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A folder the capture found (empty, or cleared with --force) is the user's: it stays.
+TEST(CaptureWithoutThreads, KeepsAFolderItDidNotMake)
+{
+    ScratchFolder scratch;
+    ASSERT_EQ(mkdir("frames", 0777), 0);
+    write_file("frames/frame-000000.png", earlier_video);
+    const ProgramRun run = run_without_threads({"--frames-only", "--force", "--seconds", "0.5", "frames"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot start a writer thread"), std::string::npos) << run.err;
+    EXPECT_TRUE(exists("frames"));
+    EXPECT_FALSE(exists("frames/frame-000000.png"));
+}
+
+// A module whose one pass lasts 5.5 hours: the first row of its 128 orders sets the slowest speed
+// (31 ticks a row, effect F1F) and tempo (32, effect F20), 2.4 s a row.
+Bytes hours_long_module()
+{
+    Bytes mod = make_mod(128);
+    const std::size_t first_row = 20 + 31 * 30 + 1 + 1 + 128 + 4;           // title, samples, orders, "M.K."
+    const unsigned char slowest[] = {0, 0, 0x0F, 0x1F, 0, 0, 0x0F, 0x20};   // channels 2 and 3
+    std::copy(std::begin(slowest), std::end(slowest), mod.begin() + std::ptrdiff_t(first_row + 4));
+    return mod;
+}
+
+// Without --seconds the song's pass sets the length, held to what --seconds takes at most.
+TEST(CaptureSongLength, IsCutToTheLongestCaptureAndSaysSo)
+{
+    ScratchFolder scratch;
+    make_custom_kit("kit");
+    write_file("kit/music.mod", hours_long_module());
+    ProgramSettings settings;
+    settings.signal = SIGTERM;
+    settings.send_when = [] { return exists("frames/frame-000002.png"); };
+    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, {"--assets", "kit", "--frames-only", "frames"}, settings);
+    EXPECT_EQ(run.status, 143) << run.err;
+    const std::string cut = "copperline-capture: the song lasts 5.5 hours; capturing " +
+                            std::to_string(int(longest_offline_seconds)) + " s of it, the longest a capture may be";
+    EXPECT_NE(run.err.find(cut), std::string::npos) << run.err;
+
+    const ProgramRun given =
+        run_program(CAPTURE_EXECUTABLE, {"--assets", "kit", "--frames-only", "--seconds", "0.1", "given"});
+    EXPECT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(given.err.find("the song lasts"), std::string::npos) << given.err;
+    EXPECT_TRUE(exists("given/frame-000005.png"));
+}
 
 }   // namespace

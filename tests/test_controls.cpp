@@ -217,3 +217,22 @@ TEST(FullScreenToggle, LeavesControlsAlone)
     EXPECT_EQ(c.tan_wave, start.tan_wave);
     EXPECT_EQ(c.star_speed, start.star_speed);
 }
+
+// A display's first pointer motion only places the pointer: wherever it sits, the stars keep their
+// speed; every motion after it moves them. Key events before it leave it to come.
+TEST(PointerPlacement, OnlyTheFirstMotionOfAShow)
+{
+    struct Step {
+        SDL_Event event;
+        bool places;
+    };
+    const Step steps[] = {
+        {key_press(SDLK_LEFT), false}, {key_release(SDLK_LEFT), false}, {mouse_motion(512, 384), true},
+        {mouse_motion(512), false},    {mouse_motion(-8), false},       {mouse_motion(0), false},
+    };
+    bool placed = false;
+    for (std::size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i)
+        EXPECT_EQ(is_pointer_placement(steps[i].event, placed), steps[i].places) << "step " << i;
+    placed = false;   // the next show, after stop_intro
+    EXPECT_TRUE(is_pointer_placement(mouse_motion(300), placed));
+}
