@@ -181,6 +181,63 @@ test("texts: the kit's check in the page, in its words, and a link made elsewher
   }
 });
 
+// The peak resident size in MiB of the largest of a browser's renderers (/proc's VmHWM), the
+// processes under its own found by their parents.
+function renderer_peak_mib(browser) {
+  const children = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^[0-9]+$/.test(d))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const parent = stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1];
+      children.set(parent, [...(children.get(parent) ?? []), pid]);
+    } catch {
+      // gone since it was listed
+    }
+  }
+  const peaks = [];
+  for (let todo = [String(browser.process().pid)]; todo.length > 0;) {
+    const pid = todo.pop();
+    todo.push(...(children.get(pid) ?? []));
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      peaks.push(Number(/VmHWM:\s+([0-9]+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) / 1024);
+    } catch {
+      // gone since it was listed
+    }
+  }
+  return Math.max(...peaks);
+}
+
+test('a link that unpacks to 700 MiB is refused before the tab holds more than a few MiB of it', async () => {
+  // 700 copies of one MiB of zeros deflated and flushed to a byte's end, then an empty last block:
+  // 709 KiB that inflate to 700 MiB. A link of the same length that does not unpack at all gives
+  // the renderer's peak without the inflate.
+  const mib = zlib.deflateRawSync(Buffer.alloc(1 << 20), { level: 9, finishFlush: zlib.constants.Z_SYNC_FLUSH });
+  const bomb = Buffer.concat([...Array(700).fill(mib), Buffer.from([3, 0])]);
+  const damaged = Buffer.alloc(bomb.length, 0xff);
+  const peaks = [];
+  for (const [packed, reason] of [
+    [damaged, /does not unpack/],
+    [bomb, /more than 4194304 bytes/],
+  ]) {
+    const own = await launch_chromium(); // a renderer of its own, whose peak is this link's alone
+    try {
+      const page = await own.newPage();
+      await page.goto(`${server.url}/index.html#intro=${packed.toString('base64url')}&frames=30`);
+      await page.waitForFunction(() => window.copperline.state === 'tested', { timeout: 10000 });
+      assert.match(await page.title(), reason);
+      peaks.push(renderer_peak_mib(own));
+    } finally {
+      await own.close();
+    }
+  }
+  const [without, with_bomb] = peaks;
+  assert.ok(
+    with_bomb - without < 64,
+    `the renderer's peak: ${with_bomb.toFixed(0)} MiB, ${without.toFixed(0)} without the inflate`,
+  );
+});
+
 // A picture file of the test's own: a 24-bit BMP header (with the bit count and pixel rows given)
 // or a PNG signature and header claiming a size, with nothing after it.
 function bmp_header(width, height, bits, pixel_bytes) {
