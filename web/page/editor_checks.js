@@ -16,23 +16,27 @@ function schedule(editor) {
   editor.timer = setTimeout(() => apply(editor), debounce_ms);
 }
 
-export function text_edited(editor, row, text) {
-  editor.texts[row.stem] = text;
+export function text_edited(editor, row) {
+  editor.edited.add(row.stem);
   schedule(editor);
 }
 
 // The texts edited, and every text once a font has changed (its cells may have), through the kit's
 // check; a refused one leaves the last text in the show, which restarts only when something was set.
+// An edited text that passes is what the show plays from then on, and what a share link carries.
 function apply(editor) {
-  const { checks, texts } = editor;
-  const rows = text_rows(checks.table).filter((row) => editor.fonts_changed || row.stem in texts);
+  const { checks, texts, edited } = editor;
+  const rows = text_rows(checks.table).filter((row) => editor.fonts_changed || edited.has(row.stem));
   editor.fonts_changed = false;
   let changed = editor.trying.size > 0;
   for (const row of rows) {
-    const { set, lines } = check_text(checks, row, document.getElementById(row.stem).value);
+    const text = document.getElementById(row.stem).value;
+    const { set, lines } = check_text(checks, row, text);
     say(row.stem, set ? lines : `${lines}\nThe show keeps the last text.`);
+    if (set && (edited.has(row.stem) || row.stem in texts)) texts[row.stem] = text;
     changed ||= set;
   }
+  edited.clear();
   if (changed) editor.host.restart();
 }
 

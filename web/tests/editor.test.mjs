@@ -537,6 +537,46 @@ test('a text the kit refuses is said by its field and the show runs on with the 
   await page.close();
 });
 
+// The texts a share link's fragment carries, unpacked here with node's own inflate.
+const linked_texts = (link) =>
+  JSON.parse(zlib.inflateRawSync(Buffer.from(new URL(link).hash.replace(/^#intro=/, ''), 'base64url')).toString());
+
+test('a share link made while a text is refused carries the text that plays', async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  const set_text = (id, text) =>
+    page.evaluate(
+      (id, text) => {
+        const area = document.getElementById(id);
+        area.value = text;
+        area.dispatchEvent(new Event('input'));
+      },
+      id,
+      text,
+    );
+  const share = async () => {
+    await page.$eval('#share-link', (a) => {
+      a.hidden = true;
+    });
+    await page.click('#share');
+    await page.waitForFunction(() => !document.getElementById('share-link').hidden);
+    return linked_texts(await page.$eval('#share-link', (a) => a.href));
+  };
+  const before = await shows(page);
+  await set_text('bar-text', 'THE BAR THAT PLAYS');
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before);
+  assert.deepEqual(await share(), { 'bar-text': 'THE BAR THAT PLAYS' });
+
+  await set_text('bar-text', 'å'.repeat(600000));
+  await page.waitForFunction(() => document.getElementById('bar-text-problem').textContent.endsWith('last text.'));
+  await set_text('big-text', 'A BIG TEXT TOO');
+  await page.waitForFunction(() => document.getElementById('big-text-problem').textContent === '');
+  await page.waitForFunction((s) => window.copperline.shows > s + 1, { timeout: 2000 }, before);
+  assert.deepEqual(await share(), { 'bar-text': 'THE BAR THAT PLAYS', 'big-text': 'A BIG TEXT TOO' });
+  await page.close();
+});
+
 test('keyboard and phone: the editor opens from the keyboard, every control has a label, and on a phone it sits below the canvas', async () => {
   const page = await open_page('', { width: 375, height: 667, isMobile: true, hasTouch: true });
   await page.waitForFunction(() => window.copperline.state === 'cover');
