@@ -438,6 +438,31 @@ test("pictures: a PNG logo dropped on its field plays, its colours exact, top ro
   await page.close();
 });
 
+test('a file whose bytes are those that already play restarts the show and its line ends', async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  const song = fs.readFileSync(
+    path.join(path.dirname(new URL(import.meta.url).pathname), '../../assets/data/chip-huora.xm'),
+  );
+  for (const [field, name, bytes] of [
+    ['logo.png', 'my-logo.png', png_file(60, 40, logo_pixel)],
+    ['music', 'my-song.xm', song],
+  ])
+    for (const time of ['first', 'second']) {
+      const before = await shows(page);
+      await drop_file(page, field, name, bytes);
+      await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before);
+      await page.waitForFunction(
+        (id) => !document.getElementById(`${id}-problem`).textContent.endsWith('…'),
+        { timeout: 2000 },
+        field,
+      );
+      assert.equal(await page.$eval(`[id="${field}-problem"]`, (p) => p.textContent), '', `${name} the ${time} time`);
+    }
+  await page.close();
+});
+
 test('music: a file the player cannot read is refused by its field and the last music plays again; the recorded WebM has the picture and sound', async () => {
   const page = await open_editor();
   await page.click('#cover');
