@@ -4,7 +4,7 @@
 // keeps what the last good show started with; the editor keeps only what it is trying.
 import { text_rows } from './texts.js';
 import { Refusal, check_music, check_picture, check_text } from './kit_checks.js';
-import { field_id, say } from './editor_fields.js';
+import { field_id, forget_file, say } from './editor_fields.js';
 
 // A change restarts the show this long after the last one: the typing settles, and the first frame
 // of the new show still comes well inside 200 ms of the last key.
@@ -59,6 +59,7 @@ export async function take_file(editor, row, file) {
   } catch (error) {
     const unread = `${file.name} cannot be read (${error.message}): choose it again`;
     say(id, error instanceof Refusal ? error.message : unread);
+    forget_file(id);
   }
 }
 
@@ -71,6 +72,7 @@ export function watch_starts(editor) {
       const row = editor.checks.table.find((r) => field_id(r) === id);
       const what = row.what.replace(/^the /, '');
       say(id, `${file.name}: the intro cannot be built with it (${why}); the show keeps the last good ${what}.`);
+      forget_file(id);
     }
     trying.clear();
   };
@@ -93,6 +95,7 @@ export function watch_player(editor) {
     const row = editor.checks.table.find((r) => r.kind === 'music');
     const unplayed = `${refused} is not a module libopenmpt plays (the player could not load it)`;
     say(field_id(row), `${unplayed}; ${row.fix}. The show keeps the last music.`);
+    forget_file(field_id(row));
     editor.host.restart();
   });
 }

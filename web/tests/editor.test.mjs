@@ -463,6 +463,38 @@ test('a file whose bytes are those that already play restarts the show and its l
   await page.close();
 });
 
+test('a refused file leaves its field empty, and the same file chosen again is tried again', async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  for (const [field, name, bytes, said] of [
+    ['logo.png', 'notes.png', Buffer.from('not a picture at all\n'), /neither a PNG nor a BMP/],
+    ['music', 'noise.xm', Buffer.alloc(4096, 0xff), /is not a module libopenmpt plays/], // refused by the player
+  ]) {
+    const file = path.join(output, name);
+    fs.writeFileSync(file, bytes);
+    const problem = `[id="${field}-problem"]`;
+    for (const time of ['first', 'second']) {
+      await page.$eval(problem, (p) => {
+        p.textContent = '';
+      });
+      await (await page.$(`[id="${field}"]`)).uploadFile(file);
+      await page.waitForFunction(
+        (p, r) => new RegExp(r).test(document.querySelector(p).textContent),
+        { timeout: 3000 },
+        problem,
+        said.source,
+      );
+      assert.equal(
+        await page.$eval(`[id="${field}"]`, (i) => i.value),
+        '',
+        `${name} stays in its field the ${time} time`,
+      );
+    }
+  }
+  await page.close();
+});
+
 test('music: a file the player cannot read is refused by its field and the last music plays again; the recorded WebM has the picture and sound', async () => {
   const page = await open_editor();
   await page.click('#cover');
