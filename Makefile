@@ -84,10 +84,12 @@ assets: deps
 
 # The intro rendered off-screen: docs/copperline.mp4 (20 s at scale 2, 1280x960, the controls at
 # work as docs/showcase.script has them) and docs/screenshot.png, a contact sheet of four of its frames.
+# It installs only the install script's capture set: the intro's packages, ffmpeg and montage.
 SHOWCASE := docs/showcase.script
 SHEET_FRAMES := 000100 000340 000700 001150
 .PHONY: capture
-capture: deps
+capture:
+	@tools/install-deps.sh capture
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target copperline-capture
 	@mkdir -p docs
