@@ -51,7 +51,7 @@ for set in intro capture; do
     extra=$(comm -13 "$work/asked-all" "$work/asked-$set")
     [ -z "$extra" ] || fail "install-deps.sh $set asks for what the whole set does not: $extra"
     [ "$(wc -l <"$work/asked-$set")" -lt "$(wc -l <"$work/asked-all")" ] || fail "install-deps.sh $set asks for the whole set"
-    for web_or_test in emscripten chromium nodejs npm libgtest-dev; do
+    for web_or_test in emscripten chromium nodejs npm libgtest-dev valgrind; do
         grep -qx "$web_or_test" "$work/asked-$set" && fail "install-deps.sh $set asks for $web_or_test"
     done
 done
@@ -60,6 +60,7 @@ missing=$(comm -23 "$work/asked-intro" "$work/asked-capture")
 for needed in ffmpeg imagemagick; do
     grep -qx "$needed" "$work/asked-capture" || fail "install-deps.sh capture does not ask for $needed"
 done
+grep -qx valgrind "$work/asked-all" || fail "install-deps.sh does not ask for valgrind, which bench/frame_instructions.sh runs"
 rm -f "$work/npm"
 PATH=$work/bin:$PATH bash "$work/tree/tools/install-deps.sh" >"$work/stdout" 2>"$work/stderr"
 grep -q '^ci ' "$work/npm" 2>/dev/null || fail "install-deps.sh without a set did not install the web page's npm packages"

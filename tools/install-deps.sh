@@ -2,8 +2,8 @@
 # install-deps.sh [intro|capture|all] -- checks the Debian packages copperline needs and installs the
 # missing ones. "intro" (make run): only what configuring without the tests and building the intro
 # take. "capture" (make capture): the intro's, ffmpeg for the video and imagemagick's montage for the
-# contact sheet. "all", the default: everything the builds, the tests and their lint, the package
-# and the web page take, and the web page's npm packages.
+# contact sheet. "all", the default: everything the builds, the tests and their lint, the benchmarks,
+# the package and the web page take, and the web page's npm packages.
 set -euo pipefail
 
 intro_packages=(
@@ -13,7 +13,7 @@ intro_packages=(
 capture_packages=(ffmpeg imagemagick)
 other_packages=(
   libsdl1.2-compat
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool x11-utils
   debhelper lintian
