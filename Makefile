@@ -62,9 +62,10 @@ soak: build
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_OBJ) $(DEB_BUILD)
 
-# make install PREFIX=/usr/local DESTDIR=/some/root: the two programs in bin/, man pages, desktop
-# entry, icons, README and LICENSE (see dist/). The build keeps its debug information for the
-# tests and benchmarks; the installed programs go without it and their symbol tables.
+# make install PREFIX=/usr/local DESTDIR=/some/root: the three programs (copperline,
+# copperline-capture, copperline-kit) in bin/, man pages, desktop entry, icons, README and LICENSE
+# (see dist/). The build keeps its debug information for the tests and benchmarks; the installed
+# programs go without it and their symbol tables.
 PREFIX ?= /usr/local
 install:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
