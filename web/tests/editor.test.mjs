@@ -10,7 +10,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { serve } from './serve.mjs';
 import { launch_chromium } from './browser.mjs';
-import { audible, keep_frame } from './in_page.mjs';
+import { audible, download, keep_frame } from './in_page.mjs';
 // The page's own CRC-32 (its zips need one), so that the tests keep no copy of it.
 import { crc32 } from '../page/kit_zip.js';
 
@@ -208,7 +208,7 @@ function renderer_peak_mib(browser) {
   return Math.max(...peaks);
 }
 
-test('a link that unpacks to 700 MiB is refused before the tab holds more than a few MiB of it', async () => {
+test("a link that unpacks to 700 MiB is refused, the renderer's peak near a link's that does not unpack", async () => {
   // 700 copies of one MiB of zeros deflated and flushed to a byte's end, then an empty last block:
   // 709 KiB that inflate to 700 MiB. A link of the same length that does not unpack at all gives
   // the renderer's peak without the inflate.
@@ -598,7 +598,7 @@ test('a text the kit refuses is said by its field and the show runs on with the 
 const linked_texts = (link) =>
   JSON.parse(zlib.inflateRawSync(Buffer.from(new URL(link).hash.replace(/^#intro=/, ''), 'base64url')).toString());
 
-test('a share link made while a text is refused carries the text that plays', async () => {
+test('a share link and the kit made while a text is refused carry the text that plays', async () => {
   const page = await open_editor();
   await page.click('#cover');
   await page.waitForFunction(() => window.copperline.state === 'running');
@@ -631,6 +631,13 @@ test('a share link made while a text is refused carries the text that plays', as
   await page.waitForFunction(() => document.getElementById('big-text-problem').textContent === '');
   await page.waitForFunction((s) => window.copperline.shows > s + 1, { timeout: 2000 }, before);
   assert.deepEqual(await share(), { 'bar-text': 'THE BAR THAT PLAYS', 'big-text': 'A BIG TEXT TOO' });
+
+  const folder = path.join(output, 'refused-text-kit');
+  fs.rmSync(folder, { recursive: true, force: true });
+  fs.mkdirSync(folder);
+  const zip = await download(browser, page, '#download-kit', folder);
+  const { stdout } = await run('unzip', ['-p', zip, 'my-intro/bar-text.txt'], { maxBuffer: 4 << 20 });
+  assert.equal(stdout, 'THE BAR THAT PLAYS', "the kit's bar text");
   await page.close();
 });
 
