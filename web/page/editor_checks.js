@@ -40,6 +40,14 @@ function apply(editor) {
   if (changed) editor.host.restart();
 }
 
+// Texts typed since the last check are checked now, not after the typing settles: the share link
+// and the kit folder take the texts that play.
+export function settle_texts(editor) {
+  if (editor.edited.size === 0) return;
+  clearTimeout(editor.timer);
+  apply(editor);
+}
+
 // A chosen or dropped file for an asset field, checked and set for the next start; nothing is set
 // when it is refused.
 export async function take_file(editor, row, file) {

@@ -13,6 +13,7 @@ import {
 } from './kit_checks.js';
 import { stored_zip, encoded_picture } from './kit_zip.js';
 import { element, say } from './editor_fields.js';
+import { settle_texts } from './editor_checks.js';
 
 const kit_folder = 'my-intro';
 const page_folder = 'my-intro-page';
@@ -66,6 +67,7 @@ async function saving(button, make) {
 // play as typed (the intro's own where none was edited or passed), and the README new writes. Line
 // ends are CR LF as the page hands them to the engine, so the kit's intro draws the gaps the page's does.
 async function kit_files(editor) {
+  settle_texts(editor);
   const files = [{ name: 'README.txt', bytes: kit_readme(editor.checks) }];
   for (const row of editor.checks.table) files.push(await kit_file(editor, row));
   return files;

@@ -3,12 +3,14 @@
 import { pack_texts, unpack_texts, text_rows } from './texts.js';
 import { check_text } from './kit_checks.js';
 import { element, say } from './editor_fields.js';
+import { settle_texts } from './editor_checks.js';
 
 export function share_box(editor) {
   const share = element('button', { id: 'share', type: 'button' }, 'share link');
   const link = element('a', { id: 'share-link', href: '#' }, '');
   link.hidden = true;
   share.addEventListener('click', async () => {
+    settle_texts(editor);
     const code = await pack_texts(editor.texts);
     link.href = `${location.origin}${location.pathname}#intro=${code}`;
     link.textContent = link.href;
