@@ -62,9 +62,10 @@ soak: build
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_OBJ) $(DEB_BUILD)
 
-# make install PREFIX=/usr/local DESTDIR=/some/root: the two programs in bin/, man pages, desktop
-# entry, icons, README and LICENSE (see dist/). The build keeps its debug information for the
-# tests and benchmarks; the installed programs go without it and their symbol tables.
+# make install PREFIX=/usr/local DESTDIR=/some/root: the three programs (copperline,
+# copperline-capture, copperline-kit) in bin/, man pages, desktop entry, icons, README and LICENSE
+# (see dist/). The build keeps its debug information for the tests and benchmarks; the installed
+# programs go without it and their symbol tables.
 PREFIX ?= /usr/local
 install:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -84,10 +85,12 @@ assets: deps
 
 # The intro rendered off-screen: docs/copperline.mp4 (20 s at scale 2, 1280x960, the controls at
 # work as docs/showcase.script has them) and docs/screenshot.png, a contact sheet of four of its frames.
+# It installs only the install script's capture set: the intro's packages, ffmpeg and montage.
 SHOWCASE := docs/showcase.script
 SHEET_FRAMES := 000100 000340 000700 001150
 .PHONY: capture
-capture: deps
+capture:
+	@tools/install-deps.sh capture
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target copperline-capture
 	@mkdir -p docs

@@ -37,24 +37,40 @@ printf '#!/bin/sh\n[ "$1" = install ] && echo "$@" >>"%s/apt"\nexit 0\n' "$work"
 printf '#!/bin/sh\necho "$@" >>"%s/npm"\n' "$work" >"$work/bin/npm"
 chmod +x "$work/bin/"*
 asked() { tr ' ' '\n' <"$work/apt" | grep -v -e '^-' -e '::' -e '^install$' | sort; }
-for set in all intro; do
+for set in all intro capture; do
     rm -f "$work/apt" "$work/npm"
     PATH=$work/bin:$PATH bash "$work/tree/tools/install-deps.sh" $set >"$work/stdout" 2>"$work/stderr" ||
         fail "install-deps.sh $set failed"
     [ -s "$work/apt" ] || fail "install-deps.sh $set installed nothing where nothing is installed"
     asked >"$work/asked-$set"
+    [ "$set" = all ] || [ ! -s "$work/npm" ] || fail "install-deps.sh $set ran npm: $(cat "$work/npm")"
 done
-[ -s "$work/npm" ] && fail "install-deps.sh intro ran npm: $(cat "$work/npm")"
-extra=$(comm -13 "$work/asked-all" "$work/asked-intro")
-[ -z "$extra" ] || fail "install-deps.sh intro asks for what the whole set does not: $extra"
-[ "$(wc -l <"$work/asked-intro")" -lt "$(wc -l <"$work/asked-all")" ] || fail "install-deps.sh intro asks for the whole set"
-for web_or_test in emscripten chromium nodejs npm libgtest-dev; do
-    grep -qx "$web_or_test" "$work/asked-intro" && fail "install-deps.sh intro asks for $web_or_test"
+# Each smaller set is part of the whole one, and asks for no web or test package; the capture's
+# takes the intro's and what the capture writes its video and contact sheet with.
+for set in intro capture; do
+    extra=$(comm -13 "$work/asked-all" "$work/asked-$set")
+    [ -z "$extra" ] || fail "install-deps.sh $set asks for what the whole set does not: $extra"
+    [ "$(wc -l <"$work/asked-$set")" -lt "$(wc -l <"$work/asked-all")" ] || fail "install-deps.sh $set asks for the whole set"
+    for web_or_test in emscripten chromium nodejs npm libgtest-dev valgrind; do
+        grep -qx "$web_or_test" "$work/asked-$set" && fail "install-deps.sh $set asks for $web_or_test"
+    done
 done
+missing=$(comm -23 "$work/asked-intro" "$work/asked-capture")
+[ -z "$missing" ] || fail "install-deps.sh capture leaves out the intro's $missing"
+for needed in ffmpeg imagemagick; do
+    grep -qx "$needed" "$work/asked-capture" || fail "install-deps.sh capture does not ask for $needed"
+done
+grep -qx valgrind "$work/asked-all" || fail "install-deps.sh does not ask for valgrind, which bench/frame_instructions.sh runs"
 rm -f "$work/npm"
 PATH=$work/bin:$PATH bash "$work/tree/tools/install-deps.sh" >"$work/stdout" 2>"$work/stderr"
 grep -q '^ci ' "$work/npm" 2>/dev/null || fail "install-deps.sh without a set did not install the web page's npm packages"
-pass "install-deps.sh intro asks apt for part of the whole set, no web or test package, and runs no npm"
+pass "install-deps.sh intro and capture ask apt for part of the whole set, no web or test package, and run no npm"
+
+# make capture installs the capture's set alone (make -n: its commands, none run).
+installs=$(cd "$source_dir" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -n capture BUILD="$work/build" |
+    grep 'install-deps\.sh')
+[ "$installs" = "tools/install-deps.sh capture" ] || fail "make capture runs the install script as: $installs"
+pass "make capture runs the install script's capture set alone"
 
 # make run into a new build folder, the intro asked for its version so that it needs no display.
 (cd "$source_dir" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make run BUILD="$work/build" ARGS=--version) \

@@ -1,36 +1,41 @@
 #!/usr/bin/env bash
-# install-deps.sh [intro|all] -- checks the Debian packages copperline needs and installs the missing
-# ones. "intro" (make run): only what configuring without the tests and building the intro take.
-# "all", the default: everything the builds, the tests and their lint, the package and the web page
-# take, and the web page's npm packages.
+# install-deps.sh [intro|capture|all] -- checks the Debian packages copperline needs and installs the
+# missing ones. "intro" (make run): only what configuring without the tests and building the intro
+# take. "capture" (make capture): the intro's, ffmpeg for the video and imagemagick's montage for the
+# contact sheet. "all", the default: everything the builds, the tests and their lint, the benchmarks,
+# the package and the web page take, and the web page's npm packages.
 set -euo pipefail
 
 intro_packages=(
   g++ make cmake pkg-config
   libsdl1.2-dev libopenmpt-dev zlib1g-dev libdeflate-dev libasound2-dev libpng-dev
 )
+capture_packages=(ffmpeg imagemagick)
 other_packages=(
   libsdl1.2-compat
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind
   clang libclang-rt-14-dev clang-format
-  xvfb xauth xdotool imagemagick x11-utils
-  ffmpeg
+  xvfb xauth xdotool x11-utils
   debhelper lintian
   libxmp-dev openmpt123 sox xmp
   emscripten chromium python3 nodejs
 )
 case ${1:-all} in
   intro) packages=("${intro_packages[@]}") ;;
-  all) packages=("${intro_packages[@]}" "${other_packages[@]}") ;;
-  *) echo "usage: $0 [intro|all]" >&2; exit 2 ;;
+  capture) packages=("${intro_packages[@]}" "${capture_packages[@]}") ;;
+  all) packages=("${intro_packages[@]}" "${capture_packages[@]}" "${other_packages[@]}") ;;
+  *) echo "usage: $0 [intro|capture|all]" >&2; exit 2 ;;
 esac
+# Only the whole set takes the web page's npm packages.
+web_too=false
+[ "${1:-all}" = all ] && web_too=true
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 # A nodejs from elsewhere brings its own npm, which Debian's npm package would conflict with.
-[ "${1:-all}" = intro ] || command -v npm >/dev/null || missing+=(npm)
+$web_too && ! command -v npm >/dev/null && missing+=(npm)
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all ${#packages[@]} packages present"
@@ -53,7 +58,7 @@ fi
 
 # The web page's music player, the browser tests' driver and the lint of the page's code, as pinned
 # in web/package-lock.json.
-[ "${1:-all}" = intro ] && exit 0
+$web_too || exit 0
 web="$(dirname "$0")/../web"
 if [ ! -f "$web/node_modules/.package-lock.json" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
   (cd "$web" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)

@@ -19,7 +19,8 @@ export function open_editor(host) {
     host, // index.js's editor_host: the instance, the sound, restarts; watch_starts sets its hooks
     engine: null, // the one instance: set once it has come
     checks: null, // the kit's module beside the engine, with its table of files: set once it has come
-    texts: {}, // the text areas' edited strings by stem, only those edited: text_edited
+    texts: {}, // by stem, the edited texts the kit's check passed (what plays, or will at the restart): apply
+    edited: new Set(), // the stems of the text areas changed since the last check: text_edited
     fonts_changed: false, // a font passed since the last restart, so every text is checked again: take_file
     warnings: new Map(), // the kit's warnings for a file being tried, shown once it plays: take_file
     trying: new Map(), // fields whose new file waits for the next start: take_file adds, a start or refusal ends
@@ -75,7 +76,7 @@ async function start_editing(editor, fields, downloads) {
   editor.checks = await load_kit(editor.engine);
   const { engine, checks } = editor;
   add_fields(fields, checks.table, {
-    edited: (row, text) => text_edited(editor, row, text),
+    edited: (row) => text_edited(editor, row),
     take: (row, file) => take_file(editor, row, file),
   });
   for (const row of text_rows(checks.table)) {

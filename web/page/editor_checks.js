@@ -4,7 +4,7 @@
 // keeps what the last good show started with; the editor keeps only what it is trying.
 import { text_rows } from './texts.js';
 import { Refusal, check_music, check_picture, check_text } from './kit_checks.js';
-import { field_id, say } from './editor_fields.js';
+import { field_id, forget_file, say } from './editor_fields.js';
 
 // A change restarts the show this long after the last one: the typing settles, and the first frame
 // of the new show still comes well inside 200 ms of the last key.
@@ -16,24 +16,36 @@ function schedule(editor) {
   editor.timer = setTimeout(() => apply(editor), debounce_ms);
 }
 
-export function text_edited(editor, row, text) {
-  editor.texts[row.stem] = text;
+export function text_edited(editor, row) {
+  editor.edited.add(row.stem);
   schedule(editor);
 }
 
 // The texts edited, and every text once a font has changed (its cells may have), through the kit's
 // check; a refused one leaves the last text in the show, which restarts only when something was set.
+// An edited text that passes is what the show plays from then on, and what a share link carries.
 function apply(editor) {
-  const { checks, texts } = editor;
-  const rows = text_rows(checks.table).filter((row) => editor.fonts_changed || row.stem in texts);
+  const { checks, texts, edited } = editor;
+  const rows = text_rows(checks.table).filter((row) => editor.fonts_changed || edited.has(row.stem));
   editor.fonts_changed = false;
   let changed = editor.trying.size > 0;
   for (const row of rows) {
-    const { set, lines } = check_text(checks, row, document.getElementById(row.stem).value);
+    const text = document.getElementById(row.stem).value;
+    const { set, lines } = check_text(checks, row, text);
     say(row.stem, set ? lines : `${lines}\nThe show keeps the last text.`);
+    if (set && (edited.has(row.stem) || row.stem in texts)) texts[row.stem] = text;
     changed ||= set;
   }
+  edited.clear();
   if (changed) editor.host.restart();
+}
+
+// Texts typed since the last check are checked now, not after the typing settles: the share link
+// and the kit folder take the texts that play.
+export function settle_texts(editor) {
+  if (editor.edited.size === 0) return;
+  clearTimeout(editor.timer);
+  apply(editor);
 }
 
 // A chosen or dropped file for an asset field, checked and set for the next start; nothing is set
@@ -55,6 +67,7 @@ export async function take_file(editor, row, file) {
   } catch (error) {
     const unread = `${file.name} cannot be read (${error.message}): choose it again`;
     say(id, error instanceof Refusal ? error.message : unread);
+    forget_file(id);
   }
 }
 
@@ -67,6 +80,7 @@ export function watch_starts(editor) {
       const row = editor.checks.table.find((r) => field_id(r) === id);
       const what = row.what.replace(/^the /, '');
       say(id, `${file.name}: the intro cannot be built with it (${why}); the show keeps the last good ${what}.`);
+      forget_file(id);
     }
     trying.clear();
   };
@@ -89,6 +103,7 @@ export function watch_player(editor) {
     const row = editor.checks.table.find((r) => r.kind === 'music');
     const unplayed = `${refused} is not a module libopenmpt plays (the player could not load it)`;
     say(field_id(row), `${unplayed}; ${row.fix}. The show keeps the last music.`);
+    forget_file(field_id(row));
     editor.host.restart();
   });
 }

@@ -1,7 +1,7 @@
 // editor_downloads.js -- "download kit" and "download page": the kit folder and the static page of
 // the intro as it plays now, each as a zip. The engine gives the last good show's assets and the
 // viewer's files they came from; the kit's code names the files and makes the page's archive.
-import { engine_asset, good_file, kit_text } from './texts.js';
+import { builtin_text, engine_asset, good_file, kit_text } from './texts.js';
 import {
   kit_file_form,
   source_picture,
@@ -13,6 +13,7 @@ import {
 } from './kit_checks.js';
 import { stored_zip, encoded_picture } from './kit_zip.js';
 import { element, say } from './editor_fields.js';
+import { settle_texts } from './editor_checks.js';
 
 const kit_folder = 'my-intro';
 const page_folder = 'my-intro-page';
@@ -62,18 +63,19 @@ async function saving(button, make) {
   }
 }
 
-// The kit folder of the intro as it plays now: the last good pictures and music, the texts as
-// typed, and the README new writes. Line ends are CR LF as the page hands them to the engine,
-// so the kit's intro draws the gaps the page's does.
-async function kit_files({ engine, checks }) {
-  const files = [{ name: 'README.txt', bytes: kit_readme(checks) }];
-  for (const row of checks.table) files.push(await kit_file(engine, checks, row));
+// The kit folder of the intro as it plays now: the last good pictures and music, the texts that
+// play as typed (the intro's own where none was edited or passed), and the README new writes. Line
+// ends are CR LF as the page hands them to the engine, so the kit's intro draws the gaps the page's does.
+async function kit_files(editor) {
+  settle_texts(editor);
+  const files = [{ name: 'README.txt', bytes: kit_readme(editor.checks) }];
+  for (const row of editor.checks.table) files.push(await kit_file(editor, row));
   return files;
 }
 
-async function kit_file(engine, checks, row) {
+async function kit_file({ engine, checks, texts }, row) {
   if (row.kind === 'picture') return picture_file(engine, checks, row);
-  if (row.kind === 'text') return { name: row.names[0], bytes: kit_text(document.getElementById(row.stem).value) };
+  if (row.kind === 'text') return { name: row.names[0], bytes: kit_text(texts[row.stem] ?? builtin_text(engine, row)) };
   const module = good_file(engine, row.archive) ?? { name: null, bytes: engine_asset(engine, row.archive, true) };
   return { name: row.names[kit_file_form(checks, row, module.name, module.bytes)], bytes: module.bytes };
 }

@@ -27,6 +27,11 @@ export function say(id, text) {
   );
 }
 
+// A refused file leaves its field empty, so that choosing the same file again is a change.
+export function forget_file(id) {
+  document.getElementById(id).value = '';
+}
+
 // One field: its label, its control, the line for its problems.
 function labelled_field(id, label_text, control) {
   const problem = element('p', { id: `${id}-problem`, class: 'problem', 'aria-live': 'polite' });

@@ -1,14 +1,16 @@
-// editor_share.js -- the share link: the edited texts packed into the link's fragment, and a shared
+// editor_share.js -- the share link: the edited texts that play packed into the link's fragment, and a shared
 // link's texts put into the text areas when the editor opens with one.
 import { pack_texts, unpack_texts, text_rows } from './texts.js';
 import { check_text } from './kit_checks.js';
 import { element, say } from './editor_fields.js';
+import { settle_texts } from './editor_checks.js';
 
 export function share_box(editor) {
   const share = element('button', { id: 'share', type: 'button' }, 'share link');
   const link = element('a', { id: 'share-link', href: '#' }, '');
   link.hidden = true;
   share.addEventListener('click', async () => {
+    settle_texts(editor);
     const code = await pack_texts(editor.texts);
     link.href = `${location.origin}${location.pathname}#intro=${code}`;
     link.textContent = link.href;
@@ -26,10 +28,13 @@ export async function take_shared_texts(editor) {
   if (shared === null) return;
   const { checks, texts } = editor;
   try {
-    Object.assign(texts, await unpack_texts(shared));
-    for (const [id, text] of Object.entries(texts)) document.getElementById(id).value = text;
-    for (const row of text_rows(checks.table).filter((r) => r.stem in texts))
-      say(row.stem, check_text(checks, row, texts[row.stem]).lines);
+    const linked = await unpack_texts(shared);
+    for (const row of text_rows(checks.table).filter((r) => r.stem in linked)) {
+      document.getElementById(row.stem).value = linked[row.stem];
+      const { set, lines } = check_text(checks, row, linked[row.stem]);
+      if (set) texts[row.stem] = linked[row.stem];
+      say(row.stem, lines);
+    }
   } catch (error) {
     say('big-text', `this link's texts cannot be used: ${error.message}`);
   }

@@ -93,10 +93,23 @@ export async function pack_texts(texts) {
   return base64url(new Uint8Array(await new Response(packed).arrayBuffer()));
 }
 
-// Reads a stream whole, refusing it as soon as it passes limit bytes: a link may be made to unpack
-// to far more than it holds.
-async function read_bounded(stream, limit) {
-  const reader = stream.getReader();
+// Raw deflate's output is at most about 1,032 times its input, and the browser's inflater turns each
+// write into all its output at once: fed a few KiB at a time, it cannot run far past the bound, so
+// the bound on what a link unpacks to bounds the memory it takes too.
+const inflate_slice = 4096;
+
+// The packed bytes inflated whole, refused as soon as they pass limit bytes: a link may be made to
+// unpack to far more than it holds. The reader takes the output as the slices go in.
+async function inflate_bounded(packed, limit) {
+  const inflater = new DecompressionStream('deflate-raw');
+  const writer = inflater.writable.getWriter();
+  const reader = inflater.readable.getReader();
+  const fed = (async () => {
+    for (let at = 0; at < packed.length; at += inflate_slice)
+      await writer.write(packed.subarray(at, at + inflate_slice));
+    await writer.close();
+  })();
+  fed.catch(() => {}); // a damaged stream or a refusal ends the writes: the reads say why
   const chunks = [];
   let length = 0;
   for (;;) {
@@ -104,11 +117,12 @@ async function read_bounded(stream, limit) {
     if (done) break;
     length += value.length;
     if (length > limit) {
-      reader.cancel();
+      await reader.cancel();
       throw new Error(`its texts unpack to more than ${limit} bytes`);
     }
     chunks.push(value);
   }
+  await fed;
   const whole = new Uint8Array(length);
   let at = 0;
   for (const chunk of chunks) {
@@ -129,8 +143,7 @@ export async function unpack_texts(code) {
   const packed = from_base64url(code);
   let json;
   try {
-    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-    json = new TextDecoder('utf-8', { fatal: true }).decode(await read_bounded(stream, largest_unpacked));
+    json = new TextDecoder('utf-8', { fatal: true }).decode(await inflate_bounded(packed, largest_unpacked));
   } catch (error) {
     throw new Error(`the #intro= code does not unpack (${error.message}); copy the whole link again`);
   }

@@ -10,7 +10,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { serve } from './serve.mjs';
 import { launch_chromium } from './browser.mjs';
-import { audible, keep_frame } from './in_page.mjs';
+import { audible, download, keep_frame } from './in_page.mjs';
 // The page's own CRC-32 (its zips need one), so that the tests keep no copy of it.
 import { crc32 } from '../page/kit_zip.js';
 
@@ -179,6 +179,63 @@ test("texts: the kit's check in the page, in its words, and a link made elsewher
     assert.match(refused.title, /^failed: bad link: /, code.slice(0, 20));
     assert.match(refused.title, reason, code.slice(0, 20));
   }
+});
+
+// The peak resident size in MiB of the largest of a browser's renderers (/proc's VmHWM), the
+// processes under its own found by their parents.
+function renderer_peak_mib(browser) {
+  const children = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^[0-9]+$/.test(d))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const parent = stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1];
+      children.set(parent, [...(children.get(parent) ?? []), pid]);
+    } catch {
+      // gone since it was listed
+    }
+  }
+  const peaks = [];
+  for (let todo = [String(browser.process().pid)]; todo.length > 0;) {
+    const pid = todo.pop();
+    todo.push(...(children.get(pid) ?? []));
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) continue;
+      peaks.push(Number(/VmHWM:\s+([0-9]+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) / 1024);
+    } catch {
+      // gone since it was listed
+    }
+  }
+  return Math.max(...peaks);
+}
+
+test("a link that unpacks to 700 MiB is refused, the renderer's peak near a link's that does not unpack", async () => {
+  // 700 copies of one MiB of zeros deflated and flushed to a byte's end, then an empty last block:
+  // 709 KiB that inflate to 700 MiB. A link of the same length that does not unpack at all gives
+  // the renderer's peak without the inflate.
+  const mib = zlib.deflateRawSync(Buffer.alloc(1 << 20), { level: 9, finishFlush: zlib.constants.Z_SYNC_FLUSH });
+  const bomb = Buffer.concat([...Array(700).fill(mib), Buffer.from([3, 0])]);
+  const damaged = Buffer.alloc(bomb.length, 0xff);
+  const peaks = [];
+  for (const [packed, reason] of [
+    [damaged, /does not unpack/],
+    [bomb, /more than 4194304 bytes/],
+  ]) {
+    const own = await launch_chromium(); // a renderer of its own, whose peak is this link's alone
+    try {
+      const page = await own.newPage();
+      await page.goto(`${server.url}/index.html#intro=${packed.toString('base64url')}&frames=30`);
+      await page.waitForFunction(() => window.copperline.state === 'tested', { timeout: 10000 });
+      assert.match(await page.title(), reason);
+      peaks.push(renderer_peak_mib(own));
+    } finally {
+      await own.close();
+    }
+  }
+  const [without, with_bomb] = peaks;
+  assert.ok(
+    with_bomb - without < 64,
+    `the renderer's peak: ${with_bomb.toFixed(0)} MiB, ${without.toFixed(0)} without the inflate`,
+  );
 });
 
 // A picture file of the test's own: a 24-bit BMP header (with the bit count and pixel rows given)
@@ -381,6 +438,63 @@ test("pictures: a PNG logo dropped on its field plays, its colours exact, top ro
   await page.close();
 });
 
+test('a file whose bytes are those that already play restarts the show and its line ends', async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  const song = fs.readFileSync(
+    path.join(path.dirname(new URL(import.meta.url).pathname), '../../assets/data/chip-huora.xm'),
+  );
+  for (const [field, name, bytes] of [
+    ['logo.png', 'my-logo.png', png_file(60, 40, logo_pixel)],
+    ['music', 'my-song.xm', song],
+  ])
+    for (const time of ['first', 'second']) {
+      const before = await shows(page);
+      await drop_file(page, field, name, bytes);
+      await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before);
+      await page.waitForFunction(
+        (id) => !document.getElementById(`${id}-problem`).textContent.endsWith('…'),
+        { timeout: 2000 },
+        field,
+      );
+      assert.equal(await page.$eval(`[id="${field}-problem"]`, (p) => p.textContent), '', `${name} the ${time} time`);
+    }
+  await page.close();
+});
+
+test('a refused file leaves its field empty, and the same file chosen again is tried again', async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  for (const [field, name, bytes, said] of [
+    ['logo.png', 'notes.png', Buffer.from('not a picture at all\n'), /neither a PNG nor a BMP/],
+    ['music', 'noise.xm', Buffer.alloc(4096, 0xff), /is not a module libopenmpt plays/], // refused by the player
+  ]) {
+    const file = path.join(output, name);
+    fs.writeFileSync(file, bytes);
+    const problem = `[id="${field}-problem"]`;
+    for (const time of ['first', 'second']) {
+      await page.$eval(problem, (p) => {
+        p.textContent = '';
+      });
+      await (await page.$(`[id="${field}"]`)).uploadFile(file);
+      await page.waitForFunction(
+        (p, r) => new RegExp(r).test(document.querySelector(p).textContent),
+        { timeout: 3000 },
+        problem,
+        said.source,
+      );
+      assert.equal(
+        await page.$eval(`[id="${field}"]`, (i) => i.value),
+        '',
+        `${name} stays in its field the ${time} time`,
+      );
+    }
+  }
+  await page.close();
+});
+
 test('music: a file the player cannot read is refused by its field and the last music plays again; the recorded WebM has the picture and sound', async () => {
   const page = await open_editor();
   await page.click('#cover');
@@ -477,6 +591,53 @@ test('a text the kit refuses is said by its field and the show runs on with the 
   const steps = await page.evaluate(() => window.copperline.steps.length);
   await page.waitForFunction((n) => window.copperline.steps.length >= n + 20, {}, steps);
   assert.equal(await shows(page), before, 'the refused text restarted the show');
+  await page.close();
+});
+
+// The texts a share link's fragment carries, unpacked here with node's own inflate.
+const linked_texts = (link) =>
+  JSON.parse(zlib.inflateRawSync(Buffer.from(new URL(link).hash.replace(/^#intro=/, ''), 'base64url')).toString());
+
+test('a share link and the kit made while a text is refused carry the text that plays', async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  const set_text = (id, text) =>
+    page.evaluate(
+      (id, text) => {
+        const area = document.getElementById(id);
+        area.value = text;
+        area.dispatchEvent(new Event('input'));
+      },
+      id,
+      text,
+    );
+  const share = async () => {
+    await page.$eval('#share-link', (a) => {
+      a.hidden = true;
+    });
+    await page.click('#share');
+    await page.waitForFunction(() => !document.getElementById('share-link').hidden);
+    return linked_texts(await page.$eval('#share-link', (a) => a.href));
+  };
+  const before = await shows(page);
+  await set_text('bar-text', 'THE BAR THAT PLAYS');
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before);
+  assert.deepEqual(await share(), { 'bar-text': 'THE BAR THAT PLAYS' });
+
+  await set_text('bar-text', 'å'.repeat(600000));
+  await page.waitForFunction(() => document.getElementById('bar-text-problem').textContent.endsWith('last text.'));
+  await set_text('big-text', 'A BIG TEXT TOO');
+  await page.waitForFunction(() => document.getElementById('big-text-problem').textContent === '');
+  await page.waitForFunction((s) => window.copperline.shows > s + 1, { timeout: 2000 }, before);
+  assert.deepEqual(await share(), { 'bar-text': 'THE BAR THAT PLAYS', 'big-text': 'A BIG TEXT TOO' });
+
+  const folder = path.join(output, 'refused-text-kit');
+  fs.rmSync(folder, { recursive: true, force: true });
+  fs.mkdirSync(folder);
+  const zip = await download(browser, page, '#download-kit', folder);
+  const { stdout } = await run('unzip', ['-p', zip, 'my-intro/bar-text.txt'], { maxBuffer: 4 << 20 });
+  assert.equal(stdout, 'THE BAR THAT PLAYS', "the kit's bar text");
   await page.close();
 });
 
