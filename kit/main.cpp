@@ -11,7 +11,7 @@ static const char usage[] =
     "       copperline-kit check FOLDER           every rule, one line per problem\n"
     "       copperline-kit build FOLDER -o NAME   a program that plays the folder's intro\n"
     "       copperline-kit build FOLDER --web DIR the web page of the folder's intro, in a new folder\n"
-    "       copperline-kit --help | --version\n";
+    "       copperline-kit --help | -h | --version\n";
 
 static int bad_usage(const char* what)
 {
