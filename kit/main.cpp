@@ -1,5 +1,6 @@
 // main.cpp -- copperline-kit: makes your own intro from a folder of pictures, texts and music.
 #include "kit/commands.h"
+#include "shell/printable.h"
 #include "shell/standard_streams.h"
 #include "shell/usage.h"
 #include <cstdio>
@@ -13,9 +14,9 @@ static const char usage[] =
     "       copperline-kit build FOLDER --web DIR the web page of the folder's intro, in a new folder\n"
     "       copperline-kit --help | -h | --version\n";
 
-static int bad_usage(const char* what)
+static int bad_usage(const std::string& what)
 {
-    std::fprintf(stderr, "copperline-kit: %s\n%s", what, usage);
+    std::fprintf(stderr, "copperline-kit: %s\n%s", what.c_str(), usage);
     return 2;
 }
 
@@ -41,5 +42,9 @@ int main(int argc, char** argv)
         return kit_build(argv[2], argv[4]);
     if (command == "build" && argc == 5 && std::strcmp(argv[3], "--web") == 0)
         return kit_build_web(argv[2], argv[4]);
-    return bad_usage(("not a command it knows: " + command).c_str());
+    if (command == "build")
+        return bad_usage("build FOLDER needs -o NAME (a program) or --web DIR (a web page) after it");
+    if (command == "new" || command == "check")
+        return bad_usage(command + " takes one FOLDER");
+    return bad_usage("not a command it knows: " + printable(command));
 }

@@ -5,6 +5,7 @@
 #include "kit/output_file.h"
 #include "kit/page_files.h"
 #include "kit/safe_files.h"
+#include "shell/printable.h"
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -23,7 +24,9 @@ std::string find_web_page()
     return "";
 }
 
-static bool copy_page(const KitFolder& page, const std::string& into, std::string& fault)
+// Copies the page into the temporary folder into; a write's fault names the file as it will be
+// called in folder, the user's name, never the temporary's.
+static bool copy_page(const KitFolder& page, const std::string& into, const std::string& folder, std::string& fault)
 {
     for (const char* name : web_page_files) {
         std::vector<unsigned char> bytes;
@@ -37,7 +40,7 @@ static bool copy_page(const KitFolder& page, const std::string& into, std::strin
             bytes.assign(html.begin(), html.end());
         }
         if (!write_whole_file(into + "/" + name, bytes, 0666, why))
-            return failed(fault, "cannot write " + into + "/" + name + ": " + why);
+            return failed(fault, "cannot write " + printable(folder) + "/" + name + ": " + why);
     }
     return true;
 }
@@ -51,28 +54,38 @@ static void remove_folder(const std::string& path)
 }
 
 static bool fill_page(const std::string& page_dir, const std::vector<AttachedAsset>& assets,
-                      const std::string& temporary, std::string& fault)
+                      const std::string& temporary, const std::string& folder, std::string& fault)
 {
     KitFolder page;
     std::string why;
     if (!open_kit_folder(page_dir, page, why))
         return failed(fault, page_dir + " " + why);
-    const bool copied = copy_page(page, temporary, fault);
+    const bool copied = copy_page(page, temporary, folder, fault);
     close_kit_folder(page);
-    return copied && write_whole_file(temporary + "/" + web_archive_name, attached_archive_bytes(assets), 0666, fault);
+    if (copied && !write_whole_file(temporary + "/" + web_archive_name, attached_archive_bytes(assets), 0666, why))
+        return failed(fault, "cannot write " + printable(folder) + "/" + web_archive_name + ": " + why);
+    return copied;
 }
 
-bool write_web_page(const std::string& page_dir, const std::vector<AttachedAsset>& assets, const std::string& folder,
+std::string without_trailing_slashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool write_web_page(const std::string& page_dir, const std::vector<AttachedAsset>& assets, const std::string& given,
                     std::string& fault)
 {
+    const std::string folder = without_trailing_slashes(given);
     const std::string temporary = folder + "." + std::to_string(getpid()) + ".part";
     if (mkdir(temporary.c_str(), 0777) != 0)
-        return failed(fault, "cannot make " + temporary + ": " + std::strerror(errno));
-    bool written = fill_page(page_dir, assets, temporary, fault);
+        return failed(fault, "cannot write " + printable(folder) + "/: " + std::strerror(errno));
+    bool written = fill_page(page_dir, assets, temporary, folder, fault);
     // rename replaces only an empty folder: one that holds anything stays as it was.
     if (written && rename(temporary.c_str(), folder.c_str()) != 0)
         written =
-            failed(fault, "cannot write " + folder + ": " + std::strerror(errno) +
+            failed(fault, "cannot write " + printable(folder) + "/: " + std::strerror(errno) +
                               (errno == ENOTEMPTY || errno == EEXIST ? " (it holds files; name a new folder)" : ""));
     if (!written)
         remove_folder(temporary);
