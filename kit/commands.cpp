@@ -183,7 +183,12 @@ int kit_build(const std::string& folder, const std::string& output)
         return failure(stderr, "cannot read the engine " + printable(engine) + ": " + fault);
     const std::vector<unsigned char> archive = attached_archive_bytes(report.assets);
     program.insert(program.end(), archive.begin(), archive.end());
-    if (!write_whole_file(output, program, 0777, fault))
+    // Compared by device and inode, so that no other name or hard link gets past.
+    std::vector<KeptFile> kept;
+    keep_file(kept, engine, "the engine copperline-kit builds on");
+    keep_file(kept, "/proc/self/exe", "copperline-kit itself");
+    keep_folder_files(kept, folder);
+    if (!write_whole_file(output, program, 0777, kept, fault))
         return failure(stderr, "cannot write " + printable(output) + ": " + fault);
     return done("wrote " + printable(output) + " (" + with_commas(program.size()) + " bytes): your intro");
 }

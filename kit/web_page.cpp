@@ -39,7 +39,7 @@ static bool copy_page(const KitFolder& page, const std::string& into, const std:
                 return failed(fault, page.path + "/index.html is not the page make web builds");
             bytes.assign(html.begin(), html.end());
         }
-        if (!write_whole_file(into + "/" + name, bytes, 0666, why))
+        if (!write_whole_file(into + "/" + name, bytes, 0666, {}, why))
             return failed(fault, "cannot write " + printable(folder) + "/" + name + ": " + why);
     }
     return true;
@@ -62,7 +62,7 @@ static bool fill_page(const std::string& page_dir, const std::vector<AttachedAss
         return failed(fault, page_dir + " " + why);
     const bool copied = copy_page(page, temporary, folder, fault);
     close_kit_folder(page);
-    if (copied && !write_whole_file(temporary + "/" + web_archive_name, attached_archive_bytes(assets), 0666, why))
+    if (copied && !write_whole_file(temporary + "/" + web_archive_name, attached_archive_bytes(assets), 0666, {}, why))
         return failed(fault, "cannot write " + printable(folder) + "/" + web_archive_name + ": " + why);
     return copied;
 }
@@ -78,15 +78,18 @@ bool write_web_page(const std::string& page_dir, const std::vector<AttachedAsset
                     std::string& fault)
 {
     const std::string folder = without_trailing_slashes(given);
+    if (std::string why; !may_replace_folder(folder, why))
+        return failed(fault, "cannot write " + printable(folder) + "/: " + why);
     const std::string temporary = folder + "." + std::to_string(getpid()) + ".part";
     if (mkdir(temporary.c_str(), 0777) != 0)
         return failed(fault, "cannot write " + printable(folder) + "/: " + std::strerror(errno));
     bool written = fill_page(page_dir, assets, temporary, folder, fault);
-    // rename replaces only an empty folder: one that holds anything stays as it was.
+    // rename replaces only an empty folder, and never a file or a link: whatever is there now stays.
     if (written && rename(temporary.c_str(), folder.c_str()) != 0)
-        written =
-            failed(fault, "cannot write " + printable(folder) + "/: " + std::strerror(errno) +
-                              (errno == ENOTEMPTY || errno == EEXIST ? " (it holds files; name a new folder)" : ""));
+        written = failed(fault, "cannot write " + printable(folder) + "/: " +
+                                    (errno == ENOTEMPTY || errno == EEXIST ? "it holds files; name a new folder"
+                                     : errno == ENOTDIR                    ? "it is not a folder; name a new folder"
+                                                                           : std::strerror(errno)));
     if (!written)
         remove_folder(temporary);
     return written;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -112,6 +113,114 @@ TEST(KitMessages, AWebFolderWithATrailingSlashIsTheFolderAndNoTemporaryIsNamed)
     run = kit({"build", "kit", "--web", "missing/page/"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "copperline-kit: cannot write missing/page/: No such file or directory\n");
+    EXPECT_EQ(temporaries_in("."), std::vector<std::string>{});
+}
+
+// A kit and its engine copied into bin/, so that a build may aim at them without harm to the tree.
+std::string copy_kit_and_engine()
+{
+    const fs::path kit_path(KIT_EXECUTABLE);
+    fs::create_directory("bin");
+    fs::copy_file(kit_path, "bin/copperline-kit");
+    fs::copy_file(kit_path.parent_path() / "copperline", "bin/copperline");
+    return "bin/copperline-kit";
+}
+
+// What stands at the output's name before the build.
+enum class Standing { folder, fifo, link_to_engine, engine, engine_hard_link, kit_itself, kit_file, plain_file };
+
+struct OutputCase {
+    const char* name;
+    Standing standing;
+    const char* output;
+    const char* fault;   // after "copperline-kit: cannot write OUTPUT: "; null when the build replaces it
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+
+void make_standing(Standing s, const std::string& output)
+{
+    switch (s) {
+    case Standing::folder: fs::create_directory(output); break;
+    case Standing::fifo: ASSERT_EQ(mkfifo(output.c_str(), 0644), 0); break;
+    case Standing::link_to_engine: fs::create_symlink("bin/copperline", output); break;
+    case Standing::engine_hard_link: fs::create_hard_link("bin/copperline", output); break;
+    case Standing::plain_file: write_text_file(output, "an old build"); break;
+    case Standing::engine:
+    case Standing::kit_itself:
+    case Standing::kit_file: break;   // there already
+    }
+}
+
+class KitOutputs : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(KitOutputs, AreRefusedWhenTheyAreNotAnOrdinaryFileOfTheUsers)
+{
+    const OutputCase& c = GetParam();
+    ScratchFolder scratch;
+    make_default_kit("kit");
+    const std::string kit_program = copy_kit_and_engine();
+    make_standing(c.standing, c.output);
+    const std::vector<unsigned char> engine = read_file("bin/copperline"), logo = read_file("kit/logo.png");
+    const ProgramRun run = run_program(kit_program, {"build", "kit", "-o", c.output});
+    if (!c.fault) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(fs::is_regular_file(c.output));
+        EXPECT_GT(file_size(c.output), file_size("bin/copperline"));
+        return;
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "copperline-kit: cannot write " + std::string(c.output) + ": " + c.fault + "\n");
+    EXPECT_EQ(read_file("bin/copperline"), engine);
+    EXPECT_EQ(read_file("kit/logo.png"), logo);
+    EXPECT_EQ(read_file("bin/copperline-kit"), read_file(KIT_EXECUTABLE));
+    EXPECT_EQ(temporaries_in("."), std::vector<std::string>{});
+    EXPECT_EQ(temporaries_in("bin"), std::vector<std::string>{});
+}
+
+const OutputCase output_cases[] = {
+    {"Folder", Standing::folder, "out", "it is a folder; name the program's file in it, such as out/intro"},
+    {"Fifo", Standing::fifo, "pipe", "it is not a regular file (a device, a pipe or a socket); name a new file"},
+    {"LinkToTheEngine", Standing::link_to_engine, "intro", "it is a symbolic link; name the file itself, or a new one"},
+    {"TheEngine", Standing::engine, "bin/copperline",
+     "it is the engine copperline-kit builds on, which must stay as it is; name another file"},
+    {"AHardLinkToTheEngine", Standing::engine_hard_link, "intro",
+     "it is the engine copperline-kit builds on, which must stay as it is; name another file"},
+    {"TheKitItself", Standing::kit_itself, "bin/copperline-kit",
+     "it is copperline-kit itself, which must stay as it is; name another file"},
+    {"AFileOfTheKitFolder", Standing::kit_file, "kit/logo.png",
+     "it is the kit folder's logo.png, which must stay as it is; name another file"},
+    {"AnOldBuildIsReplaced", Standing::plain_file, "intro", nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, KitOutputs, ::testing::ValuesIn(output_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KitOutputs, AWebPageGoesOnlyIntoANewOrEmptyFolder)
+{
+    ScratchFolder scratch;
+    make_default_kit("kit");
+    write_text_file("file", "mine");
+    fs::create_symlink("kit", "link");
+    fs::create_directory("full");
+    write_text_file("full/notes.txt", "mine");
+    fs::create_directory("empty");
+    const struct {
+        const char* output;
+        const char* err;
+    } cases[] = {
+        {"file", "copperline-kit: cannot write file/: it is a file, not a folder; name a new folder for the page\n"},
+        {"link", "copperline-kit: cannot write link/: it is a symbolic link; name a new folder\n"},
+        {"full", "copperline-kit: cannot write full/: it holds files; name a new folder\n"},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = kit({"build", "kit", "--web", c.output});
+        EXPECT_EQ(run.err, c.err) << c.output;
+        EXPECT_EQ(run.status, *c.err ? 1 : 0) << c.output;
+    }
+    EXPECT_EQ(text_of("file"), "mine");
+    EXPECT_EQ(text_of("full/notes.txt"), "mine");
+    EXPECT_TRUE(fs::is_regular_file("empty/index.html"));
     EXPECT_EQ(temporaries_in("."), std::vector<std::string>{});
 }
 
