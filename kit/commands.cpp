@@ -180,7 +180,8 @@ int kit_build(const std::string& folder, const std::string& output)
     std::vector<unsigned char> program;
     std::string fault;
     if (!read_engine(engine, program, fault))
-        return failure(stderr, "cannot read the engine " + printable(engine) + ": " + fault);
+        return failure(stderr, "cannot read the engine " + printable(engine) + ": " + fault +
+                                   "; put back the copperline that came with copperline-kit");
     const std::vector<unsigned char> archive = attached_archive_bytes(report.assets);
     program.insert(program.end(), archive.begin(), archive.end());
     // Compared by device and inode, so that no other name or hard link gets past.

@@ -1,5 +1,6 @@
 // test_kit_output.cpp -- what copperline-kit writes and where: the outputs it refuses to replace,
 // the engine it refuses to build on, its temporaries after a stop, and its messages.
+#include "assets/attached.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/kit_fixture.h"
 #include "tests/support/programs.h"
@@ -223,5 +224,41 @@ TEST(KitOutputs, AWebPageGoesOnlyIntoANewOrEmptyFolder)
     EXPECT_TRUE(fs::is_regular_file("empty/index.html"));
     EXPECT_EQ(temporaries_in("."), std::vector<std::string>{});
 }
+
+// A trailer's field changed: the payload length, the checksum, or a byte of the payload itself.
+struct EngineDamage {
+    const char* name;
+    std::size_t from_end;   // the byte changed, counted back from the file's end
+};
+
+void PrintTo(const EngineDamage& d, std::ostream* os) { *os << d.name; }
+
+class KitEngines : public ::testing::TestWithParam<EngineDamage> {};
+
+TEST_P(KitEngines, OneThatCarriesADamagedArchiveIsRefused)
+{
+    ScratchFolder scratch;
+    make_default_kit("kit");
+    const std::string kit_program = copy_kit_and_engine();
+    ASSERT_EQ(run_program(kit_program, {"build", "kit", "-o", "built"}).status, 0);
+    std::vector<unsigned char> engine = read_file("built");   // an engine with an archive: allowed
+    engine[engine.size() - GetParam().from_end] ^= 0x01;
+    fs::remove("bin/copperline");
+    write_file("bin/copperline", engine);
+    const ProgramRun run = run_program(kit_program, {"build", "kit", "-o", "intro"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "copperline-kit: cannot read the engine " + fs::canonical("bin/copperline").string() +
+                           ": the checksum does not match: the file was cut or altered; put back the copperline "
+                           "that came with copperline-kit\n");
+    EXPECT_FALSE(exists("intro"));
+}
+
+const EngineDamage engine_damages[] = {
+    {"PayloadLength", attached_trailer_bytes},   // its lowest byte: one more or one less
+    {"Checksum", attached_trailer_bytes - 8},
+    {"PayloadByte", attached_trailer_bytes + 100},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, KitEngines, ::testing::ValuesIn(engine_damages),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }   // namespace
