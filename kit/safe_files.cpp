@@ -30,13 +30,17 @@ bool kit_entry_exists(const KitFolder& folder, const std::string& name)
     return fstatat(folder.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// A regular file within limit bytes, as fstat saw it.
+// A regular file of one name within limit bytes, as fstat saw it.
 static bool readable_file(const struct stat& info, std::uint64_t limit, std::string& fault)
 {
     if (S_ISDIR(info.st_mode))
         return failed(fault, "is a folder; it must be a file");
     if (!S_ISREG(info.st_mode))
         return failed(fault, "is not a regular file (a pipe, a device or a socket); put the file itself in the folder");
+    // A second name may lead to any file its maker could read, from outside the folder too.
+    if (info.st_nlink > 1)
+        return failed(fault, "is a hard link (the file has " + std::to_string(info.st_nlink) +
+                                 " names); copy the file itself into the folder");
     if (std::uint64_t(info.st_size) > limit)
         return failed(fault, too_large_fault(std::uint64_t(info.st_size), limit));
     return true;

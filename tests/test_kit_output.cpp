@@ -261,4 +261,19 @@ const EngineDamage engine_damages[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, KitEngines, ::testing::ValuesIn(engine_damages),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(KitHardLinks, AFileWithAnotherNameIsRefusedAndTheReadmeSaysSo)
+{
+    ScratchFolder scratch;
+    make_default_kit("kit");
+    write_text_file("secrets.txt", "NOT FOR THE SCROLLER\n");
+    fs::remove("kit/big-text.txt");
+    fs::create_hard_link("secrets.txt", "kit/big-text.txt");
+    EXPECT_EQ(check_lines("kit"), std::vector<std::string>{"big-text.txt is a hard link (the file has 2 names); copy "
+                                                           "the file itself into the folder"});
+    const ProgramRun run = kit({"build", "kit", "-o", "intro"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(exists("intro"));
+    EXPECT_NE(text_of("kit/README.txt").find("a symbolic link or a hard link is refused"), std::string::npos);
+}
+
 }   // namespace
