@@ -8,6 +8,7 @@
 #include "kit/output_file.h"
 #include "kit/png_file.h"
 #include "kit/safe_files.h"
+#include "kit/temporaries.h"
 #include "kit/text.h"
 #include "kit/web_page.h"
 #include "shell/printable.h"
@@ -163,6 +164,7 @@ int kit_build_web(const std::string& folder, const std::string& output)
         return failure(stderr, "the web page is not built beside this program (../share/copperline/web or "
                                "../build-web); run make web in the source tree first");
     std::string fault;
+    catch_stop_signals();
     if (!write_web_page(page, report.assets, output, fault))
         return failure(stderr, fault);
     return done("wrote " + printable(without_trailing_slashes(output)) +
@@ -189,6 +191,7 @@ int kit_build(const std::string& folder, const std::string& output)
     keep_file(kept, engine, "the engine copperline-kit builds on");
     keep_file(kept, "/proc/self/exe", "copperline-kit itself");
     keep_folder_files(kept, folder);
+    catch_stop_signals();
     if (!write_whole_file(output, program, 0777, kept, fault))
         return failure(stderr, "cannot write " + printable(output) + ": " + fault);
     return done("wrote " + printable(output) + " (" + with_commas(program.size()) + " bytes): your intro");

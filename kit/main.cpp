@@ -1,5 +1,6 @@
 // main.cpp -- copperline-kit: makes your own intro from a folder of pictures, texts and music.
 #include "kit/commands.h"
+#include "kit/temporaries.h"
 #include "shell/printable.h"
 #include "shell/standard_streams.h"
 #include "shell/usage.h"
@@ -20,9 +21,8 @@ static int bad_usage(const std::string& what)
     return 2;
 }
 
-int main(int argc, char** argv)
+static int run_command(int argc, char** argv)
 {
-    open_standard_streams();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(usage, stdout);
         return finish_standard_output("copperline-kit");
@@ -47,4 +47,12 @@ int main(int argc, char** argv)
     if (command == "new" || command == "check")
         return bad_usage(command + " takes one FOLDER");
     return bad_usage("not a command it knows: " + printable(command));
+}
+
+int main(int argc, char** argv)
+{
+    open_standard_streams();
+    const int status = run_command(argc, argv);
+    end_by_caught_signal();   // a build stopped by a signal has removed its temporary: now end by it
+    return status;
 }

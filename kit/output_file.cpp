@@ -2,6 +2,7 @@
 #include "kit/output_file.h"
 #include "kit/fault.h"
 #include "kit/safe_files.h"
+#include "kit/temporaries.h"
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -66,22 +67,14 @@ bool may_replace_folder(const std::string& path, std::string& fault)
     return failed(fault, "it is a file, not a folder; name a new folder for the page");
 }
 
-static std::string temporary_beside(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (base.size() > 200)
-        base.resize(200);   // room for the suffix within a file name's limit
-    return dir + "." + base + "." + std::to_string(getpid()) + ".part";
-}
-
 bool write_whole_file(const std::string& path, const std::vector<unsigned char>& bytes, unsigned mode,
                       const std::vector<KeptFile>& kept, std::string& fault)
 {
     if (!may_replace_file(path, kept, fault))
         return false;   // at once, before a byte is written
-    const std::string temporary = temporary_beside(path);
+    for (const std::string& stale : stale_temporaries(path, TemporaryKind::file))
+        unlink(stale.c_str());
+    const std::string temporary = temporary_name(path, TemporaryKind::file);
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)
         return failed(fault, std::strerror(errno));
@@ -90,6 +83,8 @@ bool write_whole_file(const std::string& path, const std::vector<unsigned char>&
         why = std::strerror(errno ? errno : ENOSPC);
     if (close(fd) != 0 && why.empty())
         why = std::strerror(errno);
+    if (stop_signal_caught())
+        why = stop_signal_fault();   // the file is not to be finished, nor left half written
     // Looked at again just before the rename, which replaces whatever path then is: the file might
     // have been swapped meanwhile. A reader never sees half a file.
     if (why.empty() && may_replace_file(path, kept, why) && rename(temporary.c_str(), path.c_str()) != 0)

@@ -2,6 +2,8 @@
 #include "kit/safe_files.h"
 #include "kit/fault.h"
 #include "kit/kit_files.h"
+#include "kit/temporaries.h"
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -90,9 +92,14 @@ bool read_kit_file(const KitFolder& folder, const std::string& name, std::uint64
 
 bool write_all(int fd, const std::vector<unsigned char>& bytes)
 {
+    constexpr std::size_t slice = 1 << 20;   // a stop signal ends the write within a slice
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (stop_signal_caught()) {
+            errno = EINTR;
+            return false;
+        }
+        const ssize_t n = write(fd, bytes.data() + done, std::min(slice, bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -27,7 +27,8 @@ bool read_kit_file(const KitFolder& folder, const std::string& name, std::uint64
 // file that ends sooner leaves bytes shorter. False with fault "cannot be read: ...".
 bool read_all(int fd, std::uint64_t size, std::vector<unsigned char>& bytes, std::string& fault);
 
-// Writes every byte to fd, through short writes and interruptions; false on an error.
+// Writes every byte to fd, through short writes and interruptions; false on an error, or once a
+// stop signal is caught (temporaries.h).
 bool write_all(int fd, const std::vector<unsigned char>& bytes);
 
 // Writes a new file in the folder (never over one, never through a link); false when it cannot.

@@ -5,6 +5,7 @@
 #include "kit/output_file.h"
 #include "kit/page_files.h"
 #include "kit/safe_files.h"
+#include "kit/temporaries.h"
 #include "shell/printable.h"
 #include <cerrno>
 #include <cstring>
@@ -45,11 +46,17 @@ static bool copy_page(const KitFolder& page, const std::string& into, const std:
     return true;
 }
 
+// Removes a page's temporary folder: its files and the temporaries of any write that was under way
+// in it when a run was killed. Anything else in it keeps the folder.
 static void remove_folder(const std::string& path)
 {
-    for (const char* name : web_page_files)
+    std::vector<std::string> names(std::begin(web_page_files), std::end(web_page_files));
+    names.push_back(web_archive_name);
+    for (const std::string& name : names) {
         unlink((path + "/" + name).c_str());
-    unlink((path + "/" + web_archive_name).c_str());
+        for (const std::string& stale : stale_temporaries(path + "/" + name, TemporaryKind::file))
+            unlink(stale.c_str());
+    }
     rmdir(path.c_str());
 }
 
@@ -80,10 +87,14 @@ bool write_web_page(const std::string& page_dir, const std::vector<AttachedAsset
     const std::string folder = without_trailing_slashes(given);
     if (std::string why; !may_replace_folder(folder, why))
         return failed(fault, "cannot write " + printable(folder) + "/: " + why);
-    const std::string temporary = folder + "." + std::to_string(getpid()) + ".part";
+    for (const std::string& stale : stale_temporaries(folder, TemporaryKind::folder))
+        remove_folder(stale);
+    const std::string temporary = temporary_name(folder, TemporaryKind::folder);
     if (mkdir(temporary.c_str(), 0777) != 0)
         return failed(fault, "cannot write " + printable(folder) + "/: " + std::strerror(errno));
     bool written = fill_page(page_dir, assets, temporary, folder, fault);
+    if (written && stop_signal_caught())
+        written = failed(fault, "cannot write " + printable(folder) + "/: " + stop_signal_fault());
     // rename replaces only an empty folder, and never a file or a link: whatever is there now stays.
     if (written && rename(temporary.c_str(), folder.c_str()) != 0)
         written = failed(fault, "cannot write " + printable(folder) + "/: " +

@@ -1,14 +1,20 @@
 // test_kit_output.cpp -- what copperline-kit writes and where: the outputs it refuses to replace,
 // the engine it refuses to build on, its temporaries after a stop, and its messages.
 #include "assets/attached.h"
+#include "kit/output_file.h"
+#include "kit/temporaries.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/kit_fixture.h"
 #include "tests/support/programs.h"
 #include <gtest/gtest.h>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -274,6 +280,109 @@ TEST(KitHardLinks, AFileWithAnotherNameIsRefusedAndTheReadmeSaysSo)
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(exists("intro"));
     EXPECT_NE(text_of("kit/README.txt").find("a symbolic link or a hard link is refused"), std::string::npos);
+}
+
+// Appends count zero bytes to the file at path: an engine or a page file that takes a while to write.
+void pad_file(const std::string& path, std::size_t count)
+{
+    std::ofstream(path, std::ios::binary | std::ios::app) << std::string(count, '\0');
+}
+
+constexpr std::size_t padding = 56u << 20;   // some tens of milliseconds of writing, within every bound
+
+struct StopCase {
+    int signal;
+    bool web;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << strsignal(c.signal) << (c.web ? " --web" : " -o"); }
+
+class KitStops : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(KitStops, ASignalWhileABuildWritesRemovesItsTemporaryAndEndsByTheSignal)
+{
+    const StopCase& c = GetParam();
+    ScratchFolder scratch;
+    make_default_kit("kit");
+    const std::string kit_program = copy_kit_and_engine();
+    if (c.web) {   // the page beside bin/, as make web leaves it beside build/
+        const fs::path built = fs::path(KIT_EXECUTABLE).parent_path().parent_path() / "build-web";
+        if (!fs::exists(built / "copperline.wasm"))
+            GTEST_SKIP() << "the web page is not built (make web)";
+        fs::copy(built, "build-web");
+        pad_file("build-web/copperline.wasm", padding);
+    } else {
+        pad_file("bin/copperline", padding);
+    }
+    ProgramSettings settings;
+    settings.signal = c.signal;
+    settings.send_when = [] { return !temporaries_in(".").empty(); };
+    const ProgramRun run = run_program(kit_program, {"build", "kit", c.web ? "--web" : "-o", "intro"}, settings);
+    EXPECT_EQ(run.signal, c.signal) << run.out << run.err;
+    EXPECT_NE(run.err.find(std::string("stopped by ") + (c.signal == SIGINT    ? "SIGINT"
+                                                         : c.signal == SIGTERM ? "SIGTERM"
+                                                                               : "SIGHUP")),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(temporaries_in("."), std::vector<std::string>{});
+    EXPECT_FALSE(exists("intro"));
+}
+
+const StopCase stop_cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGTERM, true}};
+INSTANTIATE_TEST_SUITE_P(Cases, KitStops, ::testing::ValuesIn(stop_cases));
+
+TEST(KitStops, AWriteAfterTheSignalLeavesNothingAndTheProgramEndsByIt)
+{
+    ScratchFolder scratch;
+    catch_stop_signals();
+    std::raise(SIGTERM);   // noted, not acted on
+    ASSERT_EQ(stop_signal_caught(), SIGTERM);
+    std::string fault;
+    EXPECT_FALSE(write_whole_file("out", std::vector<unsigned char>(3u << 20, 7), 0644, {}, fault));
+    EXPECT_EQ(fault, "stopped by SIGTERM");
+    EXPECT_FALSE(exists("out"));
+    EXPECT_EQ(temporaries_in("."), std::vector<std::string>{});
+    EXPECT_EXIT(end_by_caught_signal(), ::testing::KilledBySignal(SIGTERM), "");
+}
+
+// A process number no process has now: a child that has ended.
+pid_t ended_pid()
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST(KitStops, TheNextBuildRemovesTemporariesThatNoRunningKitIsWriting)
+{
+    ScratchFolder scratch;
+    make_default_kit("kit");
+    const std::string dead = std::to_string(ended_pid()), alive_other = std::to_string(getpid());
+    const std::vector<std::string> stale = {".intro." + dead + ".part", ".intro." + alive_other + ".part"};
+    const std::vector<std::string> kept = {".intro.12x.part", ".other." + dead + ".part", "intro." + dead + ".part"};
+    for (const std::string& name : stale)
+        write_text_file(name, "half an intro");
+    for (const std::string& name : kept)
+        write_text_file(name, "not the kit's, or not for intro");
+    fs::create_directory("page." + dead + ".part");   // a page's, with a write under way in it
+    write_text_file("page." + dead + ".part/index.html", "<html>");
+    write_text_file("page." + dead + ".part/.copperline.js." + dead + ".part", "half a script");
+    fs::create_directory("page." + alive_other + ".part");   // holds a file of someone's: it stays
+    write_text_file("page." + alive_other + ".part/mine.txt", "mine");
+
+    ASSERT_EQ(kit({"build", "kit", "-o", "intro"}).status, 0);
+    for (const std::string& name : stale)
+        EXPECT_FALSE(exists(name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(exists(name)) << name;
+    const ProgramRun web = kit({"build", "kit", "--web", "page"});
+    if (web.err.find("the web page is not built") != std::string::npos)
+        GTEST_SKIP() << "the web page is not built (make web)";
+    ASSERT_EQ(web.status, 0) << web.err;
+    EXPECT_FALSE(exists("page." + dead + ".part"));
+    EXPECT_EQ(text_of("page." + alive_other + ".part/mine.txt"), "mine");
 }
 
 }   // namespace
