@@ -3,6 +3,7 @@
 #include "kit/fault.h"
 #include "kit/safe_files.h"
 #include "kit/temporaries.h"
+#include "shell/printable.h"
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -27,7 +28,7 @@ void keep_folder_files(std::vector<KeptFile>& kept, const std::string& folder)
     while (dirent* e = readdir(dir)) {
         struct stat info;
         if (fstatat(dirfd(dir), e->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
-            kept.push_back({info.st_dev, info.st_ino, std::string("the kit folder's ") + e->d_name});
+            kept.push_back({info.st_dev, info.st_ino, "the kit folder's " + printable(e->d_name)});
     }
     closedir(dir);
 }

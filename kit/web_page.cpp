@@ -33,11 +33,11 @@ static bool copy_page(const KitFolder& page, const std::string& into, const std:
         std::vector<unsigned char> bytes;
         std::string why;
         if (!read_kit_file(page, name, largest_page_file, bytes, why))
-            return failed(fault, page.path + "/" + name + " " + why);
+            return failed(fault, printable(page.path) + "/" + name + " " + why);
         if (std::string(name) == "index.html") {
             const std::string html = with_archive_named(std::string(bytes.begin(), bytes.end()));
             if (html.empty())
-                return failed(fault, page.path + "/index.html is not the page make web builds");
+                return failed(fault, printable(page.path) + "/index.html is not the page make web builds");
             bytes.assign(html.begin(), html.end());
         }
         if (!write_whole_file(into + "/" + name, bytes, 0666, {}, why))
@@ -66,7 +66,7 @@ static bool fill_page(const std::string& page_dir, const std::vector<AttachedAss
     KitFolder page;
     std::string why;
     if (!open_kit_folder(page_dir, page, why))
-        return failed(fault, page_dir + " " + why);
+        return failed(fault, printable(page_dir) + " " + why);
     const bool copied = copy_page(page, temporary, folder, fault);
     close_kit_folder(page);
     if (copied && !write_whole_file(temporary + "/" + web_archive_name, attached_archive_bytes(assets), 0666, {}, why))
