@@ -23,6 +23,10 @@ namespace fs = std::filesystem;
 
 ProgramRun kit(const std::vector<std::string>& args) { return run_program(KIT_EXECUTABLE, args); }
 
+// The page make web builds, which build --web copies from beside the kit's build folder.
+fs::path built_page() { return fs::path(KIT_EXECUTABLE).parent_path().parent_path() / "build-web"; }
+bool page_is_built() { return fs::exists(built_page() / "copperline.wasm"); }
+
 // The names in folder that end in ".part", as the kit's temporaries do.
 std::vector<std::string> temporaries_in(const std::string& folder)
 {
@@ -45,7 +49,7 @@ TEST(KitUsage, HelpListsEveryWayToAskForIt)
 {
     ScratchFolder scratch;
     for (const char* option : {"--help", "-h"}) {
-        const ProgramRun run = run_program(KIT_EXECUTABLE, {option});
+        const ProgramRun run = kit({option});
         EXPECT_EQ(run.status, 0) << option;
         EXPECT_NE(run.out.find("copperline-kit --help | -h | --version\n"), std::string::npos) << run.out;
     }
@@ -111,6 +115,8 @@ TEST(KitMessages, FolderNamesShowTheirControlCharactersAsEscapes)
 
 TEST(KitMessages, AWebFolderWithATrailingSlashIsTheFolderAndNoTemporaryIsNamed)
 {
+    if (!page_is_built())
+        GTEST_SKIP() << "the web page is not built (make web)";
     ScratchFolder scratch;
     make_default_kit("kit");
     ProgramRun run = kit({"build", "kit", "--web", "newpage/"});
@@ -204,6 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, KitOutputs, ::testing::ValuesIn(output_cases),
 
 TEST(KitOutputs, AWebPageGoesOnlyIntoANewOrEmptyFolder)
 {
+    if (!page_is_built())
+        GTEST_SKIP() << "the web page is not built (make web)";
     ScratchFolder scratch;
     make_default_kit("kit");
     write_text_file("file", "mine");
@@ -306,10 +314,9 @@ TEST_P(KitStops, ASignalWhileABuildWritesRemovesItsTemporaryAndEndsByTheSignal)
     make_default_kit("kit");
     const std::string kit_program = copy_kit_and_engine();
     if (c.web) {   // the page beside bin/, as make web leaves it beside build/
-        const fs::path built = fs::path(KIT_EXECUTABLE).parent_path().parent_path() / "build-web";
-        if (!fs::exists(built / "copperline.wasm"))
+        if (!page_is_built())
             GTEST_SKIP() << "the web page is not built (make web)";
-        fs::copy(built, "build-web");
+        fs::copy(built_page(), "build-web");
         pad_file("build-web/copperline.wasm", padding);
     } else {
         pad_file("bin/copperline", padding);
@@ -377,9 +384,9 @@ TEST(KitStops, TheNextBuildRemovesTemporariesThatNoRunningKitIsWriting)
         EXPECT_FALSE(exists(name)) << name;
     for (const std::string& name : kept)
         EXPECT_TRUE(exists(name)) << name;
-    const ProgramRun web = kit({"build", "kit", "--web", "page"});
-    if (web.err.find("the web page is not built") != std::string::npos)
+    if (!page_is_built())
         GTEST_SKIP() << "the web page is not built (make web)";
+    const ProgramRun web = kit({"build", "kit", "--web", "page"});
     ASSERT_EQ(web.status, 0) << web.err;
     EXPECT_FALSE(exists("page." + dead + ".part"));
     EXPECT_EQ(text_of("page." + alive_other + ".part/mine.txt"), "mine");
