@@ -206,6 +206,11 @@ const char* engine_length(const char* path, std::uint64_t& length)
         return fault;
     Trailer trailer;
     const char* fault = read_trailer(fd, trailer);
+    // The check the engine makes at its start: a trailer whose length is wrong would cut the engine
+    // at the wrong place, and the program built on it would crash.
+    AttachedArchive archive;
+    if (!fault && trailer.found)
+        fault = read_payload(fd, trailer, archive);
     close(fd);
     length = trailer.file_size - (trailer.found ? trailer.payload_length + attached_trailer_bytes : 0);
     return fault;

@@ -56,7 +56,8 @@ const char* read_attached_archive(const char* path, AttachedArchive& archive, bo
 const char* parse_attached_file(std::vector<unsigned char> file, AttachedArchive& archive);
 
 // Where the engine's own bytes end: the file's size less any attached archive (a kit writes a new
-// archive onto a copy of an engine that may carry one already). Null on success, else the fault.
+// archive onto a copy of an engine that may carry one already). Null on success, else the fault;
+// an attached archive is checked as the intro checks its own, checksum and directory.
 const char* engine_length(const char* path, std::uint64_t& length);
 
 // Makes archive_fetch walk a parsed archive from now on; it must live and stay in place while used.

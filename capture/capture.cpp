@@ -3,10 +3,10 @@
 #include "capture/capture.h"
 #include "base/pacing.h"
 #include "capture/frames.h"
-#include "capture/messages.h"
 #include "capture/output.h"
 #include "capture/progress.h"
 #include "capture/soundtrack.h"
+#include "shell/printable.h"
 #include "shell/scripted_input.h"
 #include <SDL.h>
 #include <atomic>

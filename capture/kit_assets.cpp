@@ -1,8 +1,8 @@
 // kit_assets.cpp -- the kit's check and archive, in memory, for the capture.
 #include "capture/kit_assets.h"
 #include "assets/attached.h"
-#include "capture/messages.h"
 #include "kit/check.h"
+#include "shell/printable.h"
 #include <cstdio>
 
 int use_kit_assets(const std::string& folder, bool quiet)

@@ -1,8 +1,8 @@
 // main.cpp -- copperline-capture: renders the intro frame by frame, with its music, to a video.
 #include "capture/capture.h"
 #include "capture/kit_assets.h"
-#include "capture/messages.h"
 #include "capture/options.h"
+#include "shell/printable.h"
 #include "shell/standard_streams.h"
 #include "shell/usage.h"
 #include <cstdio>

@@ -4,6 +4,7 @@
 #include "kit/music_check.h"
 #include "kit/png_file.h"
 #include "kit/safe_files.h"
+#include "shell/printable.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ KitReport check_kit_folder(const std::string& folder)
     Checking c;
     std::string fault;
     if (!open_kit_folder(folder, c.folder, fault)) {
-        error(c, folder + " cannot be opened (" + fault + "); name a folder that copperline-kit new made");
+        error(c, printable(folder) + " cannot be opened (" + fault + "); name a folder that copperline-kit new made");
         return c.check.report;
     }
     for (const KitFile& f : kit_files)   // the fonts come before the texts that use their cells

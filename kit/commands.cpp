@@ -8,8 +8,10 @@
 #include "kit/output_file.h"
 #include "kit/png_file.h"
 #include "kit/safe_files.h"
+#include "kit/temporaries.h"
 #include "kit/text.h"
 #include "kit/web_page.h"
+#include "shell/printable.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -68,15 +70,15 @@ static bool folder_is_empty(const KitFolder& folder)
 int kit_new(const std::string& path)
 {
     if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
-        return failure(stderr, "cannot make " + path + ": " + std::strerror(errno));
+        return failure(stderr, "cannot make " + printable(path) + ": " + std::strerror(errno));
     KitFolder folder;
     std::string fault;
     if (!open_kit_folder(path, folder, fault))
-        return failure(stderr, path + " " + fault + "; name a new folder");
+        return failure(stderr, printable(path) + " " + fault + "; name a new folder");
     if (!folder_is_empty(folder)) {
         close_kit_folder(folder);
-        return failure(stderr,
-                       path + " already holds files; name a new folder, so that nothing of yours is overwritten");
+        return failure(stderr, printable(path) +
+                                   " already holds files; name a new folder, so that nothing of yours is overwritten");
     }
     const std::string readme = kit_readme();
     bool written = write_new_kit_file(folder, "README.txt", std::vector<unsigned char>(readme.begin(), readme.end()));
@@ -87,9 +89,9 @@ int kit_new(const std::string& path)
     }
     close_kit_folder(folder);
     if (!written)
-        return failure(stderr, "cannot write every file into " + path + ": " + std::strerror(errno));
-    return done("wrote the intro's sources into " + path + "; edit them, then: copperline-kit build " + path +
-                " -o NAME");
+        return failure(stderr, "cannot write every file into " + printable(path) + ": " + std::strerror(errno));
+    return done("wrote the intro's sources into " + printable(path) + "; edit them, then: copperline-kit build " +
+                printable(path) + " -o NAME");
 }
 
 // The report's lines, one a line.
@@ -99,11 +101,16 @@ static void print_problems(const KitReport& report, std::FILE* out)
         std::fprintf(out, "%s\n", p.line.c_str());
 }
 
-// "3 problems in mine; nothing built": the line that closes a failed check.
+// "1 warning", "3 problems": a count and its noun.
+static std::string count_of(int count, const char* noun)
+{
+    return with_commas(std::uint64_t(count)) + " " + noun + (count == 1 ? "" : "s");
+}
+
+// "3 problems in mine": how a failed check begins its closing line.
 static std::string problems_line(const KitReport& report, const std::string& folder)
 {
-    return with_commas(std::uint64_t(report.errors)) + " problem" + (report.errors > 1 ? "s" : "") + " in " + folder +
-           "; nothing built";
+    return count_of(report.errors, "problem") + " in " + printable(folder);
 }
 
 int kit_check(const std::string& folder)
@@ -111,8 +118,9 @@ int kit_check(const std::string& folder)
     const KitReport report = check_kit_folder(folder);
     print_problems(report, stdout);
     if (report.errors)
-        return failure(stdout, problems_line(report, folder));
-    return done(folder + " is ready to build (" + with_commas(std::uint64_t(report.warnings)) + " warnings)");
+        return failure(stdout, problems_line(report, folder) + "; mend " + (report.errors == 1 ? "it" : "them") +
+                                   ", then check again");
+    return done(printable(folder) + " is ready to build (" + count_of(report.warnings, "warning") + ")");
 }
 
 constexpr std::uint64_t largest_engine = 128u * 1024 * 1024;
@@ -142,7 +150,7 @@ static bool checked(const std::string& folder, KitReport& report)
     report = check_kit_folder(folder);
     print_problems(report, stderr);
     if (report.errors)
-        failure(stderr, problems_line(report, folder));
+        failure(stderr, problems_line(report, folder) + "; nothing built");
     return report.errors == 0;
 }
 
@@ -156,9 +164,11 @@ int kit_build_web(const std::string& folder, const std::string& output)
         return failure(stderr, "the web page is not built beside this program (../share/copperline/web or "
                                "../build-web); run make web in the source tree first");
     std::string fault;
+    catch_stop_signals();
     if (!write_web_page(page, report.assets, output, fault))
         return failure(stderr, fault);
-    return done("wrote " + output + "/: your intro's web page; serve the folder as it is");
+    return done("wrote " + printable(without_trailing_slashes(output)) +
+                "/: your intro's web page; serve the folder as it is");
 }
 
 int kit_build(const std::string& folder, const std::string& output)
@@ -172,10 +182,17 @@ int kit_build(const std::string& folder, const std::string& output)
     std::vector<unsigned char> program;
     std::string fault;
     if (!read_engine(engine, program, fault))
-        return failure(stderr, "cannot read the engine " + engine + ": " + fault);
+        return failure(stderr, "cannot read the engine " + printable(engine) + ": " + fault +
+                                   "; put back the copperline that came with copperline-kit");
     const std::vector<unsigned char> archive = attached_archive_bytes(report.assets);
     program.insert(program.end(), archive.begin(), archive.end());
-    if (!write_whole_file(output, program, 0777, fault))
-        return failure(stderr, "cannot write " + output + ": " + fault);
-    return done("wrote " + output + " (" + with_commas(program.size()) + " bytes): your intro");
+    // Compared by device and inode, so that no other name or hard link gets past.
+    std::vector<KeptFile> kept;
+    keep_file(kept, engine, "the engine copperline-kit builds on");
+    keep_file(kept, "/proc/self/exe", "copperline-kit itself");
+    keep_folder_files(kept, folder);
+    catch_stop_signals();
+    if (!write_whole_file(output, program, 0777, kept, fault))
+        return failure(stderr, "cannot write " + printable(output) + ": " + fault);
+    return done("wrote " + printable(output) + " (" + with_commas(program.size()) + " bytes): your intro");
 }

@@ -10,7 +10,8 @@ int kit_new(const std::string& folder);
 int kit_check(const std::string& folder);
 
 // Checks, then writes output: the engine beside this program with the folder's archive attached.
-// Nothing is written when a check fails (1) or the engine cannot be read (1).
+// Nothing is written when a check fails (1) or the engine cannot be read (1). A stop signal while it
+// writes leaves nothing behind either (1); the caller then ends by it (end_by_caught_signal).
 int kit_build(const std::string& folder, const std::string& output);
 
 // Checks, then writes the web page make web builds into a new (or empty) folder, the folder's

@@ -160,7 +160,9 @@ std::string kit_readme()
                        "Edit these files, then:\n\n"
                        "    copperline-kit check FOLDER          every rule, one line per problem\n"
                        "    copperline-kit build FOLDER -o NAME  a program that plays your intro\n\n"
-                       "Pictures are PNG (alpha below half is transparent) or 24-bit BMP.\n\n";
+                       "Pictures are PNG (alpha below half is transparent) or 24-bit BMP.\n"
+                       "Each file must be the file itself: a symbolic link or a hard link is refused,\n"
+                       "as either could show a file from outside the folder.\n\n";
     for (const KitFile& f : kit_files)
         text += file_names(f) + ": " + f.what + ".\n" + f.rules + "\n\n";
     return text;

@@ -1,5 +1,7 @@
 // main.cpp -- copperline-kit: makes your own intro from a folder of pictures, texts and music.
 #include "kit/commands.h"
+#include "kit/temporaries.h"
+#include "shell/printable.h"
 #include "shell/standard_streams.h"
 #include "shell/usage.h"
 #include <cstdio>
@@ -11,17 +13,16 @@ static const char usage[] =
     "       copperline-kit check FOLDER           every rule, one line per problem\n"
     "       copperline-kit build FOLDER -o NAME   a program that plays the folder's intro\n"
     "       copperline-kit build FOLDER --web DIR the web page of the folder's intro, in a new folder\n"
-    "       copperline-kit --help | --version\n";
+    "       copperline-kit --help | -h | --version\n";
 
-static int bad_usage(const char* what)
+static int bad_usage(const std::string& what)
 {
-    std::fprintf(stderr, "copperline-kit: %s\n%s", what, usage);
+    std::fprintf(stderr, "copperline-kit: %s\n%s", what.c_str(), usage);
     return 2;
 }
 
-int main(int argc, char** argv)
+static int run_command(int argc, char** argv)
 {
-    open_standard_streams();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(usage, stdout);
         return finish_standard_output("copperline-kit");
@@ -41,5 +42,17 @@ int main(int argc, char** argv)
         return kit_build(argv[2], argv[4]);
     if (command == "build" && argc == 5 && std::strcmp(argv[3], "--web") == 0)
         return kit_build_web(argv[2], argv[4]);
-    return bad_usage(("not a command it knows: " + command).c_str());
+    if (command == "build")
+        return bad_usage("build FOLDER needs -o NAME (a program) or --web DIR (a web page) after it");
+    if (command == "new" || command == "check")
+        return bad_usage(command + " takes one FOLDER");
+    return bad_usage("not a command it knows: " + printable(command));
+}
+
+int main(int argc, char** argv)
+{
+    open_standard_streams();
+    const int status = run_command(argc, argv);
+    end_by_caught_signal();   // a build stopped by a signal has removed its temporary: now end by it
+    return status;
 }

@@ -2,6 +2,8 @@
 #include "kit/safe_files.h"
 #include "kit/fault.h"
 #include "kit/kit_files.h"
+#include "kit/temporaries.h"
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -30,13 +32,17 @@ bool kit_entry_exists(const KitFolder& folder, const std::string& name)
     return fstatat(folder.fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// A regular file within limit bytes, as fstat saw it.
+// A regular file of one name within limit bytes, as fstat saw it.
 static bool readable_file(const struct stat& info, std::uint64_t limit, std::string& fault)
 {
     if (S_ISDIR(info.st_mode))
         return failed(fault, "is a folder; it must be a file");
     if (!S_ISREG(info.st_mode))
         return failed(fault, "is not a regular file (a pipe, a device or a socket); put the file itself in the folder");
+    // A second name may lead to any file its maker could read, from outside the folder too.
+    if (info.st_nlink > 1)
+        return failed(fault, "is a hard link (the file has " + std::to_string(info.st_nlink) +
+                                 " names); copy the file itself into the folder");
     if (std::uint64_t(info.st_size) > limit)
         return failed(fault, too_large_fault(std::uint64_t(info.st_size), limit));
     return true;
@@ -86,9 +92,14 @@ bool read_kit_file(const KitFolder& folder, const std::string& name, std::uint64
 
 bool write_all(int fd, const std::vector<unsigned char>& bytes)
 {
+    constexpr std::size_t slice = 1 << 20;   // a stop signal ends the write within a slice
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (stop_signal_caught()) {
+            errno = EINTR;
+            return false;
+        }
+        const ssize_t n = write(fd, bytes.data() + done, std::min(slice, bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -5,6 +5,8 @@
 #include "kit/output_file.h"
 #include "kit/page_files.h"
 #include "kit/safe_files.h"
+#include "kit/temporaries.h"
+#include "shell/printable.h"
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -23,57 +25,82 @@ std::string find_web_page()
     return "";
 }
 
-static bool copy_page(const KitFolder& page, const std::string& into, std::string& fault)
+// Copies the page into the temporary folder into; a write's fault names the file as it will be
+// called in folder, the user's name, never the temporary's.
+static bool copy_page(const KitFolder& page, const std::string& into, const std::string& folder, std::string& fault)
 {
     for (const char* name : web_page_files) {
         std::vector<unsigned char> bytes;
         std::string why;
         if (!read_kit_file(page, name, largest_page_file, bytes, why))
-            return failed(fault, page.path + "/" + name + " " + why);
+            return failed(fault, printable(page.path) + "/" + name + " " + why);
         if (std::string(name) == "index.html") {
             const std::string html = with_archive_named(std::string(bytes.begin(), bytes.end()));
             if (html.empty())
-                return failed(fault, page.path + "/index.html is not the page make web builds");
+                return failed(fault, printable(page.path) + "/index.html is not the page make web builds");
             bytes.assign(html.begin(), html.end());
         }
-        if (!write_whole_file(into + "/" + name, bytes, 0666, why))
-            return failed(fault, "cannot write " + into + "/" + name + ": " + why);
+        if (!write_whole_file(into + "/" + name, bytes, 0666, {}, why))
+            return failed(fault, "cannot write " + printable(folder) + "/" + name + ": " + why);
     }
     return true;
 }
 
+// Removes a page's temporary folder: its files and the temporaries of any write that was under way
+// in it when a run was killed. Anything else in it keeps the folder.
 static void remove_folder(const std::string& path)
 {
-    for (const char* name : web_page_files)
+    std::vector<std::string> names(std::begin(web_page_files), std::end(web_page_files));
+    names.push_back(web_archive_name);
+    for (const std::string& name : names) {
         unlink((path + "/" + name).c_str());
-    unlink((path + "/" + web_archive_name).c_str());
+        for (const std::string& stale : stale_temporaries(path + "/" + name, TemporaryKind::file))
+            unlink(stale.c_str());
+    }
     rmdir(path.c_str());
 }
 
 static bool fill_page(const std::string& page_dir, const std::vector<AttachedAsset>& assets,
-                      const std::string& temporary, std::string& fault)
+                      const std::string& temporary, const std::string& folder, std::string& fault)
 {
     KitFolder page;
     std::string why;
     if (!open_kit_folder(page_dir, page, why))
-        return failed(fault, page_dir + " " + why);
-    const bool copied = copy_page(page, temporary, fault);
+        return failed(fault, printable(page_dir) + " " + why);
+    const bool copied = copy_page(page, temporary, folder, fault);
     close_kit_folder(page);
-    return copied && write_whole_file(temporary + "/" + web_archive_name, attached_archive_bytes(assets), 0666, fault);
+    if (copied && !write_whole_file(temporary + "/" + web_archive_name, attached_archive_bytes(assets), 0666, {}, why))
+        return failed(fault, "cannot write " + printable(folder) + "/" + web_archive_name + ": " + why);
+    return copied;
 }
 
-bool write_web_page(const std::string& page_dir, const std::vector<AttachedAsset>& assets, const std::string& folder,
+std::string without_trailing_slashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool write_web_page(const std::string& page_dir, const std::vector<AttachedAsset>& assets, const std::string& given,
                     std::string& fault)
 {
-    const std::string temporary = folder + "." + std::to_string(getpid()) + ".part";
+    const std::string folder = without_trailing_slashes(given);
+    if (std::string why; !may_replace_folder(folder, why))
+        return failed(fault, "cannot write " + printable(folder) + "/: " + why);
+    for (const std::string& stale : stale_temporaries(folder, TemporaryKind::folder))
+        remove_folder(stale);
+    const std::string temporary = temporary_name(folder, TemporaryKind::folder);
     if (mkdir(temporary.c_str(), 0777) != 0)
-        return failed(fault, "cannot make " + temporary + ": " + std::strerror(errno));
-    bool written = fill_page(page_dir, assets, temporary, fault);
-    // rename replaces only an empty folder: one that holds anything stays as it was.
+        return failed(fault, "cannot write " + printable(folder) + "/: " + std::strerror(errno));
+    bool written = fill_page(page_dir, assets, temporary, folder, fault);
+    if (written && stop_signal_caught())
+        written = failed(fault, "cannot write " + printable(folder) + "/: " + stop_signal_fault());
+    // rename replaces only an empty folder, and never a file or a link: whatever is there now stays.
     if (written && rename(temporary.c_str(), folder.c_str()) != 0)
-        written =
-            failed(fault, "cannot write " + folder + ": " + std::strerror(errno) +
-                              (errno == ENOTEMPTY || errno == EEXIST ? " (it holds files; name a new folder)" : ""));
+        written = failed(fault, "cannot write " + printable(folder) + "/: " +
+                                    (errno == ENOTEMPTY || errno == EEXIST ? "it holds files; name a new folder"
+                                     : errno == ENOTDIR                    ? "it is not a folder; name a new folder"
+                                                                           : std::strerror(errno)));
     if (!written)
         remove_folder(temporary);
     return written;

@@ -8,6 +8,9 @@
 // folder, or built by make web in ../build-web beside a build folder. Empty when neither holds it.
 std::string find_web_page();
 
+// "page/" names the folder page: its temporary goes beside it, not into it, and messages name it once.
+std::string without_trailing_slashes(std::string path);
+
 // Writes folder (new, or empty) whole: the page's files and the archive; false with why not.
 bool write_web_page(const std::string& page, const std::vector<AttachedAsset>& assets, const std::string& folder,
                     std::string& fault);

@@ -408,7 +408,7 @@ TEST(KitBuild, CheckReportsOnStandardOutputWithItsStatus)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
               "music.xm is missing; the intro needs the music (music.xm or another of its forms, see README.txt)\n"
-              "copperline-kit: 1 problem in kit; nothing built\n");
+              "copperline-kit: 1 problem in kit; mend it, then check again\n");
 }
 
 TEST(KitNew, RefusesAFolderThatHoldsFiles)

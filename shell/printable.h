@@ -1,5 +1,5 @@
-// messages.h -- text from outside (file names, script entries, ffmpeg's own lines) made fit for the
-// capture's one-line messages on standard error.
+// printable.h -- text from outside (file and folder names, script entries, ffmpeg's own lines) made
+// fit for the programs' one-line messages on standard error.
 #pragma once
 #include <string>
 

@@ -1,5 +1,5 @@
-// messages.cpp -- control characters shown as escapes; every other byte, UTF-8 included, as it is.
-#include "capture/messages.h"
+// printable.cpp -- control characters shown as escapes; every other byte, UTF-8 included, as it is.
+#include "shell/printable.h"
 #include <cstdio>
 
 std::string printable(const std::string& text)
