@@ -93,7 +93,7 @@ static void fuzz_file_checks(const KitFile& f, const std::vector<unsigned char>&
         Picture p;
         if ((long long)width * height > most_fuzzed_pixels || !decode_picture(file, p, reason))
             return;
-        check_picture_pixels(c, f, f.stem, p);
+        check_picture_pixels(c, f, f.stem, file, p);
         Picture back;
         if (c.report.errors == 0 && (c.report.assets.size() != 1 ||
                                      !decode_picture(c.report.assets[0].bytes, back, reason) || back.width != width))

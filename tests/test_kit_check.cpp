@@ -239,6 +239,28 @@ const Warned warned_folders[] = {
          write_text_file("kit/big-text.txt", "ok");
      },
      {}},
+    {"a_font_of_other_cells",
+     [] { write_png("kit/big-font.png", plain_picture(1768, 32)); },
+     {"warning: big-font.png is 1,768 pixels wide, not a whole number of its 25-pixel cells; unless its cells are 25 "
+      "wide its letters come out garbled: make it 1,750 or 1,775 wide"}},
+    {"a_bar_font_of_other_cells",
+     [] { write_png("kit/mini-font.png", plain_picture(693, 15)); },
+     {"warning: mini-font.png is 693 pixels wide, not a whole number of its 10-pixel cells; unless its cells are 10 "
+      "wide its letters come out garbled: make it 690 or 700 wide"}},
+    {"an_empty_big_text",
+     [] { write_text_file("kit/big-text.txt", ""); },
+     {"warning: big-text.txt is empty; the big scroller's text shows nothing"}},
+    {"an_empty_bar_text",
+     [] { write_text_file("kit/bar-text.txt", "\xEF\xBB\xBF"); },
+     {"warning: bar-text.txt is empty; the bar's text shows nothing"}},
+    {"opaque_magenta_in_a_bmp_logo",
+     [] {
+         fs::remove("kit/logo.png");
+         auto p = plain_picture(8, 4);
+         p.rgba[4 * 9] = 255, p.rgba[4 * 9 + 1] = 0, p.rgba[4 * 9 + 2] = 255;
+         write_file("kit/logo.bmp", loader_bmp(p));
+     },
+     {}},
 };
 
 class KitWarnings : public ::testing::TestWithParam<Warned> {};
