@@ -3,7 +3,8 @@
 // checks as copperline-kit check and the page's editor run them.
 //
 // Input: one byte choosing the reader (and for the checks one byte choosing the kit file), then the
-// file's bytes. The seeds are ordinary files of each kind.
+// file's bytes. The seeds are ordinary files of each kind, and PNGs with text chunks, colour chunks,
+// interlacing and pixel data after the last row (written by kit_reader_seeds.cpp).
 #include "assets/attached.h"
 #include "assets/font_cells.h"
 #include "fuzz/fuzz_input.h"
@@ -16,8 +17,22 @@
 // The readers' reasons for refusing; the fuzzer looks only at whether they passed.
 static std::string reason;
 
-// Pictures the fuzzer may decode whole: the kit's own bounds are far larger, and each would be slow.
-constexpr long long most_fuzzed_pixels = 1 << 20;
+// Pictures the fuzzer may decode whole: a decode's work is bounded by its area (nothing after the
+// last row is inflated, no ancillary chunk is), so this bounds each run's time and memory (16 MiB of
+// RGBA); the kit's own bound, the widest font's, is about twice it.
+constexpr long long most_fuzzed_pixels = 1 << 22;
+
+// Bytes after a PNG's last row are never read: the same picture with more after it reads the same.
+static void expect_same_with_more_after(const std::vector<unsigned char>& file, const Picture& p)
+{
+    if (!is_png(file))
+        return;
+    std::vector<unsigned char> longer = file;
+    longer.insert(longer.end(), file.begin(), file.end());
+    Picture again;
+    if (!decode_picture(longer, again, reason) || again.rgba != p.rgba)
+        fuzz_fail("a PNG read differently with more bytes after it");
+}
 
 static void fuzz_picture(const std::vector<unsigned char>& file)
 {
@@ -31,6 +46,7 @@ static void fuzz_picture(const std::vector<unsigned char>& file)
         return;
     if (p.width != width || p.height != height || p.rgba.size() != std::size_t(width) * height * 4)
         fuzz_fail("a decoded picture is not the size its header says");
+    expect_same_with_more_after(file, p);
     const std::vector<unsigned char> bmp = loader_bmp(p);
     Picture back;
     if (!decode_picture(bmp, back, reason) || back.width != width || back.height != height)
