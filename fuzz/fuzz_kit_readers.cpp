@@ -22,10 +22,29 @@ static std::string reason;
 // RGBA); the kit's own bound, the widest font's, is about twice it.
 constexpr long long most_fuzzed_pixels = 1 << 22;
 
-// Bytes after a PNG's last row are never read: the same picture with more after it reads the same.
+// Whether the file's chunks, walked by their lengths, end with IEND at its last byte.
+static bool whole_png(const std::vector<unsigned char>& file)
+{
+    std::size_t at = 8;
+    while (file.size() - at >= 12) {
+        const std::uint64_t length = std::uint64_t(file[at]) << 24 | std::uint64_t(file[at + 1]) << 16 |
+                                     std::uint64_t(file[at + 2]) << 8 | file[at + 3];
+        const bool end = std::memcmp(&file[at + 4], "IEND", 4) == 0;
+        if (length > file.size() - at - 12)
+            return false;
+        at += std::size_t(12 + length);
+        if (end)
+            return at == file.size();
+    }
+    return false;
+}
+
+// Bytes after a PNG's end are never read: a whole PNG with more after it reads the same. Inside a
+// chunk cut short they may be: libpng drops a row that the same inflate call finished as it met bad
+// data.
 static void expect_same_with_more_after(const std::vector<unsigned char>& file, const Picture& p)
 {
-    if (!is_png(file))
+    if (!is_png(file) || !whole_png(file))
         return;
     std::vector<unsigned char> longer = file;
     longer.insert(longer.end(), file.begin(), file.end());
