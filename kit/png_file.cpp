@@ -88,15 +88,17 @@ void on_row(png_structp png, png_bytep row, png_uint_32 row_in_pass, int pass)
     ++r.rows_seen;
 }
 
+bool every_row_seen(const PngRead& r) { return r.rows_wanted && r.rows_seen == r.rows_wanted; }
+
 // Reading the file's slices until the last row; false when libpng stopped it first. Only plain
 // values live here, as libpng's jump back skips destructors.
 bool read_rows(png_structp png, png_infop info, const std::vector<unsigned char>& file, PngRead& r)
 {
     if (setjmp(png_jmpbuf(png)))
-        return r.rows_wanted && r.rows_seen == r.rows_wanted;   // a fault after the last row is not the picture's
-    for (std::size_t at = 0; at < file.size() && !(r.rows_wanted && r.rows_seen == r.rows_wanted); at += png_slice)
+        return every_row_seen(r);   // a fault after the last row is not the picture's
+    for (std::size_t at = 0; at < file.size() && !every_row_seen(r); at += png_slice)
         png_process_data(png, info, const_cast<png_bytep>(file.data() + at), std::min(png_slice, file.size() - at));
-    return r.rows_wanted && r.rows_seen == r.rows_wanted;
+    return every_row_seen(r);
 }
 
 // The reader's bounds: sides no larger than the loader's, no ancillary chunk kept or inflated (the
