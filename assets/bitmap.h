@@ -3,8 +3,9 @@
 #include <SDL.h>
 #include <cstdint>
 
-// The largest width or height the loader reads, in pixels.
-constexpr std::int32_t largest_bitmap_side = 16384;
+// The largest width or height the loader reads, in pixels: SDL 1.2 makes no surface 16,384 or more
+// wide ("Width or height is too large").
+constexpr std::int32_t largest_bitmap_side = 16383;
 
 // A new surface owned by the caller, or null when the asset is missing, is not a BMP of the form
 // read (positive width and height of at most largest_bitmap_side, 24 bits per pixel, no compression, every pixel

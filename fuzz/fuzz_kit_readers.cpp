@@ -3,7 +3,8 @@
 // checks as copperline-kit check and the page's editor run them.
 //
 // Input: one byte choosing the reader (and for the checks one byte choosing the kit file), then the
-// file's bytes. The seeds are ordinary files of each kind.
+// file's bytes. The seeds are ordinary files of each kind, and PNGs with text chunks, colour chunks,
+// interlacing and pixel data after the last row (written by kit_reader_seeds.cpp).
 #include "assets/attached.h"
 #include "assets/font_cells.h"
 #include "fuzz/fuzz_input.h"
@@ -16,8 +17,41 @@
 // The readers' reasons for refusing; the fuzzer looks only at whether they passed.
 static std::string reason;
 
-// Pictures the fuzzer may decode whole: the kit's own bounds are far larger, and each would be slow.
-constexpr long long most_fuzzed_pixels = 1 << 20;
+// Pictures the fuzzer may decode whole: a decode's work is bounded by its area (nothing after the
+// last row is inflated, no ancillary chunk is), so this bounds each run's time and memory (16 MiB of
+// RGBA); the kit's own bound, the widest font's, is about twice it.
+constexpr long long most_fuzzed_pixels = 1 << 22;
+
+// Whether the file's chunks, walked by their lengths, end with IEND at its last byte.
+static bool whole_png(const std::vector<unsigned char>& file)
+{
+    std::size_t at = 8;
+    while (file.size() - at >= 12) {
+        const std::uint64_t length = std::uint64_t(file[at]) << 24 | std::uint64_t(file[at + 1]) << 16 |
+                                     std::uint64_t(file[at + 2]) << 8 | file[at + 3];
+        const bool end = std::memcmp(&file[at + 4], "IEND", 4) == 0;
+        if (length > file.size() - at - 12)
+            return false;
+        at += std::size_t(12 + length);
+        if (end)
+            return at == file.size();
+    }
+    return false;
+}
+
+// Bytes after a PNG's end are never read: a whole PNG with more after it reads the same. Inside a
+// chunk cut short they may be: libpng drops a row that the same inflate call finished as it met bad
+// data.
+static void expect_same_with_more_after(const std::vector<unsigned char>& file, const Picture& p)
+{
+    if (!is_png(file) || !whole_png(file))
+        return;
+    std::vector<unsigned char> longer = file;
+    longer.insert(longer.end(), file.begin(), file.end());
+    Picture again;
+    if (!decode_picture(longer, again, reason) || again.rgba != p.rgba)
+        fuzz_fail("a PNG read differently with more bytes after it");
+}
 
 static void fuzz_picture(const std::vector<unsigned char>& file)
 {
@@ -31,6 +65,7 @@ static void fuzz_picture(const std::vector<unsigned char>& file)
         return;
     if (p.width != width || p.height != height || p.rgba.size() != std::size_t(width) * height * 4)
         fuzz_fail("a decoded picture is not the size its header says");
+    expect_same_with_more_after(file, p);
     const std::vector<unsigned char> bmp = loader_bmp(p);
     Picture back;
     if (!decode_picture(bmp, back, reason) || back.width != width || back.height != height)
@@ -93,7 +128,7 @@ static void fuzz_file_checks(const KitFile& f, const std::vector<unsigned char>&
         Picture p;
         if ((long long)width * height > most_fuzzed_pixels || !decode_picture(file, p, reason))
             return;
-        check_picture_pixels(c, f, f.stem, p);
+        check_picture_pixels(c, f, f.stem, file, p);
         Picture back;
         if (c.report.errors == 0 && (c.report.assets.size() != 1 ||
                                      !decode_picture(c.report.assets[0].bytes, back, reason) || back.width != width))

@@ -41,7 +41,7 @@ void check_picture(Checking& c, const KitFile& f, const std::string& name, const
     Picture picture;
     if (std::string fault; !decode_picture(file, picture, fault))
         return error(c, name + " " + fault);
-    check_picture_pixels(c.check, f, name, picture);
+    check_picture_pixels(c.check, f, name, file, picture);
 }
 
 void check_music(Checking& c, const KitFile& f, const std::string& name, const std::vector<unsigned char>& file)

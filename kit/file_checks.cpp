@@ -79,12 +79,26 @@ void check_size(KitCheck& c, const KitFile& f, const std::string& name, int w, i
     }
 }
 
-void picture_warnings(KitCheck& c, const KitFile& f, const std::string& name, const Picture& p)
+// A font cut into its cells from the left: a width that is not a whole number of them was most
+// likely drawn with cells of another size.
+void cell_warning(KitCheck& c, const KitFile& f, const std::string& name, int w)
 {
+    const FontCells& font = f.font;
+    if (font.cells == 0 || w % font.width == 0)
+        return;
+    kit_warning(c, name + " is " + px(w) + " pixels wide, not a whole number of its " + px(font.width) +
+                       "-pixel cells; unless its cells are " + px(font.width) +
+                       " wide its letters come out garbled: make it " + px(w - w % font.width) + " or " +
+                       px(w - w % font.width + font.width) + " wide");
+}
+
+void picture_warnings(KitCheck& c, const KitFile& f, const std::string& name, bool keyed, const Picture& p)
+{
+    cell_warning(c, f, name, p.width);
     int magenta = 0, first_x = 0, first_y = 0, clear_bar_rows = 0;
-    for (int y = 0; y < p.height; ++y)
+    for (int y = 0; keyed && y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
-            if (f.limits.keyed && is_opaque_magenta(p, x, y) && magenta++ == 0) {
+            if (is_opaque_magenta(p, x, y) && magenta++ == 0) {
                 first_x = x;
                 first_y = y;
             }
@@ -146,9 +160,10 @@ bool check_picture_header(KitCheck& c, const KitFile& f, const std::string& name
     return c.report.errors == before && w >= f.limits.min_width && h >= f.limits.min_height;
 }
 
-void check_picture_pixels(KitCheck& c, const KitFile& f, const std::string& name, const Picture& picture)
+void check_picture_pixels(KitCheck& c, const KitFile& f, const std::string& name,
+                          const std::vector<unsigned char>& file, const Picture& picture)
 {
-    picture_warnings(c, f, name, picture);
+    picture_warnings(c, f, name, f.limits.keyed && !is_bmp(file), picture);
     if (f.font.cells)
         c.cells[int(f.id)] = picture.width / f.font.width;
     c.report.assets.push_back({f.archive_name, loader_bmp(picture)});
@@ -160,6 +175,8 @@ void check_text(KitCheck& c, const KitFile& f, const std::string& name, const st
     if (std::string fault; !text_bytes_from_utf8(file, c.cells[int(f.text_font)], text, fault))
         return kit_error(c, name + " " + fault);
     gap_warnings(c, name, kit_file(f.text_font).stem, text.gaps);
+    if (text.bytes.empty())
+        kit_warning(c, name + " is empty; " + f.what + " shows nothing");
     c.report.assets.push_back({f.archive_name, text.bytes});
 }
 

@@ -38,10 +38,14 @@ void kit_warning(KitCheck& c, const std::string& line);   // adds "warning: "
 bool check_picture_header(KitCheck& c, const KitFile& f, const std::string& name,
                           const std::vector<unsigned char>& file, int& width, int& height);
 
-// The decoded picture's warnings; its asset in the loader's form, and a font's cells, are kept.
-void check_picture_pixels(KitCheck& c, const KitFile& f, const std::string& name, const Picture& picture);
+// The decoded picture's warnings; its asset in the loader's form, and a font's cells, are kept. file
+// is what it was decoded from: in a BMP, opaque magenta is the one way to be transparent, so only a
+// PNG is warned of it.
+void check_picture_pixels(KitCheck& c, const KitFile& f, const std::string& name,
+                          const std::vector<unsigned char>& file, const Picture& picture);
 
-// A UTF-8 text: the glyph map's bytes as its asset, a warning for each line with gaps.
+// A UTF-8 text: the glyph map's bytes as its asset, a warning for each line with gaps, and one when
+// it is empty.
 void check_text(KitCheck& c, const KitFile& f, const std::string& name, const std::vector<unsigned char>& file);
 
 // Which of kit_file_names(f) the bytes go as: a picture's by its signature (-1 for neither PNG nor

@@ -160,7 +160,9 @@ std::string kit_readme()
                        "Edit these files, then:\n\n"
                        "    copperline-kit check FOLDER          every rule, one line per problem\n"
                        "    copperline-kit build FOLDER -o NAME  a program that plays your intro\n\n"
-                       "Pictures are PNG (alpha below half is transparent) or 24-bit BMP.\n"
+                       "Pictures are PNG (alpha below half is transparent) or 24-bit BMP. A PNG's colours are\n"
+                       "taken as stored: its gamma and colour profile are ignored, and a 16-bit sample keeps\n"
+                       "its high byte, as the page's editor shows them.\n"
                        "Each file must be the file itself: a symbolic link or a hard link is refused,\n"
                        "as either could show a file from outside the folder.\n\n";
     for (const KitFile& f : kit_files)

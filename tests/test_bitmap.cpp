@@ -250,8 +250,8 @@ TEST(BitmapCheck, RejectsTruncatedAndMalformedFilesNamingThem)
     cases.push_back({"short header", std::vector<unsigned char>(good.begin(), good.begin() + 53)});
     cases.push_back({"width 0", changed(18, 32, 0)});
     cases.push_back({"negative height", changed(22, 32, std::uint32_t(-3))});
-    cases.push_back({"16385 wide", make_bmp(16385, 1)});
-    cases.push_back({"16385 high", make_bmp(1, 16385)});
+    cases.push_back({"one wider than largest_bitmap_side", make_bmp(largest_bitmap_side + 1, 1)});
+    cases.push_back({"one higher than largest_bitmap_side", make_bmp(1, largest_bitmap_side + 1)});
     cases.push_back({"16-bit count", changed(28, 16, 16)});
     cases.push_back({"compression 1", changed(30, 32, 1)});
     cases.push_back({"data one byte short", std::vector<unsigned char>(good.begin(), good.end() - 1)});

@@ -1,6 +1,7 @@
 // test_kit_check.cpp -- every rule of copperline-kit check with its message, on the default folder
 // with one thing broken; the readers' conversions (BMP variants, PNG alpha, UTF-8); the hostile
 // folders (sizes refused before reading, links out of the folder); and nothing built on failure.
+#include "assets/bitmap.h"
 #include "assets/font_cells.h"
 #include "kit/check.h"
 #include "kit/png_file.h"
@@ -54,8 +55,12 @@ const BadFolder bad_folders[] = {
      "big-font.png is 1,650 pixels wide; it needs 68 cells of 25 × 32, at least 1,700"},
     {"big_font_too_low", [] { write_png("kit/big-font.png", plain_picture(1700, 20)); },
      "big-font.png is 20 pixels high; its cells are 25 × 32, so it needs at least 32"},
-    {"big_font_too_wide", [] { write_png("kit/big-font.png", plain_picture(16385, 32)); },
-     "big-font.png is 16,385 pixels wide; a font may be at most 16,384"},
+    {"big_font_too_wide", [] { write_png("kit/big-font.png", plain_picture(largest_bitmap_side + 1, 32)); },
+     "big-font.png is 16,384 pixels wide; a font may be at most 16,383"},
+    {"mini_font_too_wide", [] { write_png("kit/mini-font.png", plain_picture(largest_bitmap_side + 1, 15)); },
+     "mini-font.png is 16,384 pixels wide; a font may be at most 16,383"},
+    {"bar_too_wide", [] { write_png("kit/bar.png", plain_picture(largest_bitmap_side + 1, 17)); },
+     "bar.png is 16,384 pixels wide; only its first column is used, keep it at most 16,383"},
     {"big_font_too_tall", [] { write_png("kit/big-font.png", plain_picture(1700, 481)); },
      "big-font.png is 481 pixels high; its cells are 25 × 32; only the top 32 rows are drawn, keep it at most 480"},
     {"mini_font_too_narrow", [] { write_png("kit/mini-font.png", plain_picture(500, 15)); },
@@ -70,8 +75,8 @@ const BadFolder bad_folders[] = {
      "bar.png is 31 pixels high; at most 30 rows fit below the bar's place at y 450"},
     {"copper_too_wide", [] { write_png("kit/copper.png", plain_picture(641, 4)); },
      "copper.png is 641 pixels wide; only its first column is used, keep it at most 640"},
-    {"copper_too_tall", [] { write_png("kit/copper.png", plain_picture(1, 16385)); },
-     "copper.png is 16,385 pixels high; the bands' period may be at most 16,384 rows"},
+    {"copper_too_tall", [] { write_png("kit/copper.png", plain_picture(1, largest_bitmap_side + 1)); },
+     "copper.png is 16,384 pixels high; the bands' period may be at most 16,383 rows"},
     {"logo_missing", [] { fs::remove("kit/logo.png"); },
      "logo.png is missing; the intro needs the bouncing logo (logo.png or another of its forms, see README.txt)"},
     {"text_missing", [] { fs::remove("kit/bar-text.txt"); },
@@ -155,7 +160,7 @@ const BadFolder bad_folders[] = {
     {"a_30000_square_png", [] { write_file("kit/logo.png", png_claiming(30000, 30000)); },
      "logo.png is 30,000 × 30,000; the logo may be at most 640 × 480, the screen's size"},
     {"a_30000_wide_font", [] { write_file("kit/big-font.png", png_claiming(30000, 32)); },
-     "big-font.png is 30,000 pixels wide; a font may be at most 16,384"},
+     "big-font.png is 30,000 pixels wide; a font may be at most 16,383"},
     {"a_64_mb_text", [] { sparse_file("kit/big-text.txt", 64ll << 20); },
      "big-text.txt is 67,108,864 bytes; it may be at most 1,048,576 (1 MiB)"},
     {"a_1_gb_module", [] { sparse_file("kit/music.xm", 1ll << 30); },
@@ -232,6 +237,28 @@ const Warned warned_folders[] = {
      [] {
          write_png("kit/big-font.png", plain_picture(1700, 32, 0));
          write_text_file("kit/big-text.txt", "ok");
+     },
+     {}},
+    {"a_font_of_other_cells",
+     [] { write_png("kit/big-font.png", plain_picture(1768, 32)); },
+     {"warning: big-font.png is 1,768 pixels wide, not a whole number of its 25-pixel cells; unless its cells are 25 "
+      "wide its letters come out garbled: make it 1,750 or 1,775 wide"}},
+    {"a_bar_font_of_other_cells",
+     [] { write_png("kit/mini-font.png", plain_picture(693, 15)); },
+     {"warning: mini-font.png is 693 pixels wide, not a whole number of its 10-pixel cells; unless its cells are 10 "
+      "wide its letters come out garbled: make it 690 or 700 wide"}},
+    {"an_empty_big_text",
+     [] { write_text_file("kit/big-text.txt", ""); },
+     {"warning: big-text.txt is empty; the big scroller's text shows nothing"}},
+    {"an_empty_bar_text",
+     [] { write_text_file("kit/bar-text.txt", "\xEF\xBB\xBF"); },
+     {"warning: bar-text.txt is empty; the bar's text shows nothing"}},
+    {"opaque_magenta_in_a_bmp_logo",
+     [] {
+         fs::remove("kit/logo.png");
+         auto p = plain_picture(8, 4);
+         p.rgba[4 * 9] = 255, p.rgba[4 * 9 + 1] = 0, p.rgba[4 * 9 + 2] = 255;
+         write_file("kit/logo.bmp", loader_bmp(p));
      },
      {}},
 };

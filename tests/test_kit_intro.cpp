@@ -1,6 +1,8 @@
 // test_kit_intro.cpp -- intros made with copperline-kit: the default sources give the built-in
 // intro's very archive and frames; a custom one builds, and its program carries what the folder says.
 #include "assets/attached.h"
+#include "assets/bitmap.h"
+#include "assets/font_cells.h"
 #include "base/display.h"
 #include "base/pixels.h"
 #include "kit/check.h"
@@ -155,6 +157,23 @@ TEST(KitCustomIntro, TheBuiltProgramAndTheCaptureAgreeFrameForFrame)
     // The bar is 24 rows, so its last row shows at y 473, where the built-in 17-row bar leaves stars.
     const std::uint8_t* corner = &frames.back()[std::size_t(3 * (473 * 640))];
     EXPECT_EQ(std::uint32_t(corner[0]) << 16 | std::uint32_t(corner[1]) << 8 | corner[2], custom_bar_rgb(23));
+}
+
+// The widest pictures the kit takes are ones SDL 1.2 makes surfaces of: the intro starts with them.
+TEST(KitWidestPictures, BuildAnIntroThatStarts)
+{
+    ScratchFolder scratch;
+    make_default_kit("kit");
+    write_png("kit/big-font.png", plain_picture(largest_bitmap_side, big_cell_height));
+    write_png("kit/mini-font.png", plain_picture(largest_bitmap_side, mini_cell_height));
+    write_png("kit/bar.png", plain_picture(largest_bitmap_side, mini_cell_height));
+    write_png("kit/copper.png", plain_picture(1, largest_bitmap_side));
+    const ProgramRun built = build("kit", "intro");
+    ASSERT_EQ(built.status, 0) << built.err;
+    BuiltIntro intro("intro");
+    ASSERT_TRUE(intro.attached) << (intro.fault ? intro.fault : "no archive attached");
+    ScopedArchive use(intro.archive.directory.data(), intro.archive.data.data() + intro.archive.data_offset);
+    EXPECT_EQ(intro_frames(2).size(), 2u);
 }
 
 TEST(KitCustomIntro, CarriesTheTextsAsTheGlyphMapsBytesAndTheModuleAsTheSong)

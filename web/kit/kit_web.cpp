@@ -64,7 +64,7 @@ static WebKitResult* check_picture(KitCheck& c, const KitFile& f, const std::str
         kit_error(c, name + " " + fault);
         return answer(c, "refused");
     }
-    check_picture_pixels(c, f, name, picture);
+    check_picture_pixels(c, f, name, file, picture);
     return answer(c, "passed");
 }
 

@@ -113,7 +113,9 @@ function canvas_pixels(bitmap, width, height) {
   return context.getImageData(0, 0, width, height).data;
 }
 
-// A picture's straight RGBA pixels and size, decoded by the browser from the bytes the kit's code read.
+// A picture's straight RGBA pixels and size, decoded by the browser from the bytes the kit's code read:
+// the stored values, as the kit's own reader takes them (no colour space conversion, so gAMA, cHRM,
+// iCCP and sRGB move nothing; a 16-bit sample comes as its high byte).
 async function decode_picture(bytes, name) {
   let bitmap;
   try {

@@ -737,3 +737,78 @@ test("a page whose host does not give the kit's module says so in the editor and
     await host.close();
   }
 });
+
+// A PNG of the test's own in any depth and colour type (2 RGB, 6 RGBA), with extra chunks before its
+// pixels; sample(x, y, c) is the stored value of channel c.
+function png_samples({ width, height, depth, colour, chunks = [] }, sample) {
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([depth, colour, 0, 0, 0], 8);
+  const channels = colour === 6 ? 4 : 3;
+  const bytes = depth / 8;
+  const stride = 1 + width * channels * bytes;
+  const rows = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++)
+    for (let x = 0; x < width; x++)
+      for (let c = 0; c < channels; c++) {
+        const at = y * stride + 1 + (x * channels + c) * bytes;
+        if (depth === 16) rows.writeUInt16BE(sample(x, y, c), at);
+        else rows[at] = sample(x, y, c);
+      }
+  return Buffer.concat([
+    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
+    png_chunk('IHDR', header),
+    ...chunks,
+    png_chunk('IDAT', zlib.deflateSync(rows)),
+    png_chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+// The colour of pixel (x, y), top row first, in a 24-bit bottom-up BMP as the kit writes for the loader.
+function bmp_rgb(bmp, x, y) {
+  const width = bmp.readInt32LE(18);
+  const height = bmp.readInt32LE(22);
+  const at = bmp.readUInt32LE(10) + (height - 1 - y) * ((3 * width + 3) & ~3) + 3 * x;
+  return [bmp[at + 2], bmp[at + 1], bmp[at]];
+}
+
+test("pictures: a PNG's stored values reach the intro, its gamma ignored and a 16-bit sample's high byte kept", async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.steps.length >= 30);
+  const gamma_1 = png_chunk('gAMA', Buffer.from([0, 1, 0x86, 0xa0])); // 100000: a gamma of 1.0
+  // Every stored colour its own, none of them the magenta key; in the 16-bit one, rounding to 8 bits
+  // would give one more than the high byte wherever that is below 112.
+  const pictures = [
+    [
+      'gradient-gamma-1.png',
+      { width: 64, height: 48, depth: 8, colour: 2, chunks: [gamma_1] },
+      (x, y, c) => (c === 0 ? 4 * x : c === 1 ? 5 * y : 247),
+    ],
+    [
+      'deep.png',
+      { width: 64, height: 48, depth: 16, colour: 2 },
+      (x, y, c) => (c === 0 ? 4 * x : c === 1 ? 5 * y : 247) * 256 + 0xf0,
+    ],
+  ];
+  for (const [name, spec, sample] of pictures) {
+    const before = await shows(page);
+    await drop_file(page, 'logo.png', name, png_samples(spec, sample));
+    await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before);
+    const bmp = Buffer.from(
+      await page.evaluate(async () => {
+        const { engine_asset } = await import('./texts.js');
+        return Array.from(engine_asset(window.copperline.engine, 'logo.bmp', true));
+      }),
+    );
+    let differ = 0;
+    for (let y = 0; y < spec.height; y++)
+      for (let x = 0; x < spec.width; x++) {
+        const stored = [0, 1, 2].map((c) => sample(x, y, c) >> (spec.depth - 8));
+        if (bmp_rgb(bmp, x, y).some((v, c) => v !== stored[c])) differ += 1;
+      }
+    assert.equal(differ, 0, `${name}: pixels whose colour is not the stored one`);
+  }
+  await page.close();
+});
