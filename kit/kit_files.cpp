@@ -8,7 +8,6 @@
 static std::string count(int n) { return with_commas(std::uint64_t(n)); }
 
 static const char module_fix[] = "save it from your tracker as XM, MOD, S3M or IT";
-static const char picture_fix[] = "save it as PNG, or as a 24-bit uncompressed BMP";
 
 // Pictures are bounded on both sides before a pixel is decoded; the widest is the big font, the one
 // picture whose useful width grows with what it draws. No side may pass the loader's largest.
@@ -22,7 +21,7 @@ const KitFile kit_files[kit_file_count] = {
      {},
      {},
      false,
-     picture_fix,
+     nullptr,
      "Any size up to the screen's 640 x 480. Transparent pixels (alpha below half) let the stars show\n"
      "through; an opaque magenta pixel (255, 0, 255) is transparent too."},
     {KitFileId::big_font,
@@ -34,7 +33,7 @@ const KitFile kit_files[kit_file_count] = {
      {big_font_cells, big_cell_width, big_cell_height},
      {},
      false,
-     picture_fix,
+     nullptr,
      "One row of 68 cells of 25 x 32 pixels, at least 1,700 x 32: space to Z in ASCII order, then\n"
      "Å Ä Ö £ [ \\ ] ^ _. Only whether a pixel is transparent counts: the copper bands colour the rest."},
     {KitFileId::mini_font,
@@ -46,7 +45,7 @@ const KitFile kit_files[kit_file_count] = {
      {mini_font_cells, mini_cell_width, mini_cell_height},
      {},
      false,
-     picture_fix,
+     nullptr,
      "One row of cells of 10 x 15 pixels, exactly 15 high and at least 630 wide (63 cells: space to Z,\n"
      "then Å Ä Ö £; cells 63 to 67 for [ \\ ] ^ _ if it is 680 wide). Transparent pixels show the bar."},
     {KitFileId::bar,
@@ -58,7 +57,7 @@ const KitFile kit_files[kit_file_count] = {
      {},
      {},
      false,
-     picture_fix,
+     nullptr,
      "Only its first column counts: one colour per row, stretched across the screen. 15 to 30 rows,\n"
      "so that the 15-pixel glyphs show whole and the bar fits below its place at y " +
          count(bar_screen_y) + "."},
@@ -71,7 +70,7 @@ const KitFile kit_files[kit_file_count] = {
      {},
      {},
      false,
-     picture_fix,
+     nullptr,
      "Only its first column counts: one colour per row; its height is the period of the bands\n"
      "that move up through the big letters (1 to " +
          count(largest_bitmap_side) + " rows)."},

@@ -33,7 +33,7 @@ struct KitFile {
     FontCells font;             // fonts only; cells 0 for every other file
     KitFileId text_font;        // texts only: the font that draws them
     bool big_area;              // texts only: the page gives it the taller text area
-    const char* fix;            // pictures and music: what to do when the intro cannot use the file
+    const char* fix;            // music only: what to do when the player cannot play the file
     std::string rules;          // the README's paragraph
 };
 
