@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # run-tests.sh [STAGE...] -- make test. Stages, in this order: lint (eslint over web/, with prettier's
-# layout, and clang-format over every C++ source and header: two tests), plain (build/ and its ctest run),
+# layout, clang-format over every C++ source and header, and the README's and man pages' widths:
+# three tests), plain (build/ and its ctest run),
 # sanitized (the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, build-asan/),
 # fuzz (each libFuzzer target replays its corpus, then fuzzes for FUZZ_SECONDS, build-fuzz/, clang)
 # and soak (a million frames). Without stages: all five, the soak running alongside the others since
@@ -130,12 +131,23 @@ clang_format_tree() (
         xargs -0 -r clang-format --dry-run -Werror
 )
 
+# The README stays a newcomer's page, and it and the man pages' sources wrap at 100 columns: each
+# line too long, and a README past its length, as FILE:LINE.
+readme_lines=250
+document_widths() {
+    awk -v most="$readme_lines" '
+        length > 100 { printf "%s:%d: %d columns, at most 100\n", FILENAME, FNR, length; bad = 1 }
+        FILENAME == "README.md" && FNR == most + 1 { printf "README.md:%d: past %d lines, a newcomer'"'"'s page\n", FNR, most; bad = 1 }
+        END { exit bad }' README.md dist/*.in
+}
+
 stage_lint() {
-    say "lint: eslint over web/ (prettier's layout within it), clang-format over the C++ files"
+    say "lint: eslint over web/ (prettier's layout within it), clang-format over the C++ files, the documents' widths"
     local before=$failed
     lint_check "eslint (web/)" eslint_web
     lint_check clang-format clang_format_tree
-    say "lint: $((2 - (failed - before))) passed, $((failed - before)) failed"
+    lint_check "document widths" document_widths
+    say "lint: $((3 - (failed - before))) passed, $((failed - before)) failed"
     [ "$failed" -eq "$before" ]
 }
 
