@@ -44,8 +44,8 @@ TEST_SETTINGS = BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) FUZZ_BUILD=$(FUZZ_BUILD)
 test: deps web
 	@$(TEST_SETTINGS) tools/run-tests.sh
 
-# eslint over web/ (with prettier's layout), clang-format over the C++ files and the documents' widths, in seconds;
-# cd web && npm run format puts the page's code in prettier's layout.
+# eslint over web/ (with prettier's layout), clang-format over the C++ files and the documents'
+# widths, in seconds; cd web && npm run format puts the page's code in prettier's layout.
 lint: deps
 	@$(TEST_SETTINGS) tools/run-tests.sh lint
 
