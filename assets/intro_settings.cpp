@@ -71,8 +71,8 @@ bool title_is_plain(const std::string& title)
     return characters <= longest_title;
 }
 
-// A whole number in decimal, with an optional minus; false for anything else or far out of range.
-static bool read_whole(const std::string& text, std::int32_t& value)
+// A whole number in decimal, with an optional sign, of at most 11 characters; false for anything else.
+static bool read_whole(const std::string& text, long& value)
 {
     if (text.empty() || text.size() > 11)
         return false;
@@ -80,7 +80,7 @@ static bool read_whole(const std::string& text, std::int32_t& value)
     const long v = std::strtol(text.c_str(), &end, 10);
     if (*end != '\0' || !(std::isdigit(static_cast<unsigned char>(text.back()))))
         return false;
-    value = std::int32_t(v);
+    value = v;
     return true;
 }
 
@@ -92,9 +92,9 @@ static void read_line(IntroSettings& s, const std::string& key, const std::strin
         return;
     }
     for (const IntroSettingField& f : intro_setting_fields) {
-        std::int32_t v = 0;
+        long v = 0;
         if (key == f.key && read_whole(value, v))
-            s.*f.field = v < f.low ? f.low : v > f.high ? f.high : v;
+            s.*f.field = v < f.low ? f.low : v > f.high ? f.high : std::int32_t(v);
     }
 }
 
