@@ -15,7 +15,12 @@
 #include "tests/support/scoped_archive.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdio>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -330,6 +335,82 @@ TEST(SettingsTable, HoldsEveryFieldOnceAndNewWritesEveryKeyAtItsDefault)
     const std::string readme = kit_readme();
     for (const KitSetting& s : kit_settings)
         EXPECT_NE(readme.find(std::string("  ") + s.key + " = " + kit_setting_default(s)), std::string::npos) << s.key;
+}
+
+// The capture of a kit folder with these settings and inputs: its frames (by name) and soundtrack.
+struct Capture {
+    std::map<std::string, std::string> frames;
+    std::vector<std::int16_t> samples;
+};
+
+std::vector<std::int16_t> wav_samples(const std::string& path)
+{
+    const std::string wav = text_of(path);
+    const std::size_t data = wav.find("data");
+    std::vector<std::int16_t> samples;
+    for (std::size_t at = data == std::string::npos ? wav.size() : data + 8; at + 1 < wav.size(); at += 2)
+        samples.push_back(std::int16_t(std::uint8_t(wav[at]) | std::uint8_t(wav[at + 1]) << 8));
+    return samples;
+}
+
+Capture capture_kit(const std::string& settings, const std::vector<std::string>& inputs, const std::string& out)
+{
+    if (!settings.empty())
+        write_text_file("kit/settings.toml", settings);
+    else
+        unlink("kit/settings.toml");
+    std::vector<std::string> args = {"--quiet", "--assets", "kit", "--frames-only", "--seconds", "1.5"};
+    for (const std::string& i : inputs)
+        args.insert(args.end(), {"--input", i});
+    args.push_back(out);
+    const ProgramRun run = run_program(CAPTURE_EXECUTABLE, args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    Capture c;
+    if (DIR* dir = opendir(out.c_str())) {
+        while (dirent* e = readdir(dir))
+            if (std::string(e->d_name).rfind("frame-", 0) == 0)
+                c.frames[e->d_name] = text_of(out + "/" + e->d_name);
+        closedir(dir);
+    }
+    c.samples = wav_samples(out + "/soundtrack.wav");
+    return c;
+}
+
+double rms(const std::vector<std::int16_t>& samples)
+{
+    double sum = 0;
+    for (std::int16_t s : samples)
+        sum += double(s) * s;
+    return samples.empty() ? 0.0 : std::sqrt(sum / double(samples.size()));
+}
+
+TEST(CaptureAssets, HonoursTheStartValuesAndTheSteering)
+{
+    ScratchFolder scratch;
+    make_default_kit("kit");
+    const std::vector<std::string> left3 = {"0:key:left", "0:key:left", "0:key:left"};
+    const Capture plain = capture_kit("", {}, "plain");
+    const Capture by_inputs = capture_kit("", left3, "inputs");
+    const Capture by_settings = capture_kit("[start]\nscroll_speed = 5\n", {}, "settings");
+    const Capture unsteered =
+        capture_kit("[viewer]\nsteer = false\n", {"0:key:left", "0-60:key:up", "9:mouse:300"}, "unsteered");
+    ASSERT_EQ(plain.frames.size(), 90u);
+    EXPECT_NE(by_inputs.frames, plain.frames);
+    EXPECT_EQ(by_settings.frames, by_inputs.frames);
+    EXPECT_EQ(unsteered.frames, plain.frames);
+}
+
+TEST(CaptureAssets, PlaysTheSoundtrackAtItsGain)
+{
+    ScratchFolder scratch;
+    make_default_kit("kit");
+    const Capture plain = capture_kit("", {}, "plain");
+    const Capture quieter = capture_kit("[music]\ngain_db = -6\n", {}, "quieter");
+    ASSERT_EQ(quieter.samples.size(), plain.samples.size());
+    ASSERT_GT(rms(plain.samples), 100.0) << "the soundtrack must be audible for the ratio to mean anything";
+    const double decibels = 20.0 * std::log10(rms(quieter.samples) / rms(plain.samples));
+    std::printf("gain_db = -6: the soundtrack's RMS moved %.3f dB\n", decibels);
+    EXPECT_NEAR(decibels, -6.0, 0.5);
 }
 
 }   // namespace
