@@ -228,6 +228,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "settings.toml: start.wave_amplitude is not a whole number; it may be -400..400"},
         Refusal{"title = \"a\\u0007b\"\n", "settings.toml: title is too long or holds a control character; it may be "
                                            "text of at most 100 characters, no control characters"},
+        Refusal{"title = \"ok\"\n\xc3\xa4 = 1\n",
+                "settings.toml line 2: a character other than ASCII outside a comment or a "
+                "quoted value; keep such text inside the title's quotes"},
+        Refusal{"s = \"\"\"\\\n\xc2\xa7\"\"\"\n",
+                "settings.toml line 1: a character other than ASCII outside a comment "
+                "or a quoted value; keep such text inside the title's quotes"},
         Refusal{"[start\n", "settings.toml line 1: Error while parsing table header: expected ']', saw '\\n'; it is "
                             "not TOML (see README.txt)"}));
 
@@ -240,7 +246,7 @@ TEST(Refusals, ATitleOfMoreThanAHundredCharactersIsRefusedAndOfAHundredKept)
     std::string hundred;
     for (std::size_t i = 0; i < longest_title; ++i)
         hundred += "\xc3\xa4";   // ä: two bytes, one character
-    write_text_file("kit/settings.toml", "title = \"" + hundred + "\"\n");
+    write_text_file("kit/settings.toml", "title = \"" + hundred + "\"   # \xc2\xa7 in a comment\n");
     EXPECT_EQ(check_kit_folder("kit").errors, 0);
 }
 
@@ -295,8 +301,9 @@ TEST_P(DamagedForm, NeverGivesAValueOutOfRange)
     for (const IntroSettingField& f : intro_setting_fields) {
         EXPECT_GE(s.*f.field, f.low) << f.key;
         EXPECT_LE(s.*f.field, f.high) << f.key;
-        if (std::string(f.key) == GetParam().key)
+        if (std::string(f.key) == GetParam().key) {
             EXPECT_EQ(s.*f.field, GetParam().expected);
+        }
     }
 }
 
