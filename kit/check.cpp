@@ -4,6 +4,7 @@
 #include "kit/music_check.h"
 #include "kit/png_file.h"
 #include "kit/safe_files.h"
+#include "kit/settings.h"
 #include "shell/printable.h"
 
 namespace {
@@ -69,6 +70,27 @@ void check_file(Checking& c, const KitFile& f)
     }
 }
 
+// settings.toml, when the folder has one: read within its bound, every key checked. The archive
+// carries the settings only when one differs from its default, so that a kit folder without them,
+// or with every key at its default, builds the very archive it always did.
+void check_settings(Checking& c)
+{
+    if (!kit_entry_exists(c.folder, settings_file))
+        return;
+    std::vector<unsigned char> bytes;
+    if (std::string fault; !read_kit_file(c.folder, settings_file, largest_settings_file, bytes, fault))
+        return error(c, settings_file + (" " + fault));
+    IntroSettings settings;
+    std::vector<std::string> problems;
+    if (!read_kit_settings(std::string(bytes.begin(), bytes.end()), settings, problems)) {
+        for (const std::string& line : problems)
+            error(c, line);
+        return;
+    }
+    if (!settings_are_defaults(settings))
+        c.check.report.assets.push_back({settings_asset, intro_settings_form(settings)});
+}
+
 }   // namespace
 
 KitReport check_kit_folder(const std::string& folder)
@@ -81,6 +103,7 @@ KitReport check_kit_folder(const std::string& folder)
     }
     for (const KitFile& f : kit_files)   // the fonts come before the texts that use their cells
         check_file(c, f);
+    check_settings(c);
     close_kit_folder(c.folder);
     KitReport& report = c.check.report;
     if (report.errors)

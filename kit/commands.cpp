@@ -8,6 +8,7 @@
 #include "kit/output_file.h"
 #include "kit/png_file.h"
 #include "kit/safe_files.h"
+#include "kit/settings.h"
 #include "kit/temporaries.h"
 #include "kit/text.h"
 #include "kit/web_page.h"
@@ -81,7 +82,10 @@ int kit_new(const std::string& path)
                                    " already holds files; name a new folder, so that nothing of yours is overwritten");
     }
     const std::string readme = kit_readme();
-    bool written = write_new_kit_file(folder, "README.txt", std::vector<unsigned char>(readme.begin(), readme.end()));
+    const std::string settings = kit_settings_toml();
+    bool written =
+        write_new_kit_file(folder, "README.txt", std::vector<unsigned char>(readme.begin(), readme.end())) &&
+        write_new_kit_file(folder, settings_file, std::vector<unsigned char>(settings.begin(), settings.end()));
     for (const KitFile& f : kit_files) {
         std::string name;
         const std::vector<unsigned char> bytes = source_of(f, name);

@@ -4,6 +4,7 @@
 #include "assets/font_cells.h"
 #include "base/display.h"
 #include "effects/bar_scroller.h"
+#include "kit/settings.h"
 
 static std::string count(int n) { return with_commas(std::uint64_t(n)); }
 
@@ -166,7 +167,7 @@ std::string kit_readme()
                        "as either could show a file from outside the folder.\n\n";
     for (const KitFile& f : kit_files)
         text += file_names(f) + ": " + f.what + ".\n" + f.rules + "\n\n";
-    return text;
+    return text + kit_settings_readme();
 }
 
 std::string with_commas(std::uint64_t value)
@@ -179,6 +180,7 @@ std::string with_commas(std::uint64_t value)
 
 std::string too_large_fault(std::uint64_t size, std::uint64_t limit)
 {
+    const bool small = limit < (1u << 20);
     return "is " + with_commas(size) + " bytes; it may be at most " + with_commas(limit) + " (" +
-           with_commas(limit >> 20) + " MiB)";
+           with_commas(small ? limit >> 10 : limit >> 20) + (small ? " KiB)" : " MiB)");
 }

@@ -53,7 +53,12 @@ constexpr std::uint64_t largest_text_file = 1024 * 1024;
 constexpr std::uint64_t largest_music_file = 32u * 1024 * 1024;
 std::uint64_t largest_file_of(KitKind kind);
 
-// What a file past its bound is: "is 20,000,000 bytes; it may be at most 16,777,216 (16 MiB)".
+// The intro's settings (kit/settings.h): optional, every key with its default when it is missing.
+constexpr char settings_file[] = "settings.toml";
+constexpr std::uint64_t largest_settings_file = 64 * 1024;
+
+// What a file past its bound is: "is 20,000,000 bytes; it may be at most 16,777,216 (16 MiB)"; a
+// bound below a mebibyte in KiB.
 std::string too_large_fault(std::uint64_t size, std::uint64_t limit);
 
 // The folder's README.txt: what each file is and its rules.

@@ -88,6 +88,10 @@ int open_audio()
     return 1;
 }
 
+static std::int32_t song_gain_db = 0;
+
+void set_song_gain_db(std::int32_t decibels) { song_gain_db = decibels; }
+
 openmpt_module* load_looping_module(const void* data, std::int32_t size)
 {
     if (!data || size <= 0)
@@ -96,8 +100,11 @@ openmpt_module* load_looping_module(const void* data, std::int32_t size)
     openmpt_module* song =
         openmpt_module_create_from_memory2(data, static_cast<std::size_t>(size), openmpt_log_func_silent, nullptr,
                                            openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
-    if (song)
-        openmpt_module_set_repeat_count(song, -1);
+    if (!song)
+        return nullptr;
+    openmpt_module_set_repeat_count(song, -1);
+    if (song_gain_db != 0)   // 0 dB is libopenmpt's own level: nothing to set
+        openmpt_module_set_render_param(song, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL, song_gain_db * 100);
     return song;
 }
 

@@ -18,6 +18,11 @@ constexpr char song_asset[] = "chip-huora.xm";   // the module's name in the arc
 // some 12 to 23 ms.
 openmpt_module* load_looping_module(const void* data, std::int32_t size);
 
+// The gain in decibels every module load_looping_module gives from now on plays at, through
+// libopenmpt's master gain (so the window, the capture's soundtrack and any other renderer alike);
+// 0 until set. Only start_intro sets it, before the song's thread starts; stop_intro puts 0 back.
+void set_song_gain_db(std::int32_t decibels);
+
 // Starts a loaded module on the open device and takes it over; 1 on success, 0 for null.
 int play_song(openmpt_module* song);
 

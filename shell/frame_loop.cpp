@@ -15,6 +15,9 @@ static bool enter_held = false;   // an Alt+Enter press until its release
 // capture's and the page's motions are moves they computed themselves, from their first on.
 static bool display_events = false;
 static bool pointer_placed = false;
+static bool viewer_steers = true;
+
+void set_viewer_steering(bool steers) { viewer_steers = steers; }
 
 void request_stop() { stop_requested = 1; }
 
@@ -24,6 +27,7 @@ void reset_frame_loop()
     enter_held = false;
     display_events = false;
     pointer_placed = false;
+    viewer_steers = true;
 }
 
 static bool drain_events()
@@ -35,7 +39,10 @@ static bool drain_events()
             continue;
         if (is_full_screen_toggle(event, enter_held))
             toggle_full_screen();
-        apply_event(controls, event, quit);
+        // Without steering every event still goes through apply_event, for its Escape, but moves a
+        // copy that is thrown away.
+        Controls unsteered = controls;
+        apply_event(viewer_steers ? controls : unsteered, event, quit);
     }
     return quit || stop_requested;
 }

@@ -14,5 +14,9 @@ bool run_frame();
 // Set from a signal handler; the frame in progress is finished and the loop returns.
 void request_stop();
 
-// The loop's own memory (a held Enter, a stop request, the pointer placed) as at program start.
+// Whether the viewer's keys and mouse (and scripted inputs) move the controls; Escape and Alt+Enter
+// work either way. On until set; only start_intro sets it, from a kit intro's settings.
+void set_viewer_steering(bool steers);
+
+// The loop's own memory (a held Enter, a stop request, the pointer placed, the steering) as at program start.
 void reset_frame_loop();

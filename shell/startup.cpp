@@ -1,6 +1,7 @@
 // startup.cpp -- start-up and shutdown as one straight sequence.
 #include "shell/startup.h"
 #include "assets/archive.h"
+#include "assets/intro_settings.h"
 #include "assets/scene.h"
 #include "base/controls.h"
 #include "base/display.h"
@@ -83,13 +84,21 @@ static void start_music(openmpt_module* song)
 // table the viewer chose is kept.
 static void skip_compose_table() { setenv("XCOMPOSEFILE", "/dev/null", 0); }
 
-static int open_scene(const IntroSetup& setup, const char*& what_failed)
+// A kit intro's title names its window; the built-in intro names none.
+static void show_title(const IntroSettings& settings)
+{
+    if (!settings.title.empty())
+        SDL_WM_SetCaption(settings.title.c_str(), settings.title.c_str());
+}
+
+static int open_scene(const IntroSetup& setup, const char*& what_failed, const IntroSettings& settings)
 {
     if (!init_video()) {
         what_failed = "cannot open a 640x480 display";
         return 0;
     }
     SDL_EnableKeyRepeat(key_repeat_delay_ms, key_repeat_interval_ms);
+    show_title(settings);   // before the window opens, so that it opens with its name
     if (!open_display(setup.full_screen, screen_width, screen_height, setup.requested_depth)) {
         what_failed = "cannot open a 640x480 display";
         return 0;
@@ -101,15 +110,26 @@ static int open_scene(const IntroSetup& setup, const char*& what_failed)
     return 1;
 }
 
+// A kit intro's settings: where the controls start, the steering and the music's gain (before the
+// song's thread loads the module). The built-in intro's archive holds none, so it starts as always.
+static void apply_settings(const IntroSettings& settings)
+{
+    controls = start_controls(settings);
+    set_viewer_steering(settings.steer != 0);
+    set_song_gain_db(settings.gain_db);
+}
+
 int start_intro(const IntroSetup& setup, const char*& what_failed)
 {
     skip_compose_table();   // before the song's thread starts: setenv is not safe beside a getenv
+    const IntroSettings settings = archive_intro_settings();
+    apply_settings(settings);
     SongLoad load;
     if (setup.with_music && !begin_song_load(load)) {
         what_failed = "cannot start the song's thread";
         return 0;
     }
-    const int opened = open_scene(setup, what_failed);
+    const int opened = open_scene(setup, what_failed, settings);
     openmpt_module* song = end_song_load(load);
     if (!opened) {
         free_song(song);
@@ -130,7 +150,7 @@ static void reset_intro_state()
     reset_logo();
     reset_sine_scroller();
     reset_frame_loop();
-    controls = Controls{};
+    apply_settings(IntroSettings{});   // the controls, the steering and the gain
     set_random_state(1);
 }
 

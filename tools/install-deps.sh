@@ -8,7 +8,7 @@ set -euo pipefail
 
 intro_packages=(
   g++ make cmake pkg-config
-  libsdl1.2-dev libopenmpt-dev zlib1g-dev libdeflate-dev libasound2-dev libpng-dev
+  libsdl1.2-dev libopenmpt-dev zlib1g-dev libdeflate-dev libasound2-dev libpng-dev libtomlplusplus-dev
 )
 capture_packages=(ffmpeg imagemagick)
 other_packages=(

@@ -18,6 +18,9 @@ bool music_playing = false;
 
 int open_audio() { return copperline_audio_ready(); }
 
+// The page's player does not take a gain yet: the kit's web page plays a module at its own level.
+void set_song_gain_db(std::int32_t) {}
+
 openmpt_module* load_looping_module(const void* data, std::int32_t size)
 {
     if (!data || size <= 0)

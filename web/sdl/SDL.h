@@ -138,7 +138,8 @@ int SDL_VideoModeOK(int width, int height, int bpp, Uint32 flags);   // 32: the 
 SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags);
 int SDL_Flip(SDL_Surface* screen);   // the screen to the canvas
 int SDL_ShowCursor(int toggle);
-int SDL_WM_ToggleFullScreen(SDL_Surface* screen);   // the page's full screen, through the page
+int SDL_WM_ToggleFullScreen(SDL_Surface* screen);              // the page's full screen, through the page
+void SDL_WM_SetCaption(const char* title, const char* icon);   // the page names itself: nothing to do
 
 SDL_Surface* SDL_CreateRGBSurface(Uint32 flags, int width, int height, int depth, Uint32 Rmask, Uint32 Gmask,
                                   Uint32 Bmask, Uint32 Amask);

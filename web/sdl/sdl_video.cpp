@@ -34,6 +34,8 @@ int SDL_VideoModeOK(int, int, int, Uint32) { return 32; }
 
 int SDL_ShowCursor(int) { return SDL_DISABLE; }   // the page owns the pointer
 
+void SDL_WM_SetCaption(const char*, const char*) {}
+
 int SDL_WM_ToggleFullScreen(SDL_Surface* s)
 {
     if (s != screen_surface)

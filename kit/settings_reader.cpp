@@ -1,0 +1,219 @@
+// settings_reader.cpp -- settings.toml read through toml++ (header-only, without exceptions, so
+// that the page's kit module can compile it alike) and checked key by key.
+#include "kit/kit_files.h"
+#include "kit/settings.h"
+#define TOML_HEADER_ONLY 1
+#define TOML_EXCEPTIONS 0
+#include <cmath>
+#include <toml++/toml.h>
+
+namespace {
+
+// toml++ 3.3.0 asks whether a character other than ASCII is whitespace wherever a token may start,
+// inside keys and after a multi-line string's line-ending backslash, and for most such characters
+// that question reaches an unreachable branch (undefined behaviour). TOML allows them only in
+// strings and comments anyway, so this scan lets them through only in a comment or in a one-line
+// string that is a value, and names the line of the first one elsewhere.
+struct Scan {
+    bool in_value = false;     // after '=', until the line ends outside brackets, or a key may follow
+    int depth = 0;             // [ and { inside a value
+    bool token_start = true;   // a quote here opens a string: at a line's start or after = [ , {
+    bool bare_value = false;   // in a number, date or boolean, which runs on to its terminator
+};
+
+bool ends_bare_value(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ']' || c == '}' || c == ',';
+}
+
+void scan_separator(Scan& s, char c)
+{
+    if (s.bare_value && !ends_bare_value(c))
+        return;   // toml++ reads it as part of the value, whatever it is
+    s.bare_value = false;
+    if (c == ' ' || c == '\t')
+        return;
+    const bool opens = c == '\n' || c == '=' || c == '[' || c == ',' || c == '{';
+    s.bare_value = s.in_value && !opens && c != ']' && c != '}' && c != '\r';
+    s.token_start = opens;
+    if (c == '=')
+        s.in_value = true;
+    else if (c == '[' || c == '{')
+        s.depth += s.in_value ? 1 : 0;
+    else if (c == ']' || c == '}')
+        s.depth -= s.depth > 0 ? 1 : 0;
+    if (c == '{' || (c == ',' && s.depth > 0))   // a key may follow: an inline table's
+        s.in_value = false;
+    if (c == '\n' && s.depth == 0)
+        s.in_value = false;
+}
+
+// Where a string that opens at text[at] ends (just after its closing quote, or at the line's end
+// when it is not closed); multi-line tells whether it opened with three quotes.
+std::size_t string_end(const std::string& text, std::size_t at, bool& multi_line)
+{
+    const char quote = text[at];
+    multi_line = text.compare(at, 3, std::string(3, quote)) == 0;
+    if (multi_line) {
+        const std::size_t close = text.find(std::string(3, quote), at + 3);
+        return close == std::string::npos ? text.size() : close + 3;
+    }
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] == '\\' && quote == '"')
+            ++i;
+        else if (text[i] == quote)
+            return i + 1;
+        else if (text[i] == '\n')
+            return i;
+    }
+    return text.size();
+}
+
+bool has_wide(const std::string& text, std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i < to; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return true;
+    return false;
+}
+
+// 0 when every character other than ASCII lies in a comment or a one-line string value; else the
+// line of the first that does not.
+std::size_t wide_outside_values(const std::string& text)
+{
+    Scan scan;
+    std::size_t line = 1;
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        std::size_t end = at + 1;
+        if (c == '#') {
+            end = text.find('\n', at);
+            end = end == std::string::npos ? text.size() : end;
+        } else if ((c == '"' || c == '\'') && scan.token_start && !scan.bare_value) {
+            bool multi_line = false;
+            end = string_end(text, at, multi_line);
+            if ((multi_line || !scan.in_value) && has_wide(text, at, end))
+                return line;
+            scan.token_start = false;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            return line;
+        } else {
+            scan_separator(scan, c);
+        }
+        for (std::size_t i = at; i < end; ++i)
+            line += text[i] == '\n' ? 1 : 0;
+        at = end;
+    }
+    return 0;
+}
+
+struct Reading {
+    IntroSettings settings;
+    std::vector<std::string>& problems;
+};
+
+void problem(Reading& r, const KitSetting& s, const std::string& what)
+{
+    r.problems.push_back(std::string(settings_file) + ": " + s.key + " " + what + "; it may be " +
+                         kit_setting_range(s));
+}
+
+void read_whole(Reading& r, const KitSetting& s, const toml::node& value)
+{
+    double number = 0;
+    if (const auto* i = value.as_integer())
+        number = double(i->get());
+    else if (const auto* f = value.as_floating_point())
+        number = f->get();
+    else
+        return problem(r, s, "is not a number");
+    if (number != std::floor(number))
+        return problem(r, s, "is not a whole number");
+    if (number < s.field->low || number > s.field->high)
+        return problem(r, s, "is " + std::to_string(std::int64_t(number)) + ", out of range");
+    r.settings.*s.field->field = std::int32_t(number);
+}
+
+void read_value(Reading& r, const KitSetting& s, const toml::node& value)
+{
+    switch (s.type) {
+    case KitSettingType::whole: return read_whole(r, s, value);
+    case KitSettingType::boolean:
+        if (const auto* b = value.as_boolean())
+            r.settings.*s.field->field = b->get() ? 1 : 0;
+        else
+            problem(r, s, "is not true or false");
+        return;
+    case KitSettingType::text: break;
+    }
+    const auto* text = value.as_string();
+    if (!text)
+        return problem(r, s, "is not text in quotes");
+    if (!title_is_plain(text->get()))
+        return problem(r, s, "is too long or holds a control character");
+    r.settings.title = text->get();
+}
+
+const KitSetting* setting_named(const std::string& key)
+{
+    for (const KitSetting& s : kit_settings)
+        if (key == s.key)
+            return &s;
+    return nullptr;
+}
+
+bool is_section(const std::string& name)
+{
+    for (const SettingSection& section : setting_sections)
+        if (name == section.name)
+            return true;
+    return false;
+}
+
+void unknown(Reading& r, const std::string& key)
+{
+    r.problems.push_back(std::string(settings_file) + ": " + key +
+                         " is not a setting; the settings are listed in README.txt");
+}
+
+void read_table(Reading& r, const toml::table& table, const std::string& prefix)
+{
+    for (auto&& [name, value] : table) {
+        const std::string key = prefix + std::string(name.str());
+        if (const KitSetting* s = setting_named(key))
+            read_value(r, *s, value);
+        else if (prefix.empty() && is_section(key) && value.is_table())
+            read_table(r, *value.as_table(), key + ".");
+        else if (prefix.empty() && is_section(key))
+            r.problems.push_back(std::string(settings_file) + ": " + key + " is not a section; write it as [" + key +
+                                 "]");
+        else
+            unknown(r, key);
+    }
+}
+
+}   // namespace
+
+bool read_kit_settings(const std::string& text, IntroSettings& settings, std::vector<std::string>& problems)
+{
+    const std::size_t before = problems.size();
+    if (const std::size_t line = wide_outside_values(text)) {
+        problems.push_back(std::string(settings_file) + " line " + std::to_string(line) +
+                           ": a character other than ASCII outside a comment or a quoted value; "
+                           "keep such text inside the title's quotes");
+        return false;
+    }
+    toml::parse_result parsed = toml::parse(std::string_view(text), std::string_view(settings_file));
+    if (!parsed) {
+        const toml::parse_error& e = parsed.error();
+        problems.push_back(std::string(settings_file) + " line " + std::to_string(e.source().begin.line) + ": " +
+                           std::string(e.description()) + "; it is not TOML (see README.txt)");
+        return false;
+    }
+    Reading r{IntroSettings{}, problems};
+    read_table(r, parsed.table(), "");
+    if (problems.size() != before)
+        return false;
+    settings = r.settings;
+    return true;
+}
