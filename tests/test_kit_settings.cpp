@@ -11,6 +11,7 @@
 #include "shell/startup.h"
 #include "tests/support/bmp_fixture.h"
 #include "tests/support/kit_fixture.h"
+#include "tests/support/pinned_shows.h"
 #include "tests/support/programs.h"
 #include "tests/support/scoped_archive.h"
 #include <SDL.h>
@@ -28,19 +29,6 @@
 namespace {
 
 constexpr int shown_frames = 90;
-
-// FNV-1a over the visible bytes of every frame, chained.
-std::uint64_t fold_screen(std::uint64_t hash)
-{
-    SDL_LockSurface(screen);
-    const auto* pixels = static_cast<const std::uint8_t*>(screen->pixels);
-    const int row_bytes = screen_width * screen->format->BytesPerPixel;
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < row_bytes; ++x)
-            hash = (hash ^ pixels[std::size_t(y) * screen->pitch + x]) * 0x100000001b3ull;
-    SDL_UnlockSurface(screen);
-    return hash;
-}
 
 // The digest of a show over whatever archive is in use, with the capture's --input entries.
 std::uint64_t show_digest(const std::vector<std::string>& entries)

@@ -46,19 +46,6 @@ void push_viewer_inputs(int frame)
     }
 }
 
-// FNV-1a over the visible bytes of each row, chained across frames.
-std::uint64_t fold_screen(std::uint64_t hash)
-{
-    SDL_LockSurface(screen);
-    const auto* pixels = static_cast<const std::uint8_t*>(screen->pixels);
-    const int row_bytes = screen_width * screen->format->BytesPerPixel;
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < row_bytes; ++x)
-            hash = (hash ^ pixels[std::size_t(y) * screen->pitch + x]) * 0x100000001b3ull;
-    SDL_UnlockSurface(screen);
-    return hash;
-}
-
 std::string hex(std::uint64_t v)
 {
     char text[17];
@@ -77,6 +64,18 @@ std::map<std::string, std::string> read_digests()
 }
 
 }   // namespace
+
+std::uint64_t fold_screen(std::uint64_t hash)
+{
+    SDL_LockSurface(screen);
+    const auto* pixels = static_cast<const std::uint8_t*>(screen->pixels);
+    const int row_bytes = screen_width * screen->format->BytesPerPixel;
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < row_bytes; ++x)
+            hash = (hash ^ pixels[std::size_t(y) * screen->pitch + x]) * 0x100000001b3ull;
+    SDL_UnlockSurface(screen);
+    return hash;
+}
 
 std::string run_name(const PinnedRun& run)
 {
