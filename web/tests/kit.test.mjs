@@ -54,6 +54,20 @@ const shared_texts = {
   'bar-text': 'Små bokstäver: åäö ÅÄÖ £ ... and again',
 };
 
+// A kit's own settings, every one of them away from its default; the title needs escaping.
+const settled_title = 'Tom & Jerry\'s <intro> "now"';
+const settings_toml = `title = ${JSON.stringify(settled_title)}
+[start]
+scroll_speed = 5
+star_speed = 60
+[viewer]
+steer = false
+[music]
+gain_db = -6
+[page]
+editor = false
+`;
+
 before(async () => {
   fs.rmSync(output, { recursive: true, force: true });
   fs.mkdirSync(output, { recursive: true });
@@ -63,6 +77,13 @@ before(async () => {
   await run(kit, ['build', folder, '--web', page]);
   const native = path.join(output, 'native');
   await run(capture, ['--quiet', '--assets', folder, '--frames-only', '--seconds', '2', native], headless);
+  // The custom intro with its settings, as a page and as the capture draws it.
+  const settled = path.join(output, 'settled');
+  fs.cpSync(folder, settled, { recursive: true });
+  fs.writeFileSync(path.join(settled, 'settings.toml'), settings_toml);
+  await run(kit, ['build', settled, '--web', path.join(output, 'settled-page')]);
+  const settled_native = path.join(output, 'settled-native');
+  await run(capture, ['--quiet', '--assets', settled, '--frames-only', '--seconds', '2', settled_native], headless);
   // The same page with one byte of its archive altered.
   const damaged = path.join(output, 'damaged');
   fs.cpSync(page, damaged, { recursive: true });
@@ -80,6 +101,8 @@ before(async () => {
     '/': page,
     '/native/': native,
     '/damaged/': damaged,
+    '/settled/': path.join(output, 'settled-page'),
+    '/settled-native/': settled_native,
     '/built-in/': built_in_page,
     '/texts-native/': texts_native,
   });
@@ -176,4 +199,23 @@ test("a link shared from the editor, opened with &frames=N, shows the capture's 
     assert.equal(differing, 0, `frame ${n} differs from ${png} first at ${JSON.stringify(first)}`);
     await page.close();
   }
+});
+
+// The viewer's inputs on frame 0 that would move every control, were the show steered.
+const steering = ['0:key:left', '0:key:up', '0:key:space', '0:mouse:320']
+  .map((entry) => `&input=${encodeURIComponent(entry)}`)
+  .join('');
+
+test("a kit's page with settings shows the frames the capture draws of its folder, inputs or none", async () => {
+  for (const n of checked_frames)
+    for (const inputs of ['', steering]) {
+      const page = await browser.newPage();
+      await page.goto(`${server.url}/settled/index.html?frames=${n}${inputs}`);
+      await page.waitForFunction(() => window.copperline.state === 'tested');
+      assert.equal(await page.title(), `frames ${n}`);
+      const png = `/settled-native/frame-${String(n - 1).padStart(6, '0')}.png`;
+      const { differing } = await page.evaluate(compare_with_png, png);
+      assert.equal(differing, 0, `frame ${n}${inputs ? ' with inputs' : ''} differs from ${png}`);
+      await page.close();
+    }
 });
