@@ -43,6 +43,7 @@ const page = (window.copperline = {
   state: 'loading',
   steps: [],
   analyser: null,
+  gain: null, // the player's gain node, which the intro's settings set
   failure: null,
   run_ms: 0,
   shows: 0,
@@ -165,8 +166,14 @@ function make_music() {
   player.gain.connect(analyser);
   analyser.connect(audio.destination);
   page.analyser = analyser;
+  page.gain = player.gain;
   const ready = new Promise((resolve) => player.onInitialized(resolve));
-  return { audio, ready, player, music: { play: (bytes) => player.play(bytes), stop: () => player.stop() } };
+  const music = {
+    play: (bytes) => player.play(bytes),
+    stop: () => player.stop(),
+    gain: (factor) => player.gain.gain.setValueAtTime(factor, audio.currentTime),
+  };
+  return { audio, ready, player, music };
 }
 
 // Each step's start and end are kept for the tests and the benchmark, up to ten minutes of steps.

@@ -12,7 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { serve } from './serve.mjs';
 import { launch_chromium } from './browser.mjs';
-import { compare_with_png, download } from './in_page.mjs';
+import { audible, compare_with_png, download } from './in_page.mjs';
 
 const [kit, capture, output] = process.argv.slice(2).map((p) => path.resolve(p));
 const run = promisify(execFile);
@@ -218,4 +218,41 @@ test("a kit's page with settings shows the frames the capture draws of its folde
       assert.equal(differing, 0, `frame ${n}${inputs ? ' with inputs' : ''} differs from ${png}`);
       await page.close();
     }
+});
+
+// The kit's page as the viewer opens it, waiting on its cover.
+async function cover_page(prefix, fragment = '') {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  await page.goto(`${server.url}${prefix}index.html${fragment}`);
+  await page.waitForFunction(() => window.copperline.state === 'cover');
+  return page;
+}
+
+// The player's level, once the show's music plays: on the first show and on the next, after Escape.
+async function show_gains(prefix) {
+  const page = await cover_page(prefix);
+  const gains = [];
+  for (const show of [1, 2]) {
+    await page.click('#cover');
+    await page.waitForFunction((n) => window.copperline.shows === n && window.copperline.state === 'running', {}, show);
+    await audible(page, 10000);
+    // The node's value is the one its last rendered block used: a few blocks on, the show's own.
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+    gains.push(await page.evaluate(() => window.copperline.gain.gain.value));
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.copperline.state === 'ended');
+  }
+  await page.close();
+  return gains;
+}
+
+test("gain_db = -6 sets the page's player 6 dB below the same page without it, every show", async () => {
+  const plain = await show_gains('/');
+  const quiet = await show_gains('/settled/');
+  for (const [show, level] of plain.entries()) {
+    assert.equal(level, 1, `show ${show + 1} without settings plays at ${level}`);
+    const db = 20 * Math.log10(quiet[show] / level);
+    assert.ok(Math.abs(db + 6) < 0.01, `show ${show + 1} plays at ${db.toFixed(3)} dB`);
+  }
 });
