@@ -68,6 +68,9 @@ function presenter() {
   };
 }
 
+// A kit's page without its editor has the way into it hidden (copperline-kit writes it so).
+const editor_offered = !document.getElementById('tools').hidden;
+
 // A kit's page names its archive on the html element (data-archive); the built-in page has none.
 const archive_name = document.documentElement.dataset.archive;
 const kit_archive = archive_name
@@ -318,7 +321,7 @@ function run_page() {
   });
   canvas.addEventListener('dblclick', toggle_full_screen);
   document.getElementById('edit').addEventListener('click', open_editor);
-  if (fragment.has('intro')) open_editor();
+  if (fragment.has('intro') && editor_offered) open_editor();
   document.addEventListener('fullscreenchange', fit_canvas);
   addEventListener('resize', fit_canvas);
   // A hidden tab gets no animation frames, so the picture stops; the music stops with it.

@@ -229,6 +229,35 @@ async function cover_page(prefix, fragment = '') {
   return page;
 }
 
+test("a kit's title names its page and heads its cover; a page without one keeps the built-in look", async () => {
+  for (const [prefix, title, heading] of [
+    ['/settled/', settled_title, settled_title],
+    ['/', 'copperline', null],
+  ]) {
+    const page = await cover_page(prefix);
+    assert.equal(await page.title(), title);
+    assert.equal(await page.evaluate(() => document.getElementById('title')?.textContent ?? null), heading);
+    await page.close();
+  }
+});
+
+test('editor = false: no "make your own", and a shared link opens no editor; the keys\' help stays', async () => {
+  for (const [prefix, offered] of [
+    ['/settled/', false],
+    ['/', true],
+  ]) {
+    const page = await cover_page(prefix, '#intro=x');
+    assert.equal(await page.evaluate(() => document.getElementById('edit').checkVisibility()), offered);
+    assert.ok(await page.evaluate(() => document.getElementById('controls').checkVisibility()));
+    if (offered) await page.waitForSelector('#editor');
+    else {
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1000)));
+      assert.equal(await page.$('#editor'), null, 'the editor opened');
+    }
+    await page.close();
+  }
+});
+
 // The player's level, once the show's music plays: on the first show and on the next, after Escape.
 async function show_gains(prefix) {
   const page = await cover_page(prefix);
