@@ -39,3 +39,29 @@ std::string with_archive_named(std::string html)
         return "";
     return html.replace(at, open.size() + 1, named);
 }
+
+static std::string html_escaped(const std::string& text)
+{
+    std::string escaped;
+    for (const char c : text)
+        escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);
+    return escaped;
+}
+
+static void replace_first(std::string& html, const std::string& from, const std::string& to)
+{
+    if (const std::size_t at = html.find(from); at != std::string::npos)
+        html.replace(at, from.size(), to);
+}
+
+std::string with_page_settings(std::string html, const IntroSettings& settings)
+{
+    if (!settings.title.empty()) {
+        const std::string title = html_escaped(settings.title);
+        replace_first(html, "<title>copperline</title>", "<title>" + title + "</title>");
+        replace_first(html, "<main id=\"stage\">", "<h1 id=\"title\">" + title + "</h1>\n<main id=\"stage\">");
+    }
+    if (!settings.editor)
+        replace_first(html, "<p id=\"tools\">", "<p id=\"tools\" hidden>");
+    return html;
+}

@@ -27,7 +27,8 @@ std::string find_web_page()
 
 // Copies the page into the temporary folder into; a write's fault names the file as it will be
 // called in folder, the user's name, never the temporary's.
-static bool copy_page(const KitFolder& page, const std::string& into, const std::string& folder, std::string& fault)
+static bool copy_page(const KitFolder& page, const IntroSettings& settings, const std::string& into,
+                      const std::string& folder, std::string& fault)
 {
     for (const char* name : web_page_files) {
         std::vector<unsigned char> bytes;
@@ -35,9 +36,10 @@ static bool copy_page(const KitFolder& page, const std::string& into, const std:
         if (!read_kit_file(page, name, largest_page_file, bytes, why))
             return failed(fault, printable(page.path) + "/" + name + " " + why);
         if (std::string(name) == "index.html") {
-            const std::string html = with_archive_named(std::string(bytes.begin(), bytes.end()));
-            if (html.empty())
+            const std::string named = with_archive_named(std::string(bytes.begin(), bytes.end()));
+            if (named.empty())
                 return failed(fault, printable(page.path) + "/index.html is not the page make web builds");
+            const std::string html = with_page_settings(named, settings);
             bytes.assign(html.begin(), html.end());
         }
         if (!write_whole_file(into + "/" + name, bytes, 0666, {}, why))
@@ -60,6 +62,15 @@ static void remove_folder(const std::string& path)
     rmdir(path.c_str());
 }
 
+// The settings the kit checked into the archive; the defaults when it carries none.
+static IntroSettings assets_settings(const std::vector<AttachedAsset>& assets)
+{
+    for (const AttachedAsset& asset : assets)
+        if (asset.name == settings_asset)
+            return read_intro_settings(asset.bytes.data(), asset.bytes.size());
+    return IntroSettings{};
+}
+
 static bool fill_page(const std::string& page_dir, const std::vector<AttachedAsset>& assets,
                       const std::string& temporary, const std::string& folder, std::string& fault)
 {
@@ -67,7 +78,7 @@ static bool fill_page(const std::string& page_dir, const std::vector<AttachedAss
     std::string why;
     if (!open_kit_folder(page_dir, page, why))
         return failed(fault, printable(page_dir) + " " + why);
-    const bool copied = copy_page(page, temporary, folder, fault);
+    const bool copied = copy_page(page, assets_settings(assets), temporary, folder, fault);
     close_kit_folder(page);
     if (copied && !write_whole_file(temporary + "/" + web_archive_name, attached_archive_bytes(assets), 0666, {}, why))
         return failed(fault, "cannot write " + printable(folder) + "/" + web_archive_name + ": " + why);

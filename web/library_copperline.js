@@ -12,6 +12,9 @@ mergeInto(LibraryManager.library, {
   copperline_play_music: function (data, size) {
     Module['music'].play(HEAPU8.slice(data, data + size).buffer);
   },
+  copperline_music_gain: function (factor) {
+    if (Module['music']) Module['music'].gain(factor);
+  },
   copperline_stop_music: function () {
     Module['music'].stop();
   },

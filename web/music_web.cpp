@@ -1,12 +1,14 @@
 // music_web.cpp -- the module player in the page: the same song from the archive, handed to the
 // page's libopenmpt player (chiptune3 in an AudioWorklet), which loops it for ever.
 #include "music/music.h"
+#include <cmath>
 #include <cstring>
 #include <new>
 
 extern "C" int copperline_audio_ready();                             // the page made its player
 extern "C" void copperline_play_music(const void* data, int size);   // copies the bytes
 extern "C" void copperline_stop_music();
+extern "C" void copperline_music_gain(double factor);   // the player's level from now on
 
 // There is no libopenmpt in the web build: a "module" is the song's bytes until the page plays them.
 struct openmpt_module {
@@ -18,8 +20,8 @@ bool music_playing = false;
 
 int open_audio() { return copperline_audio_ready(); }
 
-// The page's player does not take a gain yet: the kit's web page plays a module at its own level.
-void set_song_gain_db(std::int32_t) {}
+// The page's player scales its output, as the native player scales the module's samples.
+void set_song_gain_db(std::int32_t gain_db) { copperline_music_gain(std::pow(10.0, gain_db / 20.0)); }
 
 openmpt_module* load_looping_module(const void* data, std::int32_t size)
 {

@@ -43,6 +43,7 @@ const page = (window.copperline = {
   state: 'loading',
   steps: [],
   analyser: null,
+  gain: null, // the player's gain node, which the intro's settings set
   failure: null,
   run_ms: 0,
   shows: 0,
@@ -66,6 +67,9 @@ function presenter() {
     context2d.putImageData(image, 0, 0);
   };
 }
+
+// A kit's page without its editor has the way into it hidden (copperline-kit writes it so).
+const editor_offered = !document.getElementById('tools').hidden;
 
 // A kit's page names its archive on the html element (data-archive); the built-in page has none.
 const archive_name = document.documentElement.dataset.archive;
@@ -165,8 +169,14 @@ function make_music() {
   player.gain.connect(analyser);
   analyser.connect(audio.destination);
   page.analyser = analyser;
+  page.gain = player.gain;
   const ready = new Promise((resolve) => player.onInitialized(resolve));
-  return { audio, ready, player, music: { play: (bytes) => player.play(bytes), stop: () => player.stop() } };
+  const music = {
+    play: (bytes) => player.play(bytes),
+    stop: () => player.stop(),
+    gain: (factor) => player.gain.gain.setValueAtTime(factor, audio.currentTime),
+  };
+  return { audio, ready, player, music };
 }
 
 // Each step's start and end are kept for the tests and the benchmark, up to ten minutes of steps.
@@ -311,7 +321,7 @@ function run_page() {
   });
   canvas.addEventListener('dblclick', toggle_full_screen);
   document.getElementById('edit').addEventListener('click', open_editor);
-  if (fragment.has('intro')) open_editor();
+  if (fragment.has('intro') && editor_offered) open_editor();
   document.addEventListener('fullscreenchange', fit_canvas);
   addEventListener('resize', fit_canvas);
   // A hidden tab gets no animation frames, so the picture stops; the music stops with it.

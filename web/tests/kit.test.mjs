@@ -12,7 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { serve } from './serve.mjs';
 import { launch_chromium } from './browser.mjs';
-import { compare_with_png, download } from './in_page.mjs';
+import { audible, compare_with_png, download } from './in_page.mjs';
 
 const [kit, capture, output] = process.argv.slice(2).map((p) => path.resolve(p));
 const run = promisify(execFile);
@@ -54,6 +54,20 @@ const shared_texts = {
   'bar-text': 'Små bokstäver: åäö ÅÄÖ £ ... and again',
 };
 
+// A kit's own settings, every one of them away from its default; the title needs escaping.
+const settled_title = 'Tom & Jerry\'s <intro> "now"';
+const settings_toml = `title = ${JSON.stringify(settled_title)}
+[start]
+scroll_speed = 5
+star_speed = 60
+[viewer]
+steer = false
+[music]
+gain_db = -6
+[page]
+editor = false
+`;
+
 before(async () => {
   fs.rmSync(output, { recursive: true, force: true });
   fs.mkdirSync(output, { recursive: true });
@@ -63,6 +77,13 @@ before(async () => {
   await run(kit, ['build', folder, '--web', page]);
   const native = path.join(output, 'native');
   await run(capture, ['--quiet', '--assets', folder, '--frames-only', '--seconds', '2', native], headless);
+  // The custom intro with its settings, as a page and as the capture draws it.
+  const settled = path.join(output, 'settled');
+  fs.cpSync(folder, settled, { recursive: true });
+  fs.writeFileSync(path.join(settled, 'settings.toml'), settings_toml);
+  await run(kit, ['build', settled, '--web', path.join(output, 'settled-page')]);
+  const settled_native = path.join(output, 'settled-native');
+  await run(capture, ['--quiet', '--assets', settled, '--frames-only', '--seconds', '2', settled_native], headless);
   // The same page with one byte of its archive altered.
   const damaged = path.join(output, 'damaged');
   fs.cpSync(page, damaged, { recursive: true });
@@ -80,6 +101,8 @@ before(async () => {
     '/': page,
     '/native/': native,
     '/damaged/': damaged,
+    '/settled/': path.join(output, 'settled-page'),
+    '/settled-native/': settled_native,
     '/built-in/': built_in_page,
     '/texts-native/': texts_native,
   });
@@ -175,5 +198,90 @@ test("a link shared from the editor, opened with &frames=N, shows the capture's 
     const { differing, first } = await page.evaluate(compare_with_png, png);
     assert.equal(differing, 0, `frame ${n} differs from ${png} first at ${JSON.stringify(first)}`);
     await page.close();
+  }
+});
+
+// The viewer's inputs on frame 0 that would move every control, were the show steered.
+const steering = ['0:key:left', '0:key:up', '0:key:space', '0:mouse:320']
+  .map((entry) => `&input=${encodeURIComponent(entry)}`)
+  .join('');
+
+test("a kit's page with settings shows the frames the capture draws of its folder, inputs or none", async () => {
+  for (const n of checked_frames)
+    for (const inputs of ['', steering]) {
+      const page = await browser.newPage();
+      await page.goto(`${server.url}/settled/index.html?frames=${n}${inputs}`);
+      await page.waitForFunction(() => window.copperline.state === 'tested');
+      assert.equal(await page.title(), `frames ${n}`);
+      const png = `/settled-native/frame-${String(n - 1).padStart(6, '0')}.png`;
+      const { differing } = await page.evaluate(compare_with_png, png);
+      assert.equal(differing, 0, `frame ${n}${inputs ? ' with inputs' : ''} differs from ${png}`);
+      await page.close();
+    }
+});
+
+// The kit's page as the viewer opens it, waiting on its cover.
+async function cover_page(prefix, fragment = '') {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  await page.goto(`${server.url}${prefix}index.html${fragment}`);
+  await page.waitForFunction(() => window.copperline.state === 'cover');
+  return page;
+}
+
+test("a kit's title names its page and heads its cover; a page without one keeps the built-in look", async () => {
+  for (const [prefix, title, heading] of [
+    ['/settled/', settled_title, settled_title],
+    ['/', 'copperline', null],
+  ]) {
+    const page = await cover_page(prefix);
+    assert.equal(await page.title(), title);
+    assert.equal(await page.evaluate(() => document.getElementById('title')?.textContent ?? null), heading);
+    await page.close();
+  }
+});
+
+test('editor = false: no "make your own", and a shared link opens no editor; the keys\' help stays', async () => {
+  for (const [prefix, offered] of [
+    ['/settled/', false],
+    ['/', true],
+  ]) {
+    const page = await cover_page(prefix, '#intro=x');
+    assert.equal(await page.evaluate(() => document.getElementById('edit').checkVisibility()), offered);
+    assert.ok(await page.evaluate(() => document.getElementById('controls').checkVisibility()));
+    if (offered) await page.waitForSelector('#editor');
+    else {
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1000)));
+      assert.equal(await page.$('#editor'), null, 'the editor opened');
+    }
+    await page.close();
+  }
+});
+
+// The player's level, once the show's music plays: on the first show and on the next, after Escape.
+async function show_gains(prefix) {
+  const page = await cover_page(prefix);
+  const gains = [];
+  for (const show of [1, 2]) {
+    await page.click('#cover');
+    await page.waitForFunction((n) => window.copperline.shows === n && window.copperline.state === 'running', {}, show);
+    await audible(page, 10000);
+    // The node's value is the one its last rendered block used: a few blocks on, the show's own.
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+    gains.push(await page.evaluate(() => window.copperline.gain.gain.value));
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.copperline.state === 'ended');
+  }
+  await page.close();
+  return gains;
+}
+
+test("gain_db = -6 sets the page's player 6 dB below the same page without it, every show", async () => {
+  const plain = await show_gains('/');
+  const quiet = await show_gains('/settled/');
+  for (const [show, level] of plain.entries()) {
+    assert.equal(level, 1, `show ${show + 1} without settings plays at ${level}`);
+    const db = 20 * Math.log10(quiet[show] / level);
+    assert.ok(Math.abs(db + 6) < 0.01, `show ${show + 1} plays at ${db.toFixed(3)} dB`);
   }
 });
