@@ -266,9 +266,20 @@ async function show_gains(prefix) {
     await page.click('#cover');
     await page.waitForFunction((n) => window.copperline.shows === n && window.copperline.state === 'running', {}, show);
     await audible(page, 10000);
-    // The node's value is the one its last rendered block used: a few blocks on, the show's own.
-    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
-    gains.push(await page.evaluate(() => window.copperline.gain.gain.value));
+    // The node's value is the one its last rendered block used: once it holds still over three
+    // reads 100 ms apart (at most 5 s), the show's own.
+    gains.push(
+      await page.evaluate(async () => {
+        const node = window.copperline.gain.gain;
+        let last = node.value;
+        for (let still = 0, tries = 0; still < 3 && tries < 50; ++tries) {
+          await new Promise((resolve) => setTimeout(resolve, 100));
+          still = node.value === last ? still + 1 : 0;
+          last = node.value;
+        }
+        return last;
+      }),
+    );
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => window.copperline.state === 'ended');
   }
