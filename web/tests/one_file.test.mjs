@@ -1,0 +1,92 @@
+// one_file.test.mjs -- the intro in one HTML file (copperline-kit build --html) in headless
+// chromium, opened from file:// in a folder that holds nothing else: it shows the frames
+// copperline-capture --assets draws of its kit folder, carries its title, offers no editor and
+// plays its music; the built-in intro's file that make web writes stays within its size.
+// Run by ctest as: node one_file.test.mjs KIT_EXECUTABLE CAPTURE_EXECUTABLE WEB_BUILD OUTPUT_FOLDER
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import fs from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { launch_chromium } from './browser.mjs';
+import { audible, compare_with_png } from './in_page.mjs';
+
+const [kit, capture, web_build, output] = process.argv.slice(2).map((p) => path.resolve(p));
+const run = promisify(execFile);
+const headless = { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } };
+const title = 'Hej & <välkommen>';
+const largest_built_in = 4 * 1024 * 1024;
+
+let browser;
+let one_file;
+let native;
+
+before(async () => {
+  fs.rmSync(output, { recursive: true, force: true });
+  fs.mkdirSync(output, { recursive: true });
+  const folder = path.join(output, 'kit');
+  await run(kit, ['new', folder]);
+  fs.writeFileSync(path.join(folder, 'big-text.txt'), 'ONE FILE, NO SERVER -- ÅÄÖ £5\r\n');
+  fs.writeFileSync(path.join(folder, 'settings.toml'), `title = ${JSON.stringify(title)}\n`);
+  await run(kit, ['build', folder, '--html', path.join(output, 'built.html')]);
+  // Sent on as it is, into a folder of its own: nothing beside it to fetch.
+  const alone = path.join(output, 'alone');
+  fs.mkdirSync(alone);
+  one_file = path.join(alone, 'intro.html');
+  fs.copyFileSync(path.join(output, 'built.html'), one_file);
+  native = path.join(output, 'native');
+  await run(capture, ['--quiet', '--assets', folder, '--frames-only', '--seconds', '2', native], headless);
+  browser = await launch_chromium();
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+async function open_file(file, query = '') {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  await page.goto(`${pathToFileURL(file).href}${query}`);
+  return page;
+}
+
+// A PNG of the capture's as a data: URL, which a page from file:// may fetch.
+const png_url = (n) =>
+  `data:image/png;base64,${fs.readFileSync(path.join(native, `frame-${String(n - 1).padStart(6, '0')}.png`)).toString('base64')}`;
+
+test('the one file, alone in its folder, shows the frames the capture draws of its kit folder', async () => {
+  assert.deepEqual(fs.readdirSync(path.dirname(one_file)), ['intro.html']);
+  for (const n of [1, 120]) {
+    const page = await open_file(one_file, `?frames=${n}`);
+    await page.waitForFunction(() => window.copperline?.state === 'tested');
+    assert.equal(await page.title(), `frames ${n}`);
+    const { differing, first } = await page.evaluate(compare_with_png, png_url(n));
+    assert.equal(differing, 0, `frame ${n} differs from the capture's, first at ${JSON.stringify(first)}`);
+    await page.close();
+  }
+});
+
+test('the one file carries its title, offers no editor, and plays its music from a click', async () => {
+  const page = await open_file(one_file);
+  await page.waitForFunction(() => window.copperline?.state === 'cover');
+  assert.equal(await page.title(), title);
+  assert.equal(await page.$eval('#title', (h) => h.textContent), title);
+  assert.equal(await page.evaluate(() => document.getElementById('edit').checkVisibility()), false);
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  await audible(page, 10000);
+  await page.close();
+});
+
+test("the built-in intro's one file is at most 4 MiB and plays its first frame", async () => {
+  const file = path.join(web_build, 'copperline.html');
+  const { size } = fs.statSync(file);
+  console.log(`# ${file}: ${size} bytes`);
+  assert.ok(size <= largest_built_in, `${size} bytes`);
+  const page = await open_file(file, '?frames=1');
+  await page.waitForFunction(() => window.copperline?.state === 'tested');
+  assert.equal(await page.title(), 'frames 1');
+  await page.close();
+});
