@@ -1,7 +1,8 @@
 // one_file.test.mjs -- the intro in one HTML file (copperline-kit build --html) in headless
 // chromium, opened from file:// in a folder that holds nothing else: it shows the frames
 // copperline-capture --assets draws of its kit folder, carries its title, offers no editor and
-// plays its music; the built-in intro's file that make web writes stays within its size.
+// plays its music; the built-in intro's file that make web writes stays within its size; the
+// editor's "download one file" of the served page, with the kit folder's text typed in, is the same intro.
 // Run by ctest as: node one_file.test.mjs KIT_EXECUTABLE CAPTURE_EXECUTABLE WEB_BUILD OUTPUT_FOLDER
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -11,15 +12,18 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launch_chromium } from './browser.mjs';
-import { audible, compare_with_png } from './in_page.mjs';
+import { audible, compare_with_png, download } from './in_page.mjs';
+import { serve } from './serve.mjs';
 
 const [kit, capture, web_build, output] = process.argv.slice(2).map((p) => path.resolve(p));
 const run = promisify(execFile);
 const headless = { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } };
 const title = 'Hej & <välkommen>';
+const big_text = 'ONE FILE, NO SERVER -- ÅÄÖ £5\n'; // as the editor's text area holds it
 const largest_built_in = 4 * 1024 * 1024;
 
 let browser;
+let server;
 let one_file;
 let native;
 
@@ -28,7 +32,7 @@ before(async () => {
   fs.mkdirSync(output, { recursive: true });
   const folder = path.join(output, 'kit');
   await run(kit, ['new', folder]);
-  fs.writeFileSync(path.join(folder, 'big-text.txt'), 'ONE FILE, NO SERVER -- ÅÄÖ £5\r\n');
+  fs.writeFileSync(path.join(folder, 'big-text.txt'), big_text.replace(/\n/g, '\r\n'));
   fs.writeFileSync(path.join(folder, 'settings.toml'), `title = ${JSON.stringify(title)}\n`);
   await run(kit, ['build', folder, '--html', path.join(output, 'built.html')]);
   // Sent on as it is, into a folder of its own: nothing beside it to fetch.
@@ -38,11 +42,13 @@ before(async () => {
   fs.copyFileSync(path.join(output, 'built.html'), one_file);
   native = path.join(output, 'native');
   await run(capture, ['--quiet', '--assets', folder, '--frames-only', '--seconds', '2', native], headless);
+  server = await serve({ '/': web_build });
   browser = await launch_chromium();
 });
 
 after(async () => {
   await browser?.close();
+  await server?.close();
 });
 
 async function open_file(file, query = '') {
@@ -52,20 +58,25 @@ async function open_file(file, query = '') {
   return page;
 }
 
-// A PNG of the capture's as a data: URL, which a page from file:// may fetch.
-const png_url = (n) =>
-  `data:image/png;base64,${fs.readFileSync(path.join(native, `frame-${String(n - 1).padStart(6, '0')}.png`)).toString('base64')}`;
-
-test('the one file, alone in its folder, shows the frames the capture draws of its kit folder', async () => {
-  assert.deepEqual(fs.readdirSync(path.dirname(one_file)), ['intro.html']);
+// The file's frames against the capture's of the kit folder, in the test mode.
+async function assert_capture_frames(file) {
   for (const n of [1, 120]) {
-    const page = await open_file(one_file, `?frames=${n}`);
+    const page = await open_file(file, `?frames=${n}`);
     await page.waitForFunction(() => window.copperline?.state === 'tested');
     assert.equal(await page.title(), `frames ${n}`);
     const { differing, first } = await page.evaluate(compare_with_png, png_url(n));
     assert.equal(differing, 0, `frame ${n} differs from the capture's, first at ${JSON.stringify(first)}`);
     await page.close();
   }
+}
+
+// A PNG of the capture's as a data: URL, which a page from file:// may fetch.
+const png_url = (n) =>
+  `data:image/png;base64,${fs.readFileSync(path.join(native, `frame-${String(n - 1).padStart(6, '0')}.png`)).toString('base64')}`;
+
+test('the one file, alone in its folder, shows the frames the capture draws of its kit folder', async () => {
+  assert.deepEqual(fs.readdirSync(path.dirname(one_file)), ['intro.html']);
+  await assert_capture_frames(one_file);
 });
 
 test('the one file carries its title, offers no editor, and plays its music from a click', async () => {
@@ -89,4 +100,29 @@ test("the built-in intro's one file is at most 4 MiB and plays its first frame",
   await page.waitForFunction(() => window.copperline?.state === 'tested');
   assert.equal(await page.title(), 'frames 1');
   await page.close();
+});
+
+test('"download one file" in the editor gives the intro as it plays, which plays from file:// alone', async () => {
+  const page = await browser.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  await page.goto(`${server.url}/index.html`);
+  await page.waitForFunction(() => window.copperline.state === 'cover');
+  await page.click('#edit');
+  await page.waitForSelector('#download-html:not([disabled])');
+  const before = await page.evaluate(() => window.copperline.shows);
+  await page.evaluate((text) => {
+    const area = document.getElementById('big-text');
+    area.value = text;
+    area.dispatchEvent(new Event('input'));
+  }, big_text);
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 5000 }, before);
+  const downloads = path.join(output, 'downloads');
+  fs.mkdirSync(downloads);
+  const file = await download(browser, page, '#download-html', downloads);
+  await page.close();
+  const alone = path.join(output, 'downloaded');
+  fs.mkdirSync(alone);
+  fs.renameSync(file, path.join(alone, path.basename(file)));
+  assert.deepEqual(fs.readdirSync(alone), ['my-intro.html']);
+  await assert_capture_frames(path.join(alone, 'my-intro.html'));
 });
