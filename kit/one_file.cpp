@@ -10,6 +10,7 @@
 #include "kit/page_files.h"
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 
 const char* const one_file_sources[one_file_source_count] = {
@@ -103,7 +104,8 @@ static bool mend_player(PageTexts& t, std::string& fault)
     return true;
 }
 
-// The settings the archive carries; the defaults when it carries none.
+// The settings the archive carries; the defaults when it carries none. Its directory is walked
+// here: archive_fetch_from would look on disk for a name the archive lacks.
 static bool archive_settings(const std::vector<unsigned char>& archive, IntroSettings& settings, std::string& fault)
 {
     settings = IntroSettings{};
@@ -112,10 +114,16 @@ static bool archive_settings(const std::vector<unsigned char>& archive, IntroSet
     AttachedArchive parsed;
     if (const char* why = parse_attached_file(archive, parsed))
         return failed(fault, std::string("the intro's archive is damaged: ") + why);
-    std::int32_t size = 0;
-    if (const unsigned char* form =
-            archive_fetch_from(parsed.directory.data(), parsed.data.data() + parsed.data_offset, settings_asset, &size))
-        settings = read_intro_settings(form, std::size_t(size));
+    std::size_t at = parsed.data_offset;
+    for (const ArchiveEntry& entry : parsed.directory) {
+        if (entry.name && std::strcmp(entry.name, settings_asset) == 0) {
+            std::vector<unsigned char> form(parsed.data.begin() + at, parsed.data.begin() + at + entry.size);
+            if (!entry.plain)
+                descramble(form.data(), std::int32_t(form.size()));
+            settings = read_intro_settings(form.data(), form.size());
+        }
+        at += entry.name ? std::size_t(entry.size) : 0;
+    }
     return true;
 }
 
