@@ -26,6 +26,9 @@ let browser;
 let server;
 let one_file;
 let native;
+let steered_native;
+// The viewer's inputs on frame 0, as the test mode and the capture both take them.
+const steering = ['0:key:left', '0:key:up', '0:key:space'];
 
 before(async () => {
   fs.rmSync(output, { recursive: true, force: true });
@@ -42,6 +45,13 @@ before(async () => {
   fs.copyFileSync(path.join(output, 'built.html'), one_file);
   native = path.join(output, 'native');
   await run(capture, ['--quiet', '--assets', folder, '--frames-only', '--seconds', '2', native], headless);
+  steered_native = path.join(output, 'steered-native');
+  const inputs = steering.flatMap((i) => ['--input', i]);
+  await run(
+    capture,
+    ['--quiet', '--assets', folder, '--frames-only', '--seconds', '1', ...inputs, steered_native],
+    headless,
+  );
   server = await serve({ '/': web_build });
   browser = await launch_chromium();
 });
@@ -58,25 +68,27 @@ async function open_file(file, query = '') {
   return page;
 }
 
-// The file's frames against the capture's of the kit folder, in the test mode.
-async function assert_capture_frames(file) {
-  for (const n of [1, 120]) {
-    const page = await open_file(file, `?frames=${n}`);
+// The file's frames against the capture's of the kit folder, in the test mode, with the capture's
+// inputs given as &input= entries.
+async function assert_capture_frames(file, cases = [[1], [120]]) {
+  for (const [n, inputs = [], frames = native] of cases) {
+    const query = `?frames=${n}${inputs.map((i) => `&input=${encodeURIComponent(i)}`).join('')}`;
+    const page = await open_file(file, query);
     await page.waitForFunction(() => window.copperline?.state === 'tested');
     assert.equal(await page.title(), `frames ${n}`);
-    const { differing, first } = await page.evaluate(compare_with_png, png_url(n));
+    const { differing, first } = await page.evaluate(compare_with_png, png_url(frames, n));
     assert.equal(differing, 0, `frame ${n} differs from the capture's, first at ${JSON.stringify(first)}`);
     await page.close();
   }
 }
 
 // A PNG of the capture's as a data: URL, which a page from file:// may fetch.
-const png_url = (n) =>
-  `data:image/png;base64,${fs.readFileSync(path.join(native, `frame-${String(n - 1).padStart(6, '0')}.png`)).toString('base64')}`;
+const png_url = (frames, n) =>
+  `data:image/png;base64,${fs.readFileSync(path.join(frames, `frame-${String(n - 1).padStart(6, '0')}.png`)).toString('base64')}`;
 
-test('the one file, alone in its folder, shows the frames the capture draws of its kit folder', async () => {
+test('the one file, alone in its folder, shows the frames the capture draws of its kit folder, inputs or none', async () => {
   assert.deepEqual(fs.readdirSync(path.dirname(one_file)), ['intro.html']);
-  await assert_capture_frames(one_file);
+  await assert_capture_frames(one_file, [[1], [120], [60, steering, steered_native]]);
 });
 
 test('the one file carries its title, offers no editor, and plays its music from a click', async () => {
