@@ -5,6 +5,7 @@
 #include "kit/check.h"
 #include "kit/fault.h"
 #include "kit/kit_files.h"
+#include "kit/one_file.h"
 #include "kit/output_file.h"
 #include "kit/png_file.h"
 #include "kit/safe_files.h"
@@ -158,6 +159,13 @@ static bool checked(const std::string& folder, KitReport& report)
     return report.errors == 0;
 }
 
+// The closing line when find_web_page finds no page.
+static int no_web_page()
+{
+    return failure(stderr, "the web page is not built beside this program (../share/copperline/web or "
+                           "../build-web); run make web in the source tree first");
+}
+
 int kit_build_web(const std::string& folder, const std::string& output)
 {
     KitReport report;
@@ -165,8 +173,7 @@ int kit_build_web(const std::string& folder, const std::string& output)
         return 1;
     const std::string page = find_web_page();
     if (page.empty())
-        return failure(stderr, "the web page is not built beside this program (../share/copperline/web or "
-                               "../build-web); run make web in the source tree first");
+        return no_web_page();
     std::string fault;
     catch_stop_signals();
     if (!write_web_page(page, report.assets, output, fault))
@@ -199,4 +206,47 @@ int kit_build(const std::string& folder, const std::string& output)
     if (!write_whole_file(output, program, 0777, kept, fault))
         return failure(stderr, "cannot write " + printable(output) + ": " + fault);
     return done("wrote " + printable(output) + " (" + with_commas(program.size()) + " bytes): your intro");
+}
+
+// The page's files the one file is made of, read from the built page's folder.
+static bool read_one_file_sources(const std::string& page_dir, std::vector<PageFile>& page, std::string& fault)
+{
+    KitFolder folder;
+    std::string why;
+    if (!open_kit_folder(page_dir, folder, why))
+        return failed(fault, printable(page_dir) + " " + why);
+    for (const char* name : one_file_sources) {
+        page.push_back({name, {}});
+        if (!read_kit_file(folder, name, largest_one_file_source, page.back().bytes, why)) {
+            close_kit_folder(folder);
+            return failed(fault, printable(page_dir) + "/" + name + " " + why);
+        }
+    }
+    close_kit_folder(folder);
+    return true;
+}
+
+int kit_build_html(const std::string& folder, const std::string& output)
+{
+    KitReport report;
+    if (!checked(folder, report))
+        return 1;
+    const std::string page_dir = find_web_page();
+    if (page_dir.empty())
+        return no_web_page();
+    std::vector<PageFile> page;
+    std::string html, fault;
+    if (!read_one_file_sources(page_dir, page, fault) ||
+        !make_one_file(page, attached_archive_bytes(report.assets), html, fault))
+        return failure(stderr, "cannot make the one file: " + fault);
+    std::vector<KeptFile> kept;
+    keep_file(kept, "/proc/self/exe", "copperline-kit itself");
+    keep_folder_files(kept, folder);
+    for (const char* name : one_file_sources)
+        keep_file(kept, page_dir + "/" + name, "the page's " + std::string(name));
+    catch_stop_signals();
+    if (!write_whole_file(output, std::vector<unsigned char>(html.begin(), html.end()), 0666, kept, fault))
+        return failure(stderr, "cannot write " + printable(output) + ": " + fault);
+    return done("wrote " + printable(output) + " (" + with_commas(html.size()) +
+                " bytes): your intro in one HTML file; open it in a browser, or send it as it is");
 }

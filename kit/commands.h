@@ -1,4 +1,4 @@
-// commands.h -- the kit's three commands; each prints its own lines and returns the exit status.
+// commands.h -- the kit's commands; each prints its own lines and returns the exit status.
 #pragma once
 #include <string>
 
@@ -17,3 +17,8 @@ int kit_build(const std::string& folder, const std::string& output);
 // Checks, then writes the web page make web builds into a new (or empty) folder, the folder's
 // archive beside it. Nothing is written when a check fails or the page is not built (1).
 int kit_build_web(const std::string& folder, const std::string& output);
+
+// Checks, then writes output: the intro in one HTML file that plays from file:// (one_file.h),
+// made from the page make web builds. Nothing is written when a check fails, the page is not built
+// or output is not a file the kit may replace (1).
+int kit_build_html(const std::string& folder, const std::string& output);

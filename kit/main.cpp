@@ -13,6 +13,7 @@ static const char usage[] =
     "       copperline-kit check FOLDER           every rule, one line per problem\n"
     "       copperline-kit build FOLDER -o NAME   a program that plays the folder's intro\n"
     "       copperline-kit build FOLDER --web DIR the web page of the folder's intro, in a new folder\n"
+    "       copperline-kit build FOLDER --html FILE the intro in one HTML file that plays from file://\n"
     "       copperline-kit --help | -h | --version\n";
 
 static int bad_usage(const std::string& what)
@@ -42,8 +43,11 @@ static int run_command(int argc, char** argv)
         return kit_build(argv[2], argv[4]);
     if (command == "build" && argc == 5 && std::strcmp(argv[3], "--web") == 0)
         return kit_build_web(argv[2], argv[4]);
+    if (command == "build" && argc == 5 && std::strcmp(argv[3], "--html") == 0)
+        return kit_build_html(argv[2], argv[4]);
     if (command == "build")
-        return bad_usage("build FOLDER needs -o NAME (a program) or --web DIR (a web page) after it");
+        return bad_usage(
+            "build FOLDER needs -o NAME (a program), --web DIR (a web page) or --html FILE (one web file) after it");
     if (command == "new" || command == "check")
         return bad_usage(command + " takes one FOLDER");
     return bad_usage("not a command it knows: " + printable(command));

@@ -73,11 +73,15 @@ TEST_P(KitUsageFaults, SayWhatIsMissing)
 }
 
 const UsageCase usage_cases[] = {
-    {{"build", "kit"}, "copperline-kit: build FOLDER needs -o NAME (a program) or --web DIR (a web page) after it"},
+    {{"build", "kit"},
+     "copperline-kit: build FOLDER needs -o NAME (a program), --web DIR (a web page) or --html FILE (one web file) "
+     "after it"},
     {{"build", "kit", "intro"},
-     "copperline-kit: build FOLDER needs -o NAME (a program) or --web DIR (a web page) after it"},
+     "copperline-kit: build FOLDER needs -o NAME (a program), --web DIR (a web page) or --html FILE (one web file) "
+     "after it"},
     {{"build", "kit", "-x", "intro"},
-     "copperline-kit: build FOLDER needs -o NAME (a program) or --web DIR (a web page) after it"},
+     "copperline-kit: build FOLDER needs -o NAME (a program), --web DIR (a web page) or --html FILE (one web file) "
+     "after it"},
     {{"check", "a", "b"}, "copperline-kit: check takes one FOLDER"},
     {{"make\x1b[2J", "kit"}, "copperline-kit: not a command it knows: make\\x1b[2J"},
 };

@@ -1,6 +1,7 @@
 # web.mk -- the web page, included by the Makefile: build-web/ holds index.html, copperline.js and
 # copperline.wasm (the engine through Debian's emscripten), the music player and the favicon, and
-# nothing else, so that a static host can serve it as it is; the objects go to build-web-obj/.
+# nothing else, so that a static host can serve it as it is, beside copperline.html, the built-in
+# intro in one file that plays from file://; the objects go to build-web-obj/.
 WEB_BUILD ?= build-web
 WEB_OBJ ?= build-web-obj
 WEB_PORT ?= 8000
@@ -17,7 +18,7 @@ WEB_SOURCES := $(filter-out shell/main.cpp,$(wildcard shell/*.cpp)) $(wildcard b
 # The kit's own code for the editor, a module of its own that only the editor loads.
 KIT_SOURCES := web/kit/kit_web.cpp kit/kit_files.cpp kit/file_checks.cpp kit/picture.cpp kit/text.cpp \
 	kit/page_files.cpp kit/setting_table.cpp effects/glyph_map.cpp assets/attached.cpp assets/archive.cpp \
-	assets/intro_settings.cpp
+	assets/intro_settings.cpp kit/one_file.cpp web/kit/one_file_web.cpp
 KIT_OBJECTS := $(KIT_SOURCES:%.cpp=$(WEB_OBJ)/%.o)
 KIT_LDFLAGS = -O2 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=create_kit -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
 	-sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_malloc,_free
@@ -35,13 +36,22 @@ web: deps web-archive
 	@rm -rf $(WEB_BUILD)/obj
 	@$(MAKE) --no-print-directory $(if $(filter -j%,$(MAKEFLAGS)),,-j $(JOBS)) web-files
 
-web-files: $(WEB_FILES)
+web-files: $(WEB_FILES) $(WEB_BUILD)/copperline.html
 	@:
 
-# The archive's generated source comes from the native build's packer, the same bytes as the program's.
+# The archive's generated source comes from the native build's packer, the same bytes as the program's;
+# the native kit makes the built-in intro's one file.
 web-archive:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) --target archive_source >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target copperline-kit >/dev/null
+
+# The built-in intro in one HTML file that plays from file://, made as a maker's is: by the kit,
+# from the folder new writes, out of the page beside it (the kit reads ../build-web).
+$(WEB_BUILD)/copperline.html: $(WEB_FILES) $(BUILD)/copperline-kit
+	@rm -rf $(WEB_OBJ)/built-in-kit
+	@$(BUILD)/copperline-kit new $(WEB_OBJ)/built-in-kit >/dev/null
+	@$(BUILD)/copperline-kit build $(WEB_OBJ)/built-in-kit --html $@ >/dev/null
 
 $(WEB_OBJ)/archive_data.o: $(BUILD)/generated/archive_data.cpp
 	@mkdir -p $(dir $@)

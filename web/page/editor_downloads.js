@@ -1,5 +1,5 @@
 // editor_downloads.js -- "download kit" and "download page": the kit folder and the static page of
-// the intro as it plays now, each as a zip. The engine gives the last good show's assets and the
+// the intro as it plays now, each as a zip; "download one file": the intro in one HTML file. The engine gives the last good show's assets and the
 // viewer's files they came from; the kit's code names the files and makes the page's archive.
 import { builtin_text, engine_asset, good_file, kit_text } from './texts.js';
 import {
@@ -10,6 +10,8 @@ import {
   page_archive_name,
   page_index,
   page_archive,
+  one_file_names,
+  one_file,
 } from './kit_checks.js';
 import { stored_zip, encoded_picture } from './kit_zip.js';
 import { element, say } from './editor_fields.js';
@@ -17,8 +19,9 @@ import { settle_texts } from './editor_checks.js';
 
 const kit_folder = 'my-intro';
 const page_folder = 'my-intro-page';
+const one_file_name = 'my-intro.html';
 
-// The two buttons, shut until enable() (the engine and the kit's module have come).
+// The buttons, shut until enable() (the engine and the kit's module have come).
 export function download_boxes(editor) {
   const kit = element('button', { id: 'download-kit', type: 'button' }, 'download kit');
   const page_attributes = { id: 'download-page', type: 'button', 'aria-describedby': 'download-page-problem' };
@@ -37,6 +40,7 @@ export function download_boxes(editor) {
   );
   const kit_note = ` ${kit_folder}.zip: unzip it, then copperline-kit build ${kit_folder} -o intro`;
   const page_note = ` ${page_folder}.zip: unzip it and put the ${page_folder} folder on any static host`;
+  const html = one_file_box(editor);
   const boxes = [
     element('div', { class: 'field' }, kit, element('small', {}, kit_note)),
     element(
@@ -46,9 +50,10 @@ export function download_boxes(editor) {
       element('small', {}, page_note),
       element('p', { id: 'download-page-problem', class: 'problem', 'aria-live': 'polite' }),
     ),
+    html.box,
   ];
   const enable = () => {
-    kit.disabled = page.disabled = false;
+    kit.disabled = page.disabled = html.button.disabled = false;
   };
   return { boxes, enable };
 }
@@ -129,12 +134,41 @@ function own_index(checks, html) {
   return named;
 }
 
+// "download one file": the intro as it plays now in one HTML file that plays from file://, the file
+// copperline-kit build --html writes: the kit's code carries this page's files and the archive in it.
+function one_file_box(editor) {
+  const attributes = { id: 'download-html', type: 'button', 'aria-describedby': 'download-html-problem' };
+  const button = element('button', attributes, 'download one file');
+  button.disabled = true;
+  button.addEventListener('click', () =>
+    saving(button, async () => {
+      say('download-html', '');
+      try {
+        const files = [];
+        for (const name of one_file_names(editor.checks)) files.push({ name, bytes: await own_file(name) });
+        const archive = page_archive(editor.checks, (name) => engine_asset(editor.checks.engine, name, true));
+        save_file(one_file_name, one_file(editor.checks, files, archive), 'text/html');
+      } catch (error) {
+        say('download-html', error.message);
+      }
+    }),
+  );
+  const note = ` ${one_file_name}: open it in a browser or send it on; it plays without a server`;
+  const problem = element('p', { id: 'download-html-problem', class: 'problem', 'aria-live': 'polite' });
+  return { box: element('div', { class: 'field' }, button, element('small', {}, note), problem), button };
+}
+
 // The files as folder/NAME in folder.zip, handed to the browser to save.
 function save_zip(folder, files) {
   const zip = stored_zip(files.map((f) => ({ ...f, name: `${folder}/${f.name}` })));
+  save_file(`${folder}.zip`, zip, 'application/zip');
+}
+
+// Bytes handed to the browser to save as name.
+function save_file(name, bytes, type) {
   const link = element('a', {
-    download: `${folder}.zip`,
-    href: URL.createObjectURL(new Blob([zip], { type: 'application/zip' })),
+    download: name,
+    href: URL.createObjectURL(new Blob([bytes], { type })),
   });
   document.body.append(link);
   link.click();

@@ -1,7 +1,6 @@
 // index.js -- the page around the engine: the cover, the music player, keys, mouse and full screen,
 // the machine test mode (index.html?frames=N&input=ENTRY...) and the way into the editor, which
 // editor.js brings when it is opened (or when a shared link, #intro=..., is opened).
-import { ChiptuneJsPlayer } from './chiptune3.js';
 
 const stage = document.getElementById('stage');
 const canvas = document.getElementById('screen');
@@ -51,11 +50,29 @@ const page = (window.copperline = {
   engine_memory: () => page.engine?.HEAPU8.buffer.byteLength ?? 0,
 });
 
+// The one HTML file (copperline-kit build --html) carries the files this page fetches, as a page
+// from file:// can fetch nothing: each in a <script type="text/plain" data-file="NAME">, the
+// binaries in base64. Null on the page a server serves.
+const carried = (name) => document.querySelector(`script[type="text/plain"][data-file="${name}"]`);
+
+// One of the page's files, carried or fetched from beside the page.
+async function page_file(name) {
+  const file = carried(name);
+  if (file) return Uint8Array.from(atob(file.textContent), (c) => c.charCodeAt(0)).buffer;
+  const r = await fetch(name);
+  return r.ok ? r.arrayBuffer() : Promise.reject(new Error(`${name}: ${r.status}`));
+}
+
+// The URL a script module of the page loads from: a carried one's as a data: URL, which the
+// worklet of a page from file:// loads where it refuses a blob: URL.
+function module_url(name) {
+  const file = carried(name);
+  return file ? `data:text/javascript,${encodeURIComponent(file.textContent)}` : `./${name}`;
+}
+
 // One instance plays every show: the engine puts every state back to its start when a show ends, so
 // the next starts from the intro's first frame as the program does.
-const compiled = fetch('copperline.wasm')
-  .then((r) => r.arrayBuffer())
-  .then((b) => WebAssembly.compile(b));
+const compiled = page_file('copperline.wasm').then((b) => WebAssembly.compile(b));
 
 // The screen arrives as RGBA bytes in the instance's memory; one ImageData over them is reused
 // until the memory grows or the buffer moves.
@@ -73,11 +90,7 @@ const editor_offered = !document.getElementById('tools').hidden;
 
 // A kit's page names its archive on the html element (data-archive); the built-in page has none.
 const archive_name = document.documentElement.dataset.archive;
-const kit_archive = archive_name
-  ? fetch(archive_name).then((r) =>
-      r.ok ? r.arrayBuffer() : Promise.reject(new Error(`${archive_name}: ${r.status}`)),
-    )
-  : Promise.resolve(null);
+const kit_archive = archive_name ? page_file(archive_name) : Promise.resolve(null);
 
 // The kit's archive copied into the instance before its first show. One that cannot be loaded or
 // is damaged stops the page there, as the program refuses to start with it.
@@ -164,7 +177,9 @@ async function shared_texts_set(engine) {
 // audio context, so that picture and sound start in the same moment.
 function make_music() {
   const audio = new AudioContext();
-  const player = new ChiptuneJsPlayer({ context: audio, repeatCount: -1 });
+  // The one file's player loads its worklet from the URL given here; the served one finds it beside itself.
+  const worklet = module_url('chiptune3.worklet.js');
+  const player = new ChiptuneJsPlayer({ context: audio, repeatCount: -1, worklet });
   const analyser = audio.createAnalyser();
   player.gain.connect(analyser);
   analyser.connect(audio.destination);
@@ -330,6 +345,9 @@ function run_page() {
     else if (page_state.engine) page_state.sound.audio.resume();
   });
 }
+
+// The player's module, loaded once the engine's and the archive's loading are under way.
+const { ChiptuneJsPlayer } = await import(module_url('chiptune3.js'));
 
 if (test_params.has('frames')) run_test_mode();
 else run_page();

@@ -1,7 +1,7 @@
 // kit_checks.js -- the kit's own code for the editor, in a WebAssembly module of its own (kit.js
 // and kit.wasm, loaded only with the editor): each file under the kit's rules, in its words, the
 // asset it becomes handed to the engine for the next show; the README new writes; the static
-// page's file names and its index.html naming the archive.
+// page's file names and its index.html naming the archive; the intro in one HTML file.
 import { kit_module, kit_table, text_rows, c_string, kit_text, with_bytes, set_asset, engine_asset } from './texts.js';
 
 // A file's problems, as the lines by its field: the file, what is wrong, the fix.
@@ -204,4 +204,30 @@ export function page_archive({ kit }, asset_of) {
       kit.ccall('web_page_archive_add', null, ['number', 'string', 'number', 'number'], [list, name, at, size]),
     );
   return result(kit, kit._web_page_archive_end(list)).bytes;
+}
+
+// The page's files the one HTML file is made of (kit/one_file.h).
+export function one_file_names({ kit }) {
+  const names = [];
+  for (let name; (name = kit.ccall('web_one_file_source', 'string', ['number'], [names.length]));) names.push(name);
+  return names;
+}
+
+// The intro in one HTML file, made of the page's files ({ name, bytes } for each of one_file_names)
+// and the archive page_archive gives; an Error with the kit's reason when it cannot be made.
+export function one_file({ kit }, files, archive) {
+  const made = kit._web_one_file_begin();
+  try {
+    const add = ['number', 'string', 'number', 'number'];
+    for (const { name, bytes } of files)
+      with_bytes(kit, bytes, (at, size) => kit.ccall('web_one_file_add', null, add, [made, name, at, size]));
+    with_bytes(kit, archive, (at, size) => kit._web_one_file_make(made, at, size));
+    const at = kit._web_one_file_text(made);
+    const text = kit.HEAPU8.slice(at, at + kit._web_one_file_size(made));
+    if (!kit._web_one_file_made(made))
+      throw new Error(`the one file cannot be made: ${new TextDecoder().decode(text)}`);
+    return text;
+  } finally {
+    kit._web_one_file_free(made);
+  }
 }

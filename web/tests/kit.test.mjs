@@ -126,7 +126,11 @@ async function frames_page(prefix, n) {
 // that its "make your own" opens as the built-in page's does.
 test("a kit's page holds every file of the page it was copied from", () => {
   const page = path.join(output, 'page');
-  for (const name of fs.readdirSync(built_in_page).filter((n) => fs.statSync(path.join(built_in_page, n)).isFile()))
+  // copperline.html is the built-in intro in one file, which is not a part of the page.
+  const page_files = fs
+    .readdirSync(built_in_page)
+    .filter((n) => n !== 'copperline.html' && fs.statSync(path.join(built_in_page, n)).isFile());
+  for (const name of page_files)
     assert.ok(fs.existsSync(path.join(page, name)), `${name} is missing from the kit's page`);
 });
 
