@@ -8,8 +8,7 @@ import {
   kit_readme,
   page_file_names,
   page_archive_name,
-  page_index,
-  page_archive,
+  page_of,
 } from './kit_checks.js';
 import { stored_zip, encoded_picture } from './kit_zip.js';
 import { element, say } from './editor_fields.js';
@@ -92,16 +91,24 @@ async function picture_file(engine, checks, row) {
 }
 
 // The static page of the intro as it plays, as copperline-kit build --web writes it: the kit's code
-// names the page's files, each fetched from this page's own folder, and rewrites index.html to name
-// the archive; the engine makes the archive from the last good show's assets.
+// names the page's files, each fetched from this page's own folder, and makes index.html and the
+// archive of the last good show's assets, by the names of the archive the engine started from (a
+// kit's page's, its settings among them).
 async function page_files(checks) {
   const files = [];
-  for (const name of page_file_names(checks)) {
-    const bytes = await own_file(name);
-    files.push({ name, bytes: name === 'index.html' ? own_index(checks, bytes) : bytes });
-  }
-  const archive = page_archive(checks, (name) => engine_asset(checks.engine, name, true));
-  files.push({ name: page_archive_name(checks), bytes: archive });
+  for (const name of page_file_names(checks)) files.push({ name, bytes: await own_file(name) });
+  const index = files.find((f) => f.name === 'index.html');
+  const engine = checks.engine;
+  const names = [];
+  for (let name; (name = engine.ccall('web_asset_name', 'string', ['number'], [names.length]));) names.push(name);
+  const page = page_of(checks, names, (name) => engine_asset(engine, name, true), index.bytes);
+  if (!page.index)
+    throw new Error(
+      "index.html on this page's host is not the page make web builds: " +
+        'download the kit and build its page with copperline-kit build --web',
+    );
+  index.bytes = page.index;
+  files.push({ name: page_archive_name(checks), bytes: page.archive });
   return files;
 }
 
@@ -117,16 +124,6 @@ async function own_file(name) {
   if (!response.ok)
     throw new Error(`${name} cannot be fetched from this page's folder (HTTP ${response.status}): ${fix}`);
   return new Uint8Array(await response.arrayBuffer());
-}
-
-function own_index(checks, html) {
-  const named = page_index(checks, html);
-  if (!named)
-    throw new Error(
-      "index.html on this page's host is not the page make web builds: " +
-        'download the kit and build its page with copperline-kit build --web',
-    );
-  return named;
 }
 
 // The files as folder/NAME in folder.zip, handed to the browser to save.
