@@ -164,9 +164,13 @@ int kit_build_web(const std::string& folder, const std::string& output)
     if (!checked(folder, report))
         return 1;
     const std::string page = find_web_page();
-    if (page.empty())
-        return failure(stderr, "the web page is not built beside this program (../share/copperline/web or "
-                               "../build-web); run make web in the source tree first");
+    if (page.empty()) {
+        std::string folders;
+        for (const std::string& dir : web_page_folders())
+            folders += (folders.empty() ? "" : " nor in ") + printable(dir);
+        return failure(stderr, "the web page is neither installed nor built beside this program: none in " + folders +
+                                   "; run make web in the source tree (then make install), or install the package");
+    }
     std::string fault;
     catch_stop_signals();
     if (!write_web_page(page, report.assets, output, fault))
