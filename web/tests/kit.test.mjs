@@ -110,6 +110,11 @@ before(async () => {
     fs.writeFileSync(path.join(texts_only, `${id}.txt`), text.replace(/\n/g, '\r\n'));
   const texts_native = path.join(output, 'texts-native');
   await run(capture, ['--quiet', '--assets', texts_only, '--frames-only', '--seconds', '2', texts_native], headless);
+  // The kit as make install puts it under a scratch root, and the page it writes of the same folder.
+  const root = path.join(output, 'root');
+  const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
+  await run('make', ['-s', '-C', source, 'install', `BUILD=${path.dirname(kit)}`, 'PREFIX=/usr', `DESTDIR=${root}`]);
+  await run(path.join(root, 'usr/bin/copperline-kit'), ['build', folder, '--web', path.join(output, 'installed')]);
   server = await serve({
     '/': page,
     '/native/': native,
@@ -118,6 +123,7 @@ before(async () => {
     '/settled-native/': settled_native,
     '/built-in/': built_in_page,
     '/texts-native/': texts_native,
+    '/installed/': path.join(output, 'installed'),
   });
   browser = await launch_chromium();
 });
@@ -146,6 +152,16 @@ test("a kit's page holds every file of the page it was copied from", () => {
 test("a kit's page shows the frames the capture draws of the same folder", async () => {
   for (const n of checked_frames) {
     const page = await frames_page('/', n);
+    assert.equal(await page.title(), `frames ${n}`);
+    const png = `/native/frame-${String(n - 1).padStart(6, '0')}.png`;
+    assert.equal((await page.evaluate(compare_with_png, png)).differing, 0, `frame ${n} differs from ${png}`);
+    await page.close();
+  }
+});
+
+test('the kit make install installs writes, from the page installed beside it, a page that plays', async () => {
+  for (const n of [1, 60]) {
+    const page = await frames_page('/installed/', n);
     assert.equal(await page.title(), `frames ${n}`);
     const png = `/native/frame-${String(n - 1).padStart(6, '0')}.png`;
     assert.equal((await page.evaluate(compare_with_png, png)).differing, 0, `frame ${n} differs from ${png}`);
