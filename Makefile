@@ -63,8 +63,8 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_OBJ) $(DEB_BUILD)
 
 # make install PREFIX=/usr/local DESTDIR=/some/root: the three programs (copperline,
-# copperline-capture, copperline-kit) in bin/, man pages, desktop entry, icons, README and LICENSE
-# (see dist/). The build keeps its debug information for the tests and benchmarks; the installed
+# copperline-capture, copperline-kit) in bin/, man pages, desktop entry, icons, README and LICENSE,
+# and the web page in share/copperline/web when make web has built it (see dist/). The build keeps its debug information for the tests and benchmarks; the installed
 # programs go without it and their symbol tables.
 PREFIX ?= /usr/local
 install:

@@ -160,10 +160,14 @@ static bool checked(const std::string& folder, KitReport& report)
 }
 
 // The closing line when find_web_page finds no page.
+// Names, resolved, every folder the page was looked for in.
 static int no_web_page()
 {
-    return failure(stderr, "the web page is not built beside this program (../share/copperline/web or "
-                           "../build-web); run make web in the source tree first");
+    std::string folders;
+    for (const std::string& dir : web_page_folders())
+        folders += (folders.empty() ? "" : " nor in ") + printable(dir);
+    return failure(stderr, "the web page is neither installed nor built beside this program: none in " + folders +
+                               "; run make web in the source tree (then make install), or install the package");
 }
 
 int kit_build_web(const std::string& folder, const std::string& output)

@@ -104,11 +104,12 @@ static bool mend_player(PageTexts& t, std::string& fault)
     return true;
 }
 
-// The settings the archive carries; the defaults when it carries none. Its directory is walked
-// here: archive_fetch_from would look on disk for a name the archive lacks.
-static bool archive_settings(const std::vector<unsigned char>& archive, IntroSettings& settings, std::string& fault)
+// The archive's assets, plain; none for the built-in intro's (an empty archive). Its directory is
+// walked here: archive_fetch_from would look on disk for a name the archive lacks.
+static bool archive_assets(const std::vector<unsigned char>& archive, std::vector<AttachedAsset>& assets,
+                           std::string& fault)
 {
-    settings = IntroSettings{};
+    assets.clear();
     if (archive.empty())
         return true;
     AttachedArchive parsed;
@@ -116,13 +117,13 @@ static bool archive_settings(const std::vector<unsigned char>& archive, IntroSet
         return failed(fault, std::string("the intro's archive is damaged: ") + why);
     std::size_t at = parsed.data_offset;
     for (const ArchiveEntry& entry : parsed.directory) {
-        if (entry.name && std::strcmp(entry.name, settings_asset) == 0) {
-            std::vector<unsigned char> form(parsed.data.begin() + at, parsed.data.begin() + at + entry.size);
-            if (!entry.plain)
-                descramble(form.data(), std::int32_t(form.size()));
-            settings = read_intro_settings(form.data(), form.size());
-        }
-        at += entry.name ? std::size_t(entry.size) : 0;
+        if (!entry.name)
+            break;
+        AttachedAsset asset{entry.name, {parsed.data.begin() + at, parsed.data.begin() + at + entry.size}};
+        if (!entry.plain)
+            descramble(asset.bytes.data(), std::int32_t(asset.bytes.size()));
+        assets.push_back(std::move(asset));
+        at += std::size_t(entry.size);
     }
     return true;
 }
@@ -132,21 +133,26 @@ static std::string carried(const std::string& name, const std::string& content)
     return "<script type=\"text/plain\" data-file=\"" + name + "\">" + content + "</script>\n";
 }
 
-// index.html with its archive named, its settings applied and every file in it.
-static bool fill_html(PageTexts& t, const std::vector<unsigned char>& archive, const IntroSettings& settings,
+// index.html as a kit's page has it (its archive named, its settings and the logo's favicon), the
+// editor left out since its files are not carried, and every file in it.
+static bool fill_html(PageTexts& t, const std::vector<unsigned char>& archive, const std::vector<AttachedAsset>& assets,
                       std::string& html, std::string& fault)
 {
-    html = archive.empty() ? t["index.html"] : with_archive_named(t["index.html"]);
-    IntroSettings page_settings = settings;
-    page_settings.editor = 0;   // the editor's files are not carried
-    html = with_page_settings(html, page_settings);
+    html = archive.empty() ? t["index.html"] : kit_page_index(t["index.html"], assets);
+    IntroSettings page_settings = assets_settings(assets);
+    page_settings.editor = 0;
+    if (!html.empty())
+        html = with_page_settings(html, page_settings);
     const std::string files =
         carried("chiptune3.js", t["chiptune3.js"]) + carried("chiptune3.worklet.js", t["chiptune3.worklet.js"]) +
         carried("copperline.wasm", base64(t["copperline.wasm"])) +
         (archive.empty() ? "" : carried(web_archive_name, base64({archive.begin(), archive.end()})));
+    // A kit's page has its favicon inside it already; the built-in page's is the file beside it.
+    const std::string icon = "href=\"favicon.png\"";
     const bool filled =
         !html.empty() &&
-        replace_once(html, "href=\"favicon.png\"", "href=\"data:image/png;base64," + base64(t["favicon.png"]) + "\"") &&
+        (html.find(icon) == std::string::npos ||
+         replace_once(html, icon, "href=\"data:image/png;base64," + base64(t["favicon.png"]) + "\"")) &&
         replace_once(html, "<link rel=\"stylesheet\" href=\"style.css\">", "<style>\n" + t["style.css"] + "</style>") &&
         replace_once(html, "<script src=\"copperline.js\"></script>",
                      "<script>\n" + t["copperline.js"] + "\n</script>") &&
@@ -159,7 +165,7 @@ bool make_one_file(const std::vector<PageFile>& page, const std::vector<unsigned
                    std::string& fault)
 {
     PageTexts texts;
-    IntroSettings settings;
-    return gather(page, texts, fault) && mend_player(texts, fault) && archive_settings(archive, settings, fault) &&
-           fill_html(texts, archive, settings, html, fault);
+    std::vector<AttachedAsset> assets;
+    return gather(page, texts, fault) && mend_player(texts, fault) && archive_assets(archive, assets, fault) &&
+           fill_html(texts, archive, assets, html, fault);
 }

@@ -14,10 +14,16 @@
 
 constexpr std::uint64_t largest_page_file = 64u * 1024 * 1024;
 
-std::string find_web_page()
+std::vector<std::string> web_page_folders()
 {
     const std::string self = own_directory();
-    for (const std::string& dir : {self + "/../share/copperline/web", self + "/../build-web"}) {
+    const std::string above = self.substr(0, self.find_last_of('/'));   // "" for a program in /
+    return {above + "/share/copperline/web", above + "/build-web"};
+}
+
+std::string find_web_page()
+{
+    for (const std::string& dir : web_page_folders()) {
         struct stat info;
         if (stat((dir + "/copperline.wasm").c_str(), &info) == 0 && S_ISREG(info.st_mode))
             return dir;
@@ -27,7 +33,7 @@ std::string find_web_page()
 
 // Copies the page into the temporary folder into; a write's fault names the file as it will be
 // called in folder, the user's name, never the temporary's.
-static bool copy_page(const KitFolder& page, const IntroSettings& settings, const std::string& into,
+static bool copy_page(const KitFolder& page, const std::vector<AttachedAsset>& assets, const std::string& into,
                       const std::string& folder, std::string& fault)
 {
     for (const char* name : web_page_files) {
@@ -36,10 +42,9 @@ static bool copy_page(const KitFolder& page, const IntroSettings& settings, cons
         if (!read_kit_file(page, name, largest_page_file, bytes, why))
             return failed(fault, printable(page.path) + "/" + name + " " + why);
         if (std::string(name) == "index.html") {
-            const std::string named = with_archive_named(std::string(bytes.begin(), bytes.end()));
-            if (named.empty())
+            const std::string html = kit_page_index(std::string(bytes.begin(), bytes.end()), assets);
+            if (html.empty())
                 return failed(fault, printable(page.path) + "/index.html is not the page make web builds");
-            const std::string html = with_page_settings(named, settings);
             bytes.assign(html.begin(), html.end());
         }
         if (!write_whole_file(into + "/" + name, bytes, 0666, {}, why))
@@ -62,15 +67,6 @@ static void remove_folder(const std::string& path)
     rmdir(path.c_str());
 }
 
-// The settings the kit checked into the archive; the defaults when it carries none.
-static IntroSettings assets_settings(const std::vector<AttachedAsset>& assets)
-{
-    for (const AttachedAsset& asset : assets)
-        if (asset.name == settings_asset)
-            return read_intro_settings(asset.bytes.data(), asset.bytes.size());
-    return IntroSettings{};
-}
-
 static bool fill_page(const std::string& page_dir, const std::vector<AttachedAsset>& assets,
                       const std::string& temporary, const std::string& folder, std::string& fault)
 {
@@ -78,7 +74,7 @@ static bool fill_page(const std::string& page_dir, const std::vector<AttachedAss
     std::string why;
     if (!open_kit_folder(page_dir, page, why))
         return failed(fault, printable(page_dir) + " " + why);
-    const bool copied = copy_page(page, assets_settings(assets), temporary, folder, fault);
+    const bool copied = copy_page(page, assets, temporary, folder, fault);
     close_kit_folder(page);
     if (copied && !write_whole_file(temporary + "/" + web_archive_name, attached_archive_bytes(assets), 0666, {}, why))
         return failed(fault, "cannot write " + printable(folder) + "/" + web_archive_name + ": " + why);

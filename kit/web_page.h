@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
-// Where the built page lies for this program: installed in ../share/copperline/web beside its
-// folder, or built by make web in ../build-web beside a build folder. Empty when neither holds it.
+// The folders the built page may lie in for this program, resolved through /proc/self/exe, in the
+// order they are tried: installed in ../share/copperline/web beside its folder, or built by make
+// web in ../build-web beside a build folder of the source tree.
+std::vector<std::string> web_page_folders();
+
+// The first of them that holds the page; empty when none does.
 std::string find_web_page();
 
 // "page/" names the folder page: its temporary goes beside it, not into it, and messages name it once.

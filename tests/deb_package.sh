@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # deb_package.sh -- builds the Debian package as make deb does, with its lintian check (no errors),
 # unpacks it into a scratch root with dpkg -x and runs the programs installed there: --version, and
-# a one-second capture on the dummy drivers, to MP4 when ffmpeg is at hand and to frames always.
+# a one-second capture on the dummy drivers, to MP4 when ffmpeg is at hand and to frames always; the
+# kit builds an intro and, from the web page the package ships, a page.
 # Usage: deb_package.sh OUT_DIR VERSION
 set -u
 out=$1
@@ -28,11 +29,13 @@ for f in usr/games/copperline usr/games/copperline-capture usr/games/copperline-
          usr/share/man/man1/copperline-capture.1.gz usr/share/man/man1/copperline-kit.1.gz usr/share/applications/copperline.desktop \
          usr/share/icons/hicolor/48x48/apps/copperline.png usr/share/icons/hicolor/128x128/apps/copperline.png \
          usr/share/icons/hicolor/256x256/apps/copperline.png usr/share/icons/hicolor/512x512/apps/copperline.png \
-         usr/share/doc/copperline/README.md.gz usr/share/doc/copperline/copyright; do
+         usr/share/doc/copperline/README.md.gz usr/share/doc/copperline/copyright \
+         usr/share/copperline/web/index.html usr/share/copperline/web/copperline.wasm usr/share/copperline/web/kit.wasm \
+         usr/share/copperline/web/chiptune3.js usr/share/copperline/web/favicon.png; do
     [ -e "$work/root/$f" ] || fail "the package lacks /$f"
 done
 zcat "$work/root/usr/share/man/man6/copperline.6.gz" | grep -q "copperline $version" || fail "the man page lacks the version"
-pass "the package holds the programs, man pages, desktop entry, icons and docs"
+pass "the package holds the programs, man pages, desktop entry, icons, docs and the web page"
 
 bin=$work/root/usr/games
 [ "$("$bin/copperline" --version)" = "copperline $version" ] || fail "installed copperline --version"
@@ -67,3 +70,12 @@ fi
     fail "the installed kit cannot build the default sources"
 cmp -s -n "$(stat -c %s "$bin/copperline")" "$bin/copperline" "$work/intro" || fail "the kit's intro is not the packaged copperline"
 pass "installed kit: the default sources build an intro on the packaged copperline"
+
+# The packaged kit writes a page from the web page the package ships in /usr/share/copperline/web.
+(cd "$work" && "$bin/copperline-kit" build kit --web page >/dev/null) || fail "the installed kit cannot build a page"
+for f in $(ls "$work/root/usr/share/copperline/web"); do
+    [ "$f" = index.html ] || cmp -s "$work/root/usr/share/copperline/web/$f" "$work/page/$f" || fail "the kit's page/$f is not the package's"
+done
+[ -s "$work/page/intro.archive" ] && grep -q 'data-archive="intro.archive"' "$work/page/index.html" ||
+    fail "the kit's page names no archive beside it"
+pass "installed kit: the default sources build a page on the packaged web page"

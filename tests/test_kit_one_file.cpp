@@ -64,7 +64,7 @@ TEST(OneFile, CarriesEveryFileTheTitleAndNoWayIntoTheEditor)
     std::string html, fault;
     ASSERT_TRUE(make_one_file(page_files(), archive_titled("Tom & Jerry"), html, fault)) << fault;
     EXPECT_NE(html.find("<title>Tom &amp; Jerry</title>"), std::string::npos);
-    EXPECT_NE(html.find("<p id=\"tools\" hidden>"), std::string::npos);
+    EXPECT_EQ(html.find("id=\"edit\""), std::string::npos);
     EXPECT_NE(html.find("data-archive=\"intro.archive\""), std::string::npos);
     for (const char* name : {"chiptune3.js", "chiptune3.worklet.js", "copperline.wasm", "intro.archive"})
         EXPECT_NE(html.find(std::string("data-file=\"") + name + "\""), std::string::npos) << name;

@@ -302,6 +302,31 @@ void pad_file(const std::string& path, std::size_t count)
 
 constexpr std::size_t padding = 56u << 20;   // some tens of milliseconds of writing, within every bound
 
+// A kit that finds no page names the folders it looked in, resolved from where it really lies (not
+// from the link it was started by); one installed in share/copperline/web beside bin/ is found.
+TEST(KitMessages, AKitWithoutAPageNamesTheFoldersItLookedIn)
+{
+    ScratchFolder scratch;
+    make_default_kit("kit");
+    copy_kit_and_engine();
+    fs::create_directories("elsewhere/tools");
+    fs::create_symlink("../../bin/copperline-kit", "elsewhere/tools/kit");
+    const std::string root = fs::current_path().string();
+    ProgramRun run = run_program("elsewhere/tools/kit", {"build", "kit", "--web", "page"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "copperline-kit: the web page is neither installed nor built beside this program: none in " +
+                           root + "/share/copperline/web nor in " + root +
+                           "/build-web; run make web in the source tree (then make install), or install the package\n");
+    EXPECT_FALSE(exists("page"));
+    if (!page_is_built())
+        GTEST_SKIP() << "the web page is not built (make web)";
+    fs::create_directories("share/copperline");
+    fs::copy(built_page(), "share/copperline/web");
+    run = run_program("elsewhere/tools/kit", {"build", "kit", "--web", "page"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_regular_file("page/copperline.wasm"));
+}
+
 struct StopCase {
     int signal;
     bool web;

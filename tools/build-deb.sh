@@ -14,6 +14,9 @@ version=$(sed -n 's/^project(copperline VERSION \([0-9.]*\).*/\1/p' "$root/CMake
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 source="$out/copperline-$version"
 log="$out/dpkg-buildpackage.log"
+player=web/node_modules/chiptune3   # the web page's music player, npm's
+[ -f "$root/$player/chiptune3.js" ] ||
+    { echo "build-deb: $player is missing; make deb's deps (or cd web && npm ci) put it there" >&2; exit 1; }
 
 rm -rf "$source" "$out"/copperline_"$version"_*
 mkdir -p "$source"
@@ -24,6 +27,10 @@ if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
     tar -C "$root" --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$source"
 fi
+
+# The web page's music player is npm's (web/node_modules, ignored by git): copied as the page's
+# build takes it, so that the package build fetches nothing.
+mkdir -p "$source/$player" && cp -R "$root/$player/." "$source/$player/"
 
 cat >"$source/debian/changelog" <<EOF
 copperline ($version) unstable; urgency=medium

@@ -206,6 +206,9 @@ EMSCRIPTEN_KEEPALIVE int web_asset_size(const char* name, int part)
     return asset_part(name, part, &size) ? size : -1;
 }
 
+// The base archive's names by index, then null: what a page written from this one holds.
+EMSCRIPTEN_KEEPALIVE const char* web_asset_name(int index) { return page_asset_name(index); }
+
 // mod: SDL 1.2's modifier bits, KMOD_LSHIFT and KMOD_LALT as the page sends them.
 EMSCRIPTEN_KEEPALIVE void web_key(int sym, int mod, int down) { sdl_web_key(SDLKey(sym), SDLMod(mod), down != 0); }
 

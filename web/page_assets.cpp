@@ -50,6 +50,14 @@ bool page_asset_known(const char* name)
     return false;
 }
 
+const char* page_asset_name(int index)
+{
+    for (const ArchiveEntry* entry = base_directory; entry->name; ++entry, --index)
+        if (index == 0)
+            return entry->name;
+    return nullptr;
+}
+
 int set_page_asset(const char* name, const unsigned char* bytes, std::int32_t size, const char* file_name,
                    const unsigned char* file_bytes, std::int32_t file_size)
 {
@@ -122,7 +130,7 @@ const PageFile* good_page_file(const char* name)
     return good && !good->from.name.empty() ? &good->from : nullptr;
 }
 
-// The built-in directory's names in its order, each with the page's bytes or the built-in ones.
+// The base archive's names in its order, each with the page's bytes or the base archive's.
 static void build_archive(PageArchive& archive)
 {
     archive.directory.clear();

@@ -14,6 +14,10 @@ void use_page_base(ArchiveEntry* directory, unsigned char* data);
 // True for the names the base archive holds: the only ones the page may replace.
 bool page_asset_known(const char* name);
 
+// The base archive's names in its order by index, then null: a kit's own (its settings among them)
+// once use_page_base has given its archive, else the built-in ones.
+const char* page_asset_name(int index);
+
 // The viewer's file an asset was made from: its name, and its bytes when the asset is not them (a
 // PNG, or a BMP the kit wrote again in the loader's form); no bytes: the asset is the file (a module).
 struct PageFile {

@@ -17,8 +17,8 @@ WEB_SOURCES := $(filter-out shell/main.cpp,$(wildcard shell/*.cpp)) $(wildcard b
 	$(wildcard web/*.cpp web/sdl/*.cpp)
 # The kit's own code for the editor, a module of its own that only the editor loads.
 KIT_SOURCES := web/kit/kit_web.cpp kit/kit_files.cpp kit/file_checks.cpp kit/picture.cpp kit/text.cpp \
-	kit/page_files.cpp kit/setting_table.cpp effects/glyph_map.cpp assets/attached.cpp assets/archive.cpp \
-	assets/intro_settings.cpp kit/one_file.cpp web/kit/one_file_web.cpp
+	kit/page_files.cpp kit/favicon.cpp kit/setting_table.cpp effects/glyph_map.cpp assets/attached.cpp \
+	assets/archive.cpp assets/intro_settings.cpp kit/one_file.cpp web/kit/one_file_web.cpp
 KIT_OBJECTS := $(KIT_SOURCES:%.cpp=$(WEB_OBJ)/%.o)
 KIT_LDFLAGS = -O2 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=create_kit -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
 	-sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_malloc,_free

@@ -224,34 +224,29 @@ EMSCRIPTEN_KEEPALIVE const char* web_page_file(int index)
 
 EMSCRIPTEN_KEEPALIVE const char* web_page_archive_name() { return web_archive_name; }
 
-// index.html as served, naming the archive: "passed" with its bytes, "refused" when it is not the
-// page make web builds (nor a kit's).
-EMSCRIPTEN_KEEPALIVE WebKitResult* web_page_index(const unsigned char* html, int size)
-{
-    WebKitResult* r = new WebKitResult;
-    const std::string made = with_archive_named(std::string(html, html + (size > 0 ? size : 0)));
-    if (made.empty())
-        return r;
-    r->status = "passed";
-    r->asset = {"index.html", std::vector<unsigned char>(made.begin(), made.end())};
-    return r;
-}
-
-// The archive's assets by index, the kit's table's names, then null.
-EMSCRIPTEN_KEEPALIVE const char* web_page_asset_name(int index)
-{
-    return index >= 0 && index < kit_file_count ? kit_files[index].archive_name : nullptr;
-}
-
 // The static page's archive, the bytes copperline-kit build --web writes beside its page: a list
-// begun, each asset of the intro as it plays added, then ended, which frees the list and answers
-// "passed" with the archive's bytes, in the kit's order.
+// begun, each asset of the intro as it plays added, index.html made of it, then ended, which frees
+// the list and answers "passed" with the archive's bytes, in the kit's order.
 EMSCRIPTEN_KEEPALIVE std::vector<AttachedAsset>* web_page_archive_begin() { return new std::vector<AttachedAsset>; }
 
 EMSCRIPTEN_KEEPALIVE void web_page_archive_add(std::vector<AttachedAsset>* assets, const char* name,
                                                const unsigned char* bytes, int size)
 {
     assets->push_back({name, std::vector<unsigned char>(bytes, bytes + (size > 0 ? size : 0))});
+}
+
+// index.html as served, made the page of the assets listed (kit_page_index): "passed" with its
+// bytes, "refused" when it is not the page make web builds (nor a kit's).
+EMSCRIPTEN_KEEPALIVE WebKitResult* web_page_index(const std::vector<AttachedAsset>* assets, const unsigned char* html,
+                                                  int size)
+{
+    WebKitResult* r = new WebKitResult;
+    const std::string made = kit_page_index(std::string(html, html + (size > 0 ? size : 0)), *assets);
+    if (made.empty())
+        return r;
+    r->status = "passed";
+    r->asset = {"index.html", std::vector<unsigned char>(made.begin(), made.end())};
+    return r;
 }
 
 EMSCRIPTEN_KEEPALIVE WebKitResult* web_page_archive_end(std::vector<AttachedAsset>* assets)

@@ -8,8 +8,7 @@ import {
   kit_readme,
   page_file_names,
   page_archive_name,
-  page_index,
-  page_archive,
+  page_of,
   one_file_names,
   one_file,
 } from './kit_checks.js';
@@ -97,17 +96,30 @@ async function picture_file(engine, checks, row) {
 }
 
 // The static page of the intro as it plays, as copperline-kit build --web writes it: the kit's code
-// names the page's files, each fetched from this page's own folder, and rewrites index.html to name
-// the archive; the engine makes the archive from the last good show's assets.
+// names the page's files, each fetched from this page's own folder, and makes index.html and the
+// archive (played_page).
 async function page_files(checks) {
   const files = [];
-  for (const name of page_file_names(checks)) {
-    const bytes = await own_file(name);
-    files.push({ name, bytes: name === 'index.html' ? own_index(checks, bytes) : bytes });
-  }
-  const archive = page_archive(checks, (name) => engine_asset(checks.engine, name, true));
-  files.push({ name: page_archive_name(checks), bytes: archive });
+  for (const name of page_file_names(checks)) files.push({ name, bytes: await own_file(name) });
+  const index = files.find((f) => f.name === 'index.html');
+  const page = played_page(checks, index.bytes);
+  if (!page.index)
+    throw new Error(
+      "index.html on this page's host is not the page make web builds: " +
+        'download the kit and build its page with copperline-kit build --web',
+    );
+  index.bytes = page.index;
+  files.push({ name: page_archive_name(checks), bytes: page.archive });
   return files;
+}
+
+// index.html as served made the kit page's, and the archive of the last good show's assets, by the
+// names of the archive the engine started from (a kit's page's, its settings among them).
+function played_page(checks, html) {
+  const engine = checks.engine;
+  const names = [];
+  for (let name; (name = engine.ccall('web_asset_name', 'string', ['number'], [names.length]));) names.push(name);
+  return page_of(checks, names, (name) => engine_asset(engine, name, true), html);
 }
 
 // One of the page's files as its host serves it; an Error naming it and the fix when it cannot.
@@ -124,16 +136,6 @@ async function own_file(name) {
   return new Uint8Array(await response.arrayBuffer());
 }
 
-function own_index(checks, html) {
-  const named = page_index(checks, html);
-  if (!named)
-    throw new Error(
-      "index.html on this page's host is not the page make web builds: " +
-        'download the kit and build its page with copperline-kit build --web',
-    );
-  return named;
-}
-
 // "download one file": the intro as it plays now in one HTML file that plays from file://, the file
 // copperline-kit build --html writes: the kit's code carries this page's files and the archive in it.
 function one_file_box(editor) {
@@ -146,7 +148,7 @@ function one_file_box(editor) {
       try {
         const files = [];
         for (const name of one_file_names(editor.checks)) files.push({ name, bytes: await own_file(name) });
-        const archive = page_archive(editor.checks, (name) => engine_asset(editor.checks.engine, name, true));
+        const { archive } = played_page(editor.checks, files.find((f) => f.name === 'index.html').bytes);
         save_file(one_file_name, one_file(editor.checks, files, archive), 'text/html');
       } catch (error) {
         say('download-html', error.message);

@@ -85,8 +85,8 @@ function presenter() {
   };
 }
 
-// A kit's page without its editor has the way into it hidden (copperline-kit writes it so).
-const editor_offered = !document.getElementById('tools').hidden;
+// A kit's page without its editor has no way into it (copperline-kit writes it so).
+const edit_button = document.getElementById('edit');
 
 // A kit's page names its archive on the html element (data-archive); the built-in page has none.
 const archive_name = document.documentElement.dataset.archive;
@@ -335,8 +335,8 @@ function run_page() {
     page_state.last_x = null;
   });
   canvas.addEventListener('dblclick', toggle_full_screen);
-  document.getElementById('edit').addEventListener('click', open_editor);
-  if (fragment.has('intro') && editor_offered) open_editor();
+  edit_button?.addEventListener('click', open_editor);
+  if (fragment.has('intro') && edit_button) open_editor();
   document.addEventListener('fullscreenchange', fit_canvas);
   addEventListener('resize', fit_canvas);
   // A hidden tab gets no animation frames, so the picture stops; the music stops with it.

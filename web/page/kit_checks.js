@@ -190,20 +190,18 @@ export function page_file_names({ kit }) {
 
 export const page_archive_name = ({ kit }) => kit.ccall('web_page_archive_name', 'string', [], []);
 
-// index.html as served, naming the archive; null when it is not the page make web builds.
-export function page_index({ kit }, html) {
-  const named = with_bytes(kit, html, (at, size) => result(kit, kit._web_page_index(at, size)));
-  return named.status === 'passed' ? named.bytes : null;
-}
-
-// The static page's archive of the intro's assets, each as asset_of(name) gives it.
-export function page_archive({ kit }, asset_of) {
+// The static page of the intro's assets, each named in names as asset_of(name) gives it: its
+// archive, and index.html as served made that page's (its settings and favicon), or null when it is
+// not the page make web builds.
+export function page_of({ kit }, names, asset_of, html) {
   const list = kit._web_page_archive_begin();
-  for (let i = 0, name; (name = kit.ccall('web_page_asset_name', 'string', ['number'], [i])); ++i)
+  for (const name of names)
     with_bytes(kit, asset_of(name), (at, size) =>
       kit.ccall('web_page_archive_add', null, ['number', 'string', 'number', 'number'], [list, name, at, size]),
     );
-  return result(kit, kit._web_page_archive_end(list)).bytes;
+  const index = with_bytes(kit, html, (at, size) => result(kit, kit._web_page_index(list, at, size)));
+  const archive = result(kit, kit._web_page_archive_end(list)).bytes;
+  return { index: index.status === 'passed' ? index.bytes : null, archive };
 }
 
 // The page's files the one HTML file is made of (kit/one_file.h).
@@ -214,7 +212,7 @@ export function one_file_names({ kit }) {
 }
 
 // The intro in one HTML file, made of the page's files ({ name, bytes } for each of one_file_names)
-// and the archive page_archive gives; an Error with the kit's reason when it cannot be made.
+// and the archive page_of gives; an Error with the kit's reason when it cannot be made.
 export function one_file({ kit }, files, archive) {
   const made = kit._web_one_file_begin();
   try {

@@ -2,7 +2,8 @@
 // copperline-kit build --web shows the frames copperline-capture --assets draws of the same folder,
 // its editor's "download page" gives the page back as it is, and a damaged archive beside the page
 // stops it with one line; a link shared from the editor shows the frames the capture draws of a kit
-// folder with the same texts.
+// folder with the same texts; the page carries the kit's settings and its favicon is the kit's
+// logo; the kit installed by make install (DESTDIR) writes a page that plays.
 // Run by ctest as: node kit.test.mjs KIT_EXECUTABLE CAPTURE_EXECUTABLE OUTPUT_FOLDER
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -45,7 +46,18 @@ async function make_custom_kit(folder) {
     'Hej! Sångens ÅÄÖ kostar £5 -- lower case and UPPER CASE alike.\n',
   );
   fs.writeFileSync(path.join(folder, 'bar-text.txt'), 'Små bokstäver: åäö ÅÄÖ £ ... and again\r\n');
+  // A title alone: the page's archive then holds settings, which its "download page" must keep.
+  fs.writeFileSync(path.join(folder, 'settings.toml'), `title = "${custom_title}"\n`);
 }
+
+const custom_title = 'Custom';
+
+// A logo whose left end is a square of red (its top half the magenta key) and green, blue beyond.
+const keyed_logo = (file) =>
+  run('convert', [
+    ...['-size', '240x64', 'xc:blue', '-fill', 'red', '-draw', 'rectangle 0,0 31,63'],
+    ...['-fill', 'lime', '-draw', 'rectangle 32,0 63,63', '-fill', '#ff00ff', '-draw', 'rectangle 0,0 31,31', file],
+  ]);
 
 // The texts a link carries, as the editor's text areas hold them, and as the kit folder that
 // "download kit" writes of them holds them: UTF-8, CR LF line ends.
@@ -81,6 +93,7 @@ before(async () => {
   const settled = path.join(output, 'settled');
   fs.cpSync(folder, settled, { recursive: true });
   fs.writeFileSync(path.join(settled, 'settings.toml'), settings_toml);
+  await keyed_logo(path.join(settled, 'logo.png'));
   await run(kit, ['build', settled, '--web', path.join(output, 'settled-page')]);
   const settled_native = path.join(output, 'settled-native');
   await run(capture, ['--quiet', '--assets', settled, '--frames-only', '--seconds', '2', settled_native], headless);
@@ -97,6 +110,11 @@ before(async () => {
     fs.writeFileSync(path.join(texts_only, `${id}.txt`), text.replace(/\n/g, '\r\n'));
   const texts_native = path.join(output, 'texts-native');
   await run(capture, ['--quiet', '--assets', texts_only, '--frames-only', '--seconds', '2', texts_native], headless);
+  // The kit as make install puts it under a scratch root, and the page it writes of the same folder.
+  const root = path.join(output, 'root');
+  const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
+  await run('make', ['-s', '-C', source, 'install', `BUILD=${path.dirname(kit)}`, 'PREFIX=/usr', `DESTDIR=${root}`]);
+  await run(path.join(root, 'usr/bin/copperline-kit'), ['build', folder, '--web', path.join(output, 'installed')]);
   server = await serve({
     '/': page,
     '/native/': native,
@@ -105,6 +123,7 @@ before(async () => {
     '/settled-native/': settled_native,
     '/built-in/': built_in_page,
     '/texts-native/': texts_native,
+    '/installed/': path.join(output, 'installed'),
   });
   browser = await launch_chromium();
 });
@@ -137,6 +156,16 @@ test("a kit's page holds every file of the page it was copied from", () => {
 test("a kit's page shows the frames the capture draws of the same folder", async () => {
   for (const n of checked_frames) {
     const page = await frames_page('/', n);
+    assert.equal(await page.title(), `frames ${n}`);
+    const png = `/native/frame-${String(n - 1).padStart(6, '0')}.png`;
+    assert.equal((await page.evaluate(compare_with_png, png)).differing, 0, `frame ${n} differs from ${png}`);
+    await page.close();
+  }
+});
+
+test('the kit make install installs writes, from the page installed beside it, a page that plays', async () => {
+  for (const n of [1, 60]) {
+    const page = await frames_page('/installed/', n);
     assert.equal(await page.title(), `frames ${n}`);
     const png = `/native/frame-${String(n - 1).padStart(6, '0')}.png`;
     assert.equal((await page.evaluate(compare_with_png, png)).differing, 0, `frame ${n} differs from ${png}`);
@@ -236,7 +265,8 @@ async function cover_page(prefix, fragment = '') {
 test("a kit's title names its page and heads its cover; a page without one keeps the built-in look", async () => {
   for (const [prefix, title, heading] of [
     ['/settled/', settled_title, settled_title],
-    ['/', 'copperline', null],
+    ['/', custom_title, custom_title],
+    ['/built-in/', 'copperline', null],
   ]) {
     const page = await cover_page(prefix);
     assert.equal(await page.title(), title);
@@ -245,14 +275,25 @@ test("a kit's title names its page and heads its cover; a page without one keeps
   }
 });
 
-test('editor = false: no "make your own", and a shared link opens no editor; the keys\' help stays', async () => {
-  for (const [prefix, offered] of [
-    ['/settled/', false],
-    ['/', true],
+// Which of the keys' help the viewer sees: the steering keys' only where they steer.
+const help_shown = () =>
+  Array.from(document.querySelectorAll('#controls span'))
+    .filter((span) => span.checkVisibility())
+    .map((span) => span.textContent);
+const steering_help = ['↑↓ wave height', 'Shift+↑↓ wave length', '←→ scroll speed', 'Space tangent wave'];
+const always_help = ['F, Alt+Enter or double-click: full screen', 'Esc ends'];
+
+test('editor = false: no "make your own", and a shared link opens no editor; steer = false: no steering help', async () => {
+  for (const [prefix, offered, help] of [
+    ['/settled/', false, always_help],
+    ['/', true, [...steering_help, 'mouse left / right: star speed', ...always_help]],
   ]) {
     const page = await cover_page(prefix, '#intro=x');
-    assert.equal(await page.evaluate(() => document.getElementById('edit').checkVisibility()), offered);
-    assert.ok(await page.evaluate(() => document.getElementById('controls').checkVisibility()));
+    assert.equal(
+      await page.evaluate(() => document.getElementById('edit')?.checkVisibility() ?? null),
+      offered || null,
+    );
+    assert.deepEqual(await page.evaluate(help_shown), help);
     if (offered) await page.waitForSelector('#editor');
     else {
       await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 1000)));
@@ -260,6 +301,41 @@ test('editor = false: no "make your own", and a shared link opens no editor; the
     }
     await page.close();
   }
+});
+
+// The icon as the browser decodes it: its link's type, its size and four pixels, one a quadrant.
+const favicon = () =>
+  new Promise((resolve, reject) => {
+    const link = document.querySelector('link[rel="icon"]');
+    const image = new Image();
+    image.onerror = () => reject(new Error(`the favicon ${link.href.slice(0, 40)}... does not decode`));
+    image.onload = () => {
+      const canvas = new OffscreenCanvas(image.naturalWidth, image.naturalHeight);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const at = (x, y) => Array.from(context.getImageData(x, y, 1, 1).data);
+      const { type } = link;
+      resolve({ type, width: image.naturalWidth, pixels: [at(4, 4), at(4, 24), at(24, 4), at(24, 24)] });
+    };
+    image.src = link.href;
+  });
+
+test("a kit's favicon is its logo's left end, the key transparent; the built-in page keeps its own", async () => {
+  const settled = await cover_page('/settled/');
+  assert.deepEqual(await settled.evaluate(favicon), {
+    type: 'image/x-icon',
+    width: 32,
+    pixels: [
+      [0, 0, 0, 0],
+      [255, 0, 0, 255],
+      [0, 255, 0, 255],
+      [0, 255, 0, 255],
+    ],
+  });
+  await settled.close();
+  const built_in = await cover_page('/built-in/');
+  assert.equal(await built_in.$eval('link[rel="icon"]', (link) => link.getAttribute('href')), 'favicon.png');
+  await built_in.close();
 });
 
 // The player's level, once the show's music plays: on the first show and on the next, after Escape.

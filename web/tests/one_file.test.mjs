@@ -96,7 +96,7 @@ test('the one file carries its title, offers no editor, and plays its music from
   await page.waitForFunction(() => window.copperline?.state === 'cover');
   assert.equal(await page.title(), title);
   assert.equal(await page.$eval('#title', (h) => h.textContent), title);
-  assert.equal(await page.evaluate(() => document.getElementById('edit').checkVisibility()), false);
+  assert.equal(await page.$('#edit'), null, 'the one file offers the editor');
   await page.click('#cover');
   await page.waitForFunction(() => window.copperline.state === 'running');
   await audible(page, 10000);
