@@ -65,3 +65,20 @@ std::string with_page_settings(std::string html, const IntroSettings& settings)
         replace_first(html, "<p id=\"tools\">", "<p id=\"tools\" hidden>");
     return html;
 }
+
+// What lies from the first from to the next to (both included), replaced; nothing when either is absent.
+static void replace_span(std::string& html, const std::string& from, const std::string& to, const std::string& with)
+{
+    const std::size_t at = html.find(from);
+    const std::size_t end = at == std::string::npos ? at : html.find(to, at);
+    if (end != std::string::npos)
+        html.replace(at, end + to.size() - at, with);
+}
+
+std::string without_page_settings(std::string html)
+{
+    replace_span(html, "<title>", "</title>", "<title>copperline</title>");
+    replace_span(html, "<h1 id=\"title\">", "</h1>\n", "");
+    replace_first(html, "<p id=\"tools\" hidden>", "<p id=\"tools\">");
+    return html;
+}

@@ -17,3 +17,7 @@ std::string with_archive_named(std::string html);
 // A kit's index.html with its settings: the title in <title> and as a heading over the show, and
 // the way into the editor hidden when the kit offers none. The built-in page's look without them.
 std::string with_page_settings(std::string html, const IntroSettings& settings);
+
+// A kit's index.html with its settings taken out again, its archive still named: the page the
+// editor rewrites with the settings it has.
+std::string without_page_settings(std::string html);

@@ -10,6 +10,7 @@ import {
   page_archive_name,
   page_index,
   page_archive,
+  check_settings,
 } from './kit_checks.js';
 import { stored_zip, encoded_picture } from './kit_zip.js';
 import { element, say } from './editor_fields.js';
@@ -98,7 +99,7 @@ async function page_files(checks) {
   const files = [];
   for (const name of page_file_names(checks)) {
     const bytes = await own_file(name);
-    files.push({ name, bytes: name === 'index.html' ? own_index(checks, bytes) : bytes });
+    files.push({ name, bytes: name === 'index.html' ? own_index(checks, bytes, settings_form(checks)) : bytes });
   }
   const archive = page_archive(checks, (name) => engine_asset(checks.engine, name, true));
   files.push({ name: page_archive_name(checks), bytes: archive });
@@ -119,8 +120,11 @@ async function own_file(name) {
   return new Uint8Array(await response.arrayBuffer());
 }
 
-function own_index(checks, html) {
-  const named = page_index(checks, html);
+// The settings the last good show started with, in the engine's form (empty: none).
+const settings_form = (checks) => engine_asset(checks.engine, check_settings(checks, '').name, true);
+
+function own_index(checks, html, form) {
+  const named = page_index(checks, html, form);
   if (!named)
     throw new Error(
       "index.html on this page's host is not the page make web builds: " +

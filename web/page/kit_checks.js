@@ -1,7 +1,7 @@
 // kit_checks.js -- the kit's own code for the editor, in a WebAssembly module of its own (kit.js
 // and kit.wasm, loaded only with the editor): each file under the kit's rules, in its words, the
-// asset it becomes handed to the engine for the next show; the README new writes; the static
-// page's file names and its index.html naming the archive.
+// asset it becomes handed to the engine for the next show; settings.toml's table, its writer and
+// its check; the README new writes; the static page's file names and its index.html naming the archive.
 import { kit_module, kit_table, text_rows, c_string, kit_text, with_bytes, set_asset, engine_asset } from './texts.js';
 
 // A file's problems, as the lines by its field: the file, what is wrong, the fix.
@@ -29,6 +29,7 @@ function result(kit, at) {
       lines: utf8(kit, kit._web_kit_result_lines(at)),
       name: utf8(kit, kit._web_kit_result_name(at)),
       bytes: kit.HEAPU8.slice(bytes, bytes + kit._web_kit_result_size(at)),
+      values: utf8(kit, kit._web_kit_result_values(at)),
     };
   } finally {
     kit._web_kit_result_free(at);
@@ -165,6 +166,33 @@ export function set_texts(checks, texts) {
     }
 }
 
+// settings.toml's table: one row a key, as web_kit_settings gives them (kit/kit_web.cpp).
+export const settings_table = ({ kit }) => JSON.parse(utf8(kit, kit._web_kit_settings()));
+
+// settings.toml as copperline-kit new writes it, with the values typed for the table's rows in its
+// order (a number field's text, true or false, the title), each written as the check will read it.
+export function settings_text({ kit }, typed) {
+  typed.forEach((value, index) =>
+    kit.ccall('web_kit_setting_typed', null, ['number', 'string'], [index, String(value)]),
+  );
+  return utf8(kit, kit._web_kit_settings_text());
+}
+
+// settings.toml as new writes it with the values of the engine's form (a kit's archive's
+// settings.txt); the defaults for none.
+export const settings_of_form = ({ kit }, form) =>
+  with_bytes(kit, form, (at, size) => utf8(kit, kit._web_kit_settings_of_form(at, size)));
+
+// A settings.toml text under the kit's check, as copperline-kit check reads the file: { set, lines,
+// form (the engine's settings.txt), values (by key), defaults (every value at its default) }.
+export function check_settings({ kit }, text) {
+  const bytes = new TextEncoder().encode(text);
+  const checked = with_bytes(kit, bytes, (at, size) => result(kit, kit._web_kit_settings_check(at, size)));
+  if (checked.status !== 'passed') return { set: false, lines: checked.lines };
+  const { values, defaults } = JSON.parse(checked.values);
+  return { set: true, lines: checked.lines, name: checked.name, form: checked.bytes, values, defaults };
+}
+
 // Which of the row's names the bytes go as in a kit folder: a picture's by its form, a module's by
 // the name it came with or its bytes; -1 for none.
 export const kit_file_form = ({ kit }, row, name, bytes) =>
@@ -190,9 +218,12 @@ export function page_file_names({ kit }) {
 
 export const page_archive_name = ({ kit }) => kit.ccall('web_page_archive_name', 'string', [], []);
 
-// index.html as served, naming the archive; null when it is not the page make web builds.
-export function page_index({ kit }, html) {
-  const named = with_bytes(kit, html, (at, size) => result(kit, kit._web_page_index(at, size)));
+// index.html as served, naming the archive, with the settings of the engine's form (a kit's
+// archive's settings.txt: the title, the editor's way in); null when it is not the page make web builds.
+export function page_index({ kit }, html, form) {
+  const named = with_bytes(kit, html, (at, size) =>
+    with_bytes(kit, form, (form_at, form_size) => result(kit, kit._web_page_index(at, size, form_at, form_size))),
+  );
   return named.status === 'passed' ? named.bytes : null;
 }
 

@@ -296,3 +296,45 @@ test("gain_db = -6 sets the page's player 6 dB below the same page without it, e
     assert.ok(Math.abs(db + 6) < 0.01, `show ${show + 1} plays at ${db.toFixed(3)} dB`);
   }
 });
+
+// settings.toml texts the kit's module in the page must answer as copperline-kit check answers
+// the same file in a folder: the refusals' lines, or a pass.
+const settings_cases = [
+  'title = 5\n[start]\nscroll_speed = 16\nbogus = 1\n',
+  '[start]\nscroll_speed = 2.5\ntangent = "yes"\n[music]\ngain_db = -13\n',
+  'title = "x"\n[start\n',
+  't\u00eftle = 1\n',
+  'page = 1\n[viewer]\nsteer = false\n',
+  'title = "Tom & Jerry \u00c5"\n[start]\nstar_speed = 60\n[page]\neditor = false\n',
+];
+
+test("the page's kit module reads settings.toml as copperline-kit check does, from the kit's own table", async () => {
+  const folder = path.join(output, 'settings-check');
+  await run(kit, ['new', folder]);
+  const readme = fs.readFileSync(path.join(folder, 'README.txt'), 'utf8');
+  const page = await browser.newPage();
+  await page.goto(`${server.url}/built-in/index.html`);
+  const in_page = (texts) =>
+    page.evaluate(async (texts) => {
+      const { kit_module } = await import('./texts.js');
+      const { check_settings, settings_table } = await import('./kit_checks.js');
+      const checks = { kit: await kit_module() };
+      return { table: settings_table(checks), answers: texts.map((text) => check_settings(checks, text)) };
+    }, texts);
+  const { table, answers } = await in_page(settings_cases);
+  for (const row of table) {
+    const written = row.type === 'text' ? JSON.stringify(row.default) : String(row.default);
+    assert.ok(readme.includes(`  ${row.key} = ${written}  (${row.range}) ${row.what}\n`), row.key);
+  }
+  for (const [i, text] of settings_cases.entries()) {
+    fs.writeFileSync(path.join(folder, 'settings.toml'), text);
+    const checked = await run(kit, ['check', folder]).then(
+      (r) => ({ passed: true, out: r.stdout }),
+      (e) => ({ passed: false, out: e.stdout }),
+    );
+    const lines = checked.out.split('\n').filter((line) => line.startsWith('settings.toml'));
+    assert.equal(answers[i].set, checked.passed, JSON.stringify(text));
+    assert.deepEqual(answers[i].lines ? answers[i].lines.split('\n') : [], lines, JSON.stringify(text));
+  }
+  await page.close();
+});
