@@ -1,6 +1,7 @@
 // page_assets.cpp -- the page's assets by name, and the plain archives built from them.
 #include "web/page_assets.h"
 #include "assets/archive.h"
+#include "assets/intro_settings.h"
 #include "music/music.h"
 #include <map>
 #include <string>
@@ -42,13 +43,16 @@ void use_page_base(ArchiveEntry* directory, unsigned char* data)
         use_archive(directory, data);
 }
 
-bool page_asset_known(const char* name)
+static bool base_holds(const char* name)
 {
     for (const ArchiveEntry* entry = base_directory; entry->name; ++entry)
         if (std::string(entry->name) == name)
             return true;
     return false;
 }
+
+// The settings' form may be given though the base archive holds none: the built-in intro has none.
+bool page_asset_known(const char* name) { return base_holds(name) || std::string(name) == settings_asset; }
 
 int set_page_asset(const char* name, const unsigned char* bytes, std::int32_t size, const char* file_name,
                    const unsigned char* file_bytes, std::int32_t file_size)
@@ -94,7 +98,7 @@ const char* refuse_page_song()
 
 const unsigned char* builtin_asset(const char* name, std::int32_t* size)
 {
-    if (!page_asset_known(name))
+    if (!base_holds(name))
         return nullptr;
     return archive_fetch_from(base_directory, base_data, name, size);   // descrambles once
 }
@@ -122,7 +126,8 @@ const PageFile* good_page_file(const char* name)
     return good && !good->from.name.empty() ? &good->from : nullptr;
 }
 
-// The built-in directory's names in its order, each with the page's bytes or the built-in ones.
+// The base directory's names in its order, each with the page's bytes or the base ones, then the
+// page's settings when the base holds none (the built-in archive).
 static void build_archive(PageArchive& archive)
 {
     archive.directory.clear();
@@ -139,6 +144,12 @@ static void build_archive(PageArchive& archive)
         }
         archive.data.insert(archive.data.end(), bytes, bytes + size);
         archive.directory.push_back({size, entry->name, true});
+    }
+    const auto settings = set_assets.find(settings_asset);
+    if (settings != set_assets.end() && !base_holds(settings_asset)) {
+        const Bytes& bytes = settings->second.bytes;
+        archive.data.insert(archive.data.end(), bytes.begin(), bytes.end());
+        archive.directory.push_back({std::int32_t(bytes.size()), settings_asset, true});
     }
     archive.directory.push_back({0, nullptr, true});
 }

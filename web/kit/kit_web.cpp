@@ -261,7 +261,8 @@ EMSCRIPTEN_KEEPALIVE const char* web_kit_settings()
     return table.c_str();
 }
 
-// The largest settings.toml the kit reads, in bytes.
+// settings.toml's name in the kit folder, and the largest the kit reads, in bytes.
+EMSCRIPTEN_KEEPALIVE const char* web_kit_settings_file() { return settings_file; }
 EMSCRIPTEN_KEEPALIVE double web_kit_settings_largest() { return double(largest_settings_file); }
 
 // The value typed for the table's setting index (a number field's text, "true" or "false", the

@@ -169,6 +169,12 @@ export function set_texts(checks, texts) {
 // settings.toml's table: one row a key, as web_kit_settings gives them (kit/kit_web.cpp).
 export const settings_table = ({ kit }) => JSON.parse(utf8(kit, kit._web_kit_settings()));
 
+// settings.toml's name in a kit folder, and the largest the kit reads.
+export const settings_file = ({ kit }) => ({
+  name: utf8(kit, kit._web_kit_settings_file()),
+  largest: kit._web_kit_settings_largest(),
+});
+
 // settings.toml as copperline-kit new writes it, with the values typed for the table's rows in its
 // order (a number field's text, true or false, the title), each written as the check will read it.
 export function settings_text({ kit }, typed) {

@@ -641,6 +641,73 @@ test('a share link and the kit made while a text is refused carry the text that 
   await page.close();
 });
 
+// A setting's control given a value, as the maker types it and leaves the field.
+function set_setting(page, key, value) {
+  return page.evaluate(
+    (id, value) => {
+      const input = document.getElementById(id);
+      if (input.type === 'checkbox') input.checked = value;
+      else input.value = value;
+      input.dispatchEvent(new Event('change'));
+    },
+    `setting-${key.replace('.', '-')}`,
+    value,
+  );
+}
+
+test("settings: a change restarts the show with its value, one out of range shows the kit's line and changes nothing, the title names the page, download kit and page carry them", async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  const title = 'Tom & <Jerry>';
+  let before = await shows(page);
+  await set_setting(page, 'title', title);
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before);
+  assert.equal(await page.title(), title);
+  assert.equal(await page.$eval('#title', (h) => h.textContent), title);
+
+  before = await shows(page);
+  await set_setting(page, 'start.star_speed', '60');
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before);
+  assert.equal(await page.evaluate(() => window.copperline.engine._web_star_speed()), 60);
+
+  before = await shows(page);
+  await set_setting(page, 'start.star_speed', '101');
+  await page.waitForFunction(() => document.getElementById('setting-start-star_speed-problem').textContent !== '');
+  assert.equal(
+    await page.$eval('#setting-start-star_speed-problem', (p) => p.textContent),
+    'settings.toml: start.star_speed is 101, out of range; it may be 20..100',
+  );
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+  assert.equal(await shows(page), before, 'a refused value restarted the show');
+  assert.equal(await page.evaluate(() => window.copperline.engine._web_star_speed()), 60);
+  await set_setting(page, 'start.star_speed', '60');
+
+  const folder = path.join(output, 'settings-kit');
+  fs.rmSync(folder, { recursive: true, force: true });
+  fs.mkdirSync(folder);
+  const kit_zip = await download(browser, page, '#download-kit', folder);
+  const { stdout: toml } = await run('unzip', ['-p', kit_zip, 'my-intro/settings.toml']);
+  assert.match(toml, /^star_speed = 60 {3}# 20\.\.100: /m);
+  assert.match(toml, /^title = "Tom & <Jerry>" {3}# /m);
+  const page_zip = await download(browser, page, '#download-page', folder);
+  await page.close();
+  await run('unzip', ['-q', page_zip, '-d', folder]);
+  const own = await serve({ '/': path.join(folder, 'my-intro-page') });
+  try {
+    const made = await browser.newPage();
+    await made.goto(`${own.url}/index.html`);
+    await made.waitForFunction(() => window.copperline.state === 'cover');
+    assert.equal(await made.title(), title);
+    await made.click('#cover');
+    await made.waitForFunction(() => window.copperline.state === 'running');
+    assert.equal(await made.evaluate(() => window.copperline.engine._web_star_speed()), 60);
+    await made.close();
+  } finally {
+    await own.close();
+  }
+});
+
 test('keyboard and phone: the editor opens from the keyboard, every control has a label, and on a phone it sits below the canvas', async () => {
   const page = await open_page('', { width: 375, height: 667, isMobile: true, hasTouch: true });
   await page.waitForFunction(() => window.copperline.state === 'cover');
