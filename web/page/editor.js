@@ -9,7 +9,7 @@ import { load_kit } from './kit_checks.js';
 import { element, add_fields } from './editor_fields.js';
 import { text_edited, take_file, watch_starts, watch_player } from './editor_checks.js';
 import { settings_box, fill_settings } from './editor_settings.js';
-import { share_box, take_shared_texts } from './editor_share.js';
+import { share_box, take_shared_link } from './editor_share.js';
 import { download_boxes } from './editor_downloads.js';
 import { record_box } from './editor_record.js';
 
@@ -93,5 +93,5 @@ async function start_editing(editor, fields, downloads) {
   }
   fill_settings(editor);
   downloads.enable();
-  await take_shared_texts(editor);
+  await take_shared_link(editor);
 }

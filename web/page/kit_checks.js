@@ -2,7 +2,7 @@
 // and kit.wasm, loaded only with the editor): each file under the kit's rules, in its words, the
 // asset it becomes handed to the engine for the next show; settings.toml's table, its writer and
 // its check; the README new writes; the static page's file names and its index.html naming the archive.
-import { kit_module, kit_table, text_rows, c_string, kit_text, with_bytes, set_asset, engine_asset } from './texts.js';
+import { kit_module, kit_table, c_string, kit_text, with_bytes, set_asset, engine_asset } from './texts.js';
 
 // A file's problems, as the lines by its field: the file, what is wrong, the fix.
 export class Refusal extends Error {}
@@ -156,14 +156,62 @@ export function check_text(checks, row, text) {
   return { set: checked.status === 'passed', lines: checked.lines };
 }
 
-// texts: { 'big-text': string, 'bar-text': string } by the text files' stems, either left out for
-// the built-in one. Throws with the kit's lines when one is refused.
-export function set_texts(checks, texts) {
-  for (const row of text_rows(checks.table))
-    if (typeof texts[row.stem] === 'string') {
-      const { set, lines } = check_text(checks, row, texts[row.stem]);
-      if (!set) throw new Error(lines);
-    }
+// A text file's bytes under the kit's rules, as copperline-kit check reads the file.
+function check_text_file(checks, row, name, bytes) {
+  const checked = kit_check(checks, row, name, bytes.length, bytes);
+  if (checked.status === 'passed') hand_over(checks, checked);
+  return { set: checked.status === 'passed', lines: checked.lines };
+}
+
+// The bounds a link's files are read within (see link_reader in kit_zip.js): each kit file's as
+// the kit reads it, settings.toml's, and all of them together.
+export function link_bounds(checks) {
+  const settings = settings_file(checks);
+  const bounds = new Map(checks.table.flatMap((row) => row.names.map((name) => [name, row.largest])));
+  bounds.set(settings.name, settings.largest);
+  const largest = (name) => {
+    if (!bounds.has(name)) throw new Error(`the link holds ${name}, which is no file of a kit folder`);
+    return bounds.get(name);
+  };
+  return { rows: checks.table, largest, most: checks.table.reduce((n, row) => n + row.largest, settings.largest) };
+}
+
+// A link's files, each under the kit's rules as the upload of the same file is, in the kit's order
+// (the fonts before the texts that go by their cells), settings.toml last; every one that passes
+// is set in the engine for the next show. One outcome a file: { name, row (null for the settings),
+// set, lines, text (a text's or settings.toml's, as the editor shows it) }. Throws for a link that
+// holds two forms of one file.
+export async function check_link_files(checks, files) {
+  const place = (file) => checks.table.findIndex((row) => row.names.includes(file.name));
+  const ordered = [...files].sort((a, b) => (place(a) + 1 || Infinity) - (place(b) + 1 || Infinity));
+  for (const [i, file] of ordered.entries())
+    if (i > 0 && place(file) >= 0 && place(file) === place(ordered[i - 1]))
+      throw new Error(`the link holds both ${ordered[i - 1].name} and ${file.name}`);
+  const outcomes = [];
+  for (const { name, bytes } of ordered) {
+    const row = checks.table[place({ name })] ?? null;
+    const text = row && row.kind !== 'text' ? null : new TextDecoder().decode(bytes).replace(/\r\n/g, '\n');
+    outcomes.push({ name, row, text, ...(await check_link_file(checks, row, name, bytes, text)) });
+  }
+  return outcomes;
+}
+
+async function check_link_file(checks, row, name, bytes, text) {
+  if (!row) {
+    const checked = check_settings(checks, text);
+    if (checked.set) set_asset(checks.engine, checked.name, checked.form);
+    return { set: checked.set, lines: checked.lines };
+  }
+  if (row.kind === 'text') return check_text_file(checks, row, name, bytes);
+  try {
+    const file = new File([bytes], name);
+    const lines =
+      row.kind === 'picture' ? await check_picture(checks, row, file) : await check_music(checks, row, file);
+    return { set: true, lines: lines ?? '' };
+  } catch (error) {
+    if (!(error instanceof Refusal)) throw error;
+    return { set: false, lines: error.message };
+  }
 }
 
 // settings.toml's table: one row a key, as web_kit_settings gives them (kit/kit_web.cpp).

@@ -12,7 +12,7 @@ import { serve } from './serve.mjs';
 import { launch_chromium } from './browser.mjs';
 import { audible, download, keep_frame } from './in_page.mjs';
 // The page's own CRC-32 (its zips need one), so that the tests keep no copy of it.
-import { crc32 } from '../page/kit_zip.js';
+import { crc32, link_reader } from '../page/kit_zip.js';
 
 const [web_build, output] = process.argv.slice(2).map((p) => path.resolve(p));
 const run = promisify(execFile);
@@ -595,8 +595,20 @@ test('a text the kit refuses is said by its field and the show runs on with the 
 });
 
 // The texts a share link's fragment carries, unpacked here with node's own inflate.
+// A link's files by name, read with the page's own reader of its container.
+function linked_files(link) {
+  const reader = link_reader(() => Infinity, Infinity);
+  reader.take(zlib.inflateRawSync(Buffer.from(new URL(link).hash.replace(/^#intro=/, ''), 'base64url')));
+  return Object.fromEntries(reader.end().map((f) => [f.name, Buffer.from(f.bytes)]));
+}
+
+// The texts a link carries, by their kit files' stems, as the text areas show them.
 const linked_texts = (link) =>
-  JSON.parse(zlib.inflateRawSync(Buffer.from(new URL(link).hash.replace(/^#intro=/, ''), 'base64url')).toString());
+  Object.fromEntries(
+    Object.entries(linked_files(link))
+      .filter(([name]) => name.endsWith('.txt'))
+      .map(([name, bytes]) => [name.replace(/\.txt$/, ''), bytes.toString().replace(/\r\n/g, '\n')]),
+  );
 
 test('a share link and the kit made while a text is refused carry the text that plays', async () => {
   const page = await open_editor();
