@@ -20,7 +20,7 @@ export function share_box(editor) {
   const note = element('small', {}, " what differs from this page's intro: texts, settings, pictures and music");
   const link = element('a', { id: 'share-link', href: '#' });
   const length = element('p', { id: 'share-length' });
-  const problem = element('p', { id: 'share-problem', class: 'problem', role: 'alert' });
+  const problem = element('p', { id: 'share-problem', class: 'problem' });
   link.hidden = length.hidden = true;
   share.addEventListener('click', () => make_link(editor, { link, length, copied, problem }));
   return element('div', { class: 'field', id: 'share-box' }, share, copied, note, element('br'), link, length, problem);
@@ -61,11 +61,12 @@ function one_file_offer() {
 async function make_link(editor, { link, length, copied, problem }) {
   settle_texts(editor);
   link.hidden = length.hidden = true;
-  copied.textContent = problem.textContent = '';
+  copied.textContent = problem.textContent = length.textContent = '';
   const files = changed_files(editor);
   const address = `${location.origin}${location.pathname}#intro=${await pack_link(link_container(files))}`;
   if (address.length > longest_link) {
     const largest = files.reduce((a, b) => (b.bytes.length > a.bytes.length ? b : a));
+    problem.setAttribute('role', 'alert');
     problem.append(
       `The link would be ${counted(address.length)} characters, more than the ${counted(longest_link)} ` +
         `Chromium opens; its largest file is ${largest.name} (${counted(largest.bytes.length)} bytes). `,
@@ -90,6 +91,7 @@ async function make_link(editor, { link, length, copied, problem }) {
 // A bad link is said where the maker sees it, by the share button.
 function link_refused(text) {
   const problem = document.getElementById('share-problem');
+  problem.setAttribute('role', 'alert'); // said as it appears
   problem.textContent = text;
   problem.scrollIntoView({ block: 'nearest' });
 }

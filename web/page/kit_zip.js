@@ -126,9 +126,11 @@ export function link_reader(largest, most) {
     if (!/^[A-Za-z0-9._-]+$/.test(name)) throw new Error('the link names a file with characters no kit file has');
     if (files.some((f) => f.name === name)) throw new Error(`the link holds ${name} twice`);
     const bound = largest(name);
-    if (size > bound) throw new Error(`${name} in the link is ${size} bytes; it may be at most ${bound}`);
+    const counted = (n) => n.toLocaleString('en');
+    if (size > bound)
+      throw new Error(`${name} in the link is ${counted(size)} bytes; it may be at most ${counted(bound)}`);
     total += size;
-    if (total > most) throw new Error(`the link's files come to more than ${most} bytes`);
+    if (total > most) throw new Error(`the link's files come to more than ${counted(most)} bytes`);
     file = { name, bytes: new Uint8Array(size) };
     filled = 0;
   };

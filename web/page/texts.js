@@ -84,6 +84,8 @@ function base64url(bytes) {
 
 function from_base64url(code) {
   if (!/^[A-Za-z0-9_-]*$/.test(code)) throw new Error('the #intro= code holds characters that base64url does not use');
+  // Four characters carry three bytes: one left over is a link cut in the middle of a byte.
+  if (code.length % 4 === 1) throw new Error('the #intro= code is cut short; copy the whole link again');
   const binary = atob(code.replace(/-/g, '+').replace(/_/g, '/'));
   return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
@@ -176,13 +178,20 @@ export async function unpack_link(code, { rows, largest, most }) {
   if (code.length > longest_link) throw new Error(`the #intro= code is longer than ${longest_link} characters`);
   const packed = from_base64url(code);
   let reader = null;
+  let refusal = null; // the reader's, said as it is; any other error is the inflate's
   try {
     await inflate_sliced(packed, (piece) => {
       if (piece.length === 0) return;
       reader ??= is_link_container(piece[0]) ? link_reader(largest, most) : texts_reader(text_rows(rows));
-      reader.take(piece);
+      try {
+        reader.take(piece);
+      } catch (error) {
+        refusal = error;
+        throw error;
+      }
     });
   } catch (error) {
+    if (error === refusal) throw error;
     throw new Error(`the #intro= code does not unpack (${error.message}); copy the whole link again`);
   }
   if (!reader) throw new Error("the #intro= code does not hold the page's texts or files");
