@@ -265,12 +265,13 @@ EMSCRIPTEN_KEEPALIVE const char* web_kit_settings()
 EMSCRIPTEN_KEEPALIVE const char* web_kit_settings_file() { return settings_file; }
 EMSCRIPTEN_KEEPALIVE double web_kit_settings_largest() { return double(largest_settings_file); }
 
-// The value typed for the table's setting index (a number field's text, "true" or "false", the
-// title), kept for web_kit_settings_text.
-EMSCRIPTEN_KEEPALIVE void web_kit_setting_typed(int index, const char* typed)
+// The value typed for the table's setting index (size bytes of UTF-8: a number field's text, "true"
+// or "false", the title), kept for web_kit_settings_text.
+EMSCRIPTEN_KEEPALIVE void web_kit_setting_typed(int index, const char* typed, int size)
 {
     if (index >= 0 && index < kit_setting_count)
-        typed_settings[index] = kit_setting_value(kit_settings[index], typed);
+        typed_settings[index] =
+            kit_setting_value(kit_settings[index], std::string(typed, std::size_t(size > 0 ? size : 0)));
 }
 
 // settings.toml as copperline-kit new writes it, with the values typed so far.

@@ -227,7 +227,7 @@ export const settings_file = ({ kit }) => ({
 // order (a number field's text, true or false, the title), each written as the check will read it.
 export function settings_text({ kit }, typed) {
   typed.forEach((value, index) =>
-    kit.ccall('web_kit_setting_typed', null, ['number', 'string'], [index, String(value)]),
+    with_bytes(kit, new TextEncoder().encode(String(value)), (at, size) => kit._web_kit_setting_typed(index, at, size)),
   );
   return utf8(kit, kit._web_kit_settings_text());
 }
