@@ -11,6 +11,7 @@ const char* const web_page_files[web_page_file_count] = {
     "editor.js",
     "editor_fields.js",
     "editor_checks.js",
+    "editor_settings.js",
     "editor_share.js",
     "editor_downloads.js",
     "editor_record.js",

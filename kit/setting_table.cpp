@@ -59,21 +59,85 @@ static bool in_section(const KitSetting& s, const std::string& section)
     return std::string(s.key).rfind(section + ".", 0) == 0;
 }
 
-static std::string toml_line(const KitSetting& s)
+static std::string toml_line(const KitSetting& s, const std::string& value)
 {
-    return short_key(s) + " = " + kit_setting_default(s) + "   # " + kit_setting_range(s) + ": " + s.comment + "\n";
+    return short_key(s) + " = " + value + "   # " + kit_setting_range(s) + ": " + s.comment + "\n";
 }
 
-std::string kit_settings_toml()
+KitSettingTexts kit_setting_defaults()
+{
+    KitSettingTexts values;
+    for (int i = 0; i < kit_setting_count; ++i)
+        values[i] = kit_setting_default(kit_settings[i]);
+    return values;
+}
+
+// A TOML basic string: quotes, backslashes and control characters escaped, the rest as it is.
+static std::string toml_quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\')
+            out += std::string("\\") + ch;
+        else if (c < 0x20 || c == 0x7f) {
+            static const char hex[] = "0123456789abcdef";
+            out += std::string("\\u00") + hex[c >> 4] + hex[c & 15];
+        } else
+            out += ch;
+    }
+    return out + "\"";
+}
+
+// A decimal number as TOML reads one: an optional sign, digits without a leading zero, an
+// optional fraction.
+static bool is_toml_number(const std::string& typed)
+{
+    std::size_t at = typed.size() > 1 && (typed[0] == '-' || typed[0] == '+') ? 1 : 0;
+    const std::size_t digits = typed.find_first_not_of("0123456789", at);
+    const std::size_t whole_end = digits == std::string::npos ? typed.size() : digits;
+    if (whole_end == at || (typed[at] == '0' && whole_end - at > 1))
+        return false;
+    if (whole_end == typed.size())
+        return true;
+    return typed[whole_end] == '.' && whole_end + 1 < typed.size() &&
+           typed.find_first_not_of("0123456789", whole_end + 1) == std::string::npos;
+}
+
+std::string kit_setting_value(const KitSetting& s, const std::string& typed)
+{
+    if (s.type == KitSettingType::whole && is_toml_number(typed))
+        return typed;
+    if (s.type == KitSettingType::boolean && (typed == "true" || typed == "false"))
+        return typed;
+    return toml_quoted(typed);
+}
+
+KitSettingTexts kit_setting_texts(const IntroSettings& settings)
+{
+    KitSettingTexts values;
+    for (int i = 0; i < kit_setting_count; ++i) {
+        const KitSetting& s = kit_settings[i];
+        if (s.type == KitSettingType::text)
+            values[i] = toml_quoted(settings.title);
+        else if (s.type == KitSettingType::boolean)
+            values[i] = settings.*s.field->field ? "true" : "false";
+        else
+            values[i] = std::to_string(settings.*s.field->field);
+    }
+    return values;
+}
+
+std::string kit_settings_toml(const KitSettingTexts& values)
 {
     std::string text = "# settings.toml -- your intro's settings. A key left out keeps its default;\n"
                        "# copperline-kit check names any key it does not know. See README.txt.\n\n";
-    text += toml_line(kit_settings[0]);
+    text += toml_line(kit_settings[0], values[0]);
     for (const SettingSection& section : setting_sections) {
         text += std::string("\n[") + section.name + "]   # " + section.comment + "\n";
-        for (const KitSetting& s : kit_settings)
-            if (in_section(s, section.name))
-                text += toml_line(s);
+        for (int i = 0; i < kit_setting_count; ++i)
+            if (in_section(kit_settings[i], section.name))
+                text += toml_line(kit_settings[i], values[i]);
     }
     return text;
 }

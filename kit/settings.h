@@ -3,6 +3,7 @@
 // Only the kit reads TOML; the engine reads the small form the check makes (assets/intro_settings.h).
 #pragma once
 #include "assets/intro_settings.h"
+#include <array>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,18 @@ std::string kit_setting_range(const KitSetting& s);
 // The default as settings.toml writes it: "2", "true", "\"\"".
 std::string kit_setting_default(const KitSetting& s);
 
-// The settings.toml new writes: every key at its default, a comment on each.
-std::string kit_settings_toml();
+// Each setting's value as settings.toml writes it, in the table's order.
+using KitSettingTexts = std::array<std::string, kit_setting_count>;
+KitSettingTexts kit_setting_defaults();
+KitSettingTexts kit_setting_texts(const IntroSettings& settings);
+
+// A value typed for s as settings.toml writes it: a number or true/false as it is (a whole or not,
+// for the check to judge), anything else, and the title, as a quoted TOML string.
+std::string kit_setting_value(const KitSetting& s, const std::string& typed);
+
+// settings.toml with every key at the value given, a comment on each: new writes the defaults, the
+// page's editor the values chosen.
+std::string kit_settings_toml(const KitSettingTexts& values = kit_setting_defaults());
 
 // README.txt's paragraph on settings.toml: every key, its range and what it does.
 std::string kit_settings_readme();

@@ -2,8 +2,12 @@
 // that the page's kit module can compile it alike) and checked key by key.
 #include "kit/kit_files.h"
 #include "kit/settings.h"
+#ifdef __EMSCRIPTEN__
+#include "kit/float_chars.h"
+#endif
 #define TOML_HEADER_ONLY 1
 #define TOML_EXCEPTIONS 0
+#define TOML_ENABLE_FORMATTERS 0   // nothing here writes TOML: the writer is setting_table.cpp
 #include <cmath>
 #include <toml++/toml.h>
 

@@ -332,6 +332,46 @@ TEST(SettingsTable, HoldsEveryFieldOnceAndNewWritesEveryKeyAtItsDefault)
         EXPECT_NE(readme.find(std::string("  ") + s.key + " = " + kit_setting_default(s)), std::string::npos) << s.key;
 }
 
+// The editor writes settings.toml with new's writer given the values typed: what it writes reads
+// back as those values, and a value typed out of range, not whole or not a number gets the
+// check's own line.
+TEST(SettingsTable, TheWriterGivenValuesWritesWhatTheReaderTakesOrRefuses)
+{
+    IntroSettings chosen;
+    chosen.scroll_speed = 5;
+    chosen.wave_amplitude = -400;
+    chosen.tangent = 1;
+    chosen.gain_db = -6;
+    chosen.title = "Tom \"&\" Jerry\\ \xc3\x85";
+    IntroSettings read;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(read_kit_settings(kit_settings_toml(kit_setting_texts(chosen)), read, problems)) << problems[0];
+    EXPECT_EQ(intro_settings_form(read), intro_settings_form(chosen));
+    EXPECT_EQ(kit_settings_toml(kit_setting_texts(IntroSettings{})), kit_settings_toml());
+
+    const std::string scroll_range = "; it may be 0.." + std::to_string(fastest_scroll);
+    const struct {
+        int setting;
+        std::string typed, line;
+    } cases[] = {
+        {1, "16", "settings.toml: start.scroll_speed is 16, out of range" + scroll_range},
+        {1, "2.5", "settings.toml: start.scroll_speed is not a whole number" + scroll_range},
+        {1, "", "settings.toml: start.scroll_speed is not a number" + scroll_range},
+        {1, "05", "settings.toml: start.scroll_speed is not a number" + scroll_range},
+        {4, "yes", "settings.toml: start.tangent is not true or false; it may be true or false"},
+        {0, "a\nb",
+         "settings.toml: title is too long or holds a control character; it may be text of at most 100 "
+         "characters, no control characters"},
+    };
+    for (const auto& c : cases) {
+        KitSettingTexts values = kit_setting_defaults();
+        values[c.setting] = kit_setting_value(kit_settings[c.setting], c.typed);
+        problems.clear();
+        EXPECT_FALSE(read_kit_settings(kit_settings_toml(values), read, problems)) << c.typed;
+        EXPECT_EQ(problems, std::vector<std::string>{c.line}) << c.typed;
+    }
+}
+
 // The capture of a kit folder with these settings and inputs: its frames (by name) and soundtrack.
 struct Capture {
     std::map<std::string, std::string> frames;

@@ -147,7 +147,8 @@ EMSCRIPTEN_KEEPALIVE int web_restart_show()
 }
 
 // A copy of the page's bytes replaces the named asset (an archive name) from the next start; 0 for
-// a name the archive does not hold. Texts come as the glyph map's bytes, pictures as the BMP form.
+// a name the archive does not hold, save the settings' form (settings.txt), which the built-in
+// archive lacks. Texts come as the glyph map's bytes, pictures as the BMP form.
 // file_name names the viewer's file the asset was made from ("" for a typed text), kept with it
 // for the editor's downloads with its file_size bytes as given when they are not the asset's
 // (file_bytes null: a module, which is its asset).

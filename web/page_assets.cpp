@@ -1,6 +1,7 @@
 // page_assets.cpp -- the page's assets by name, and the plain archives built from them.
 #include "web/page_assets.h"
 #include "assets/archive.h"
+#include "assets/intro_settings.h"
 #include "music/music.h"
 #include <map>
 #include <string>
@@ -42,7 +43,7 @@ void use_page_base(ArchiveEntry* directory, unsigned char* data)
         use_archive(directory, data);
 }
 
-bool page_asset_known(const char* name)
+static bool base_holds(const char* name)
 {
     for (const ArchiveEntry* entry = base_directory; entry->name; ++entry)
         if (std::string(entry->name) == name)
@@ -50,12 +51,18 @@ bool page_asset_known(const char* name)
     return false;
 }
 
+// The settings' form may be given though the base archive holds none: the built-in intro has none.
+bool page_asset_known(const char* name) { return base_holds(name) || std::string(name) == settings_asset; }
+
+// The last good show's archive's names in its order: the base archive's, then the page's settings
+// when the base holds none (the built-in archive).
 const char* page_asset_name(int index)
 {
     for (const ArchiveEntry* entry = base_directory; entry->name; ++entry, --index)
         if (index == 0)
             return entry->name;
-    return nullptr;
+    const bool own_settings = !base_holds(settings_asset) && good_assets.count(settings_asset) != 0;
+    return index == 0 && own_settings ? settings_asset : nullptr;
 }
 
 int set_page_asset(const char* name, const unsigned char* bytes, std::int32_t size, const char* file_name,
@@ -102,7 +109,7 @@ const char* refuse_page_song()
 
 const unsigned char* builtin_asset(const char* name, std::int32_t* size)
 {
-    if (!page_asset_known(name))
+    if (!base_holds(name))
         return nullptr;
     return archive_fetch_from(base_directory, base_data, name, size);   // descrambles once
 }
@@ -130,7 +137,8 @@ const PageFile* good_page_file(const char* name)
     return good && !good->from.name.empty() ? &good->from : nullptr;
 }
 
-// The base archive's names in its order, each with the page's bytes or the base archive's.
+// The base directory's names in its order, each with the page's bytes or the base ones, then the
+// page's settings when the base holds none (the built-in archive).
 static void build_archive(PageArchive& archive)
 {
     archive.directory.clear();
@@ -147,6 +155,12 @@ static void build_archive(PageArchive& archive)
         }
         archive.data.insert(archive.data.end(), bytes, bytes + size);
         archive.directory.push_back({size, entry->name, true});
+    }
+    const auto settings = set_assets.find(settings_asset);
+    if (settings != set_assets.end() && !base_holds(settings_asset)) {
+        const Bytes& bytes = settings->second.bytes;
+        archive.data.insert(archive.data.end(), bytes.begin(), bytes.end());
+        archive.directory.push_back({std::int32_t(bytes.size()), settings_asset, true});
     }
     archive.directory.push_back({0, nullptr, true});
 }

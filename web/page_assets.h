@@ -11,7 +11,8 @@
 struct ArchiveEntry;
 void use_page_base(ArchiveEntry* directory, unsigned char* data);
 
-// True for the names the base archive holds: the only ones the page may replace.
+// True for the names the base archive holds and for the settings' form (assets/intro_settings.h),
+// which the built-in archive lacks: the only ones the page may set.
 bool page_asset_known(const char* name);
 
 // The base archive's names in its order by index, then null: a kit's own (its settings among them)

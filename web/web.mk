@@ -17,15 +17,19 @@ WEB_SOURCES := $(filter-out shell/main.cpp,$(wildcard shell/*.cpp)) $(wildcard b
 	$(wildcard web/*.cpp web/sdl/*.cpp)
 # The kit's own code for the editor, a module of its own that only the editor loads.
 KIT_SOURCES := web/kit/kit_web.cpp kit/kit_files.cpp kit/file_checks.cpp kit/picture.cpp kit/text.cpp \
-	kit/page_files.cpp kit/favicon.cpp kit/setting_table.cpp effects/glyph_map.cpp assets/attached.cpp \
-	assets/archive.cpp assets/intro_settings.cpp kit/one_file.cpp web/kit/one_file_web.cpp
-KIT_OBJECTS := $(KIT_SOURCES:%.cpp=$(WEB_OBJ)/%.o)
-KIT_LDFLAGS = -O2 -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=create_kit -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
+	kit/page_files.cpp kit/favicon.cpp kit/setting_table.cpp kit/settings_reader.cpp effects/glyph_map.cpp \
+	assets/attached.cpp assets/archive.cpp assets/intro_settings.cpp kit/one_file.cpp web/kit/one_file_web.cpp
+# Built for size apart from the engine's objects: toml++ alone would more than double the
+# editor's download at -O2.
+KIT_OBJ = $(WEB_OBJ)/kit-module
+KIT_CXXFLAGS = $(filter-out -O2 -msimd128,$(WEB_CXXFLAGS)) -Oz -flto
+KIT_OBJECTS := $(KIT_SOURCES:%.cpp=$(KIT_OBJ)/%.o)
+KIT_LDFLAGS = -Oz -flto -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=create_kit -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
 	-sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_malloc,_free
 WEB_OBJECTS := $(WEB_SOURCES:%.cpp=$(WEB_OBJ)/%.o) $(WEB_OBJ)/archive_data.o
 WEB_PLAYER := chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js
-WEB_PAGE := index.html index.js style.css editor.js editor_fields.js editor_checks.js editor_share.js \
-	editor_downloads.js editor_record.js editor.css texts.js kit_zip.js kit_checks.js
+WEB_PAGE := index.html index.js style.css editor.js editor_fields.js editor_checks.js editor_settings.js \
+	editor_share.js editor_downloads.js editor_record.js editor.css texts.js kit_zip.js kit_checks.js
 WEB_FILES := $(WEB_PAGE:%=$(WEB_BUILD)/%) $(WEB_PLAYER:%=$(WEB_BUILD)/%) $(WEB_BUILD)/favicon.png \
 	$(WEB_BUILD)/copperline.js $(WEB_BUILD)/kit.js
 
@@ -56,6 +60,16 @@ $(WEB_BUILD)/copperline.html: $(WEB_FILES) $(BUILD)/copperline-kit
 $(WEB_OBJ)/archive_data.o: $(BUILD)/generated/archive_data.cpp
 	@mkdir -p $(dir $@)
 	@$(EMXX) $(WEB_CXXFLAGS) -c $< -o $@
+
+# toml++ is Debian's header-only package: its folder is searched after emscripten's own headers,
+# so that nothing else of the host's comes in.
+$(KIT_OBJ)/kit/settings_reader.o: kit/settings_reader.cpp
+	@mkdir -p $(dir $@)
+	@$(EMXX) $(KIT_CXXFLAGS) -idirafter /usr/include -MMD -MP -c $< -o $@
+
+$(KIT_OBJ)/%.o: %.cpp
+	@mkdir -p $(dir $@)
+	@$(EMXX) $(KIT_CXXFLAGS) -MMD -MP -c $< -o $@
 
 $(WEB_OBJ)/%.o: %.cpp
 	@mkdir -p $(dir $@)

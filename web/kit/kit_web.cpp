@@ -6,6 +6,7 @@
 // hands them back here. Every answer is a record on the heap that the page reads and frees.
 #include "kit/file_checks.h"
 #include "kit/page_files.h"
+#include "kit/settings.h"
 #include <emscripten.h>
 #include <string>
 
@@ -21,6 +22,7 @@ struct WebKitResult {
     int width = 0, height = 0;        // pixels wanted: the header's size; a picture: its size
     std::string lines;                // problems first-to-last, warnings starting "warning: "
     AttachedAsset asset;              // passed: the archive's name and the bytes
+    std::string values;               // settings that passed: their values as JSON
 };
 
 // The check's answer; on success its one asset, and the fonts' cells kept for the texts.
@@ -114,6 +116,42 @@ static std::string json_row(const KitFile& f)
            ",\"font\":" + (text ? std::to_string(int(f.text_font)) : "null") +
            ",\"big\":" + (f.big_area ? "true" : "false") + ",\"fix\":" + (f.fix ? json_string(f.fix) : "null") + "}";
 }
+
+static const char* const setting_types[] = {"whole", "boolean", "text"};
+
+static std::string json_setting(const KitSetting& s)
+{
+    const std::string key = s.key;
+    const std::size_t dot = key.find('.');
+    const bool whole = s.type == KitSettingType::whole;
+    return "{\"key\":" + json_string(key) +
+           ",\"section\":" + json_string(dot == std::string::npos ? "" : key.substr(0, dot)) +
+           ",\"name\":" + json_string(dot == std::string::npos ? key : key.substr(dot + 1)) +
+           ",\"type\":" + json_string(setting_types[int(s.type)]) +
+           ",\"low\":" + (whole ? std::to_string(s.field->low) : "null") +
+           ",\"high\":" + (whole ? std::to_string(s.field->high) : "null") +
+           ",\"range\":" + json_string(kit_setting_range(s)) + ",\"default\":" + kit_setting_default(s) +
+           ",\"what\":" + json_string(s.comment) + "}";
+}
+
+// The settings as JSON: values by their keys (numbers, booleans and the title), and defaults, true
+// when every one is at its default (a kit's archive then carries none).
+static std::string json_values(const IntroSettings& settings)
+{
+    std::string out;
+    for (const KitSetting& s : kit_settings) {
+        std::string value = json_string(settings.title);
+        if (s.type == KitSettingType::whole)
+            value = std::to_string(settings.*s.field->field);
+        else if (s.type == KitSettingType::boolean)
+            value = settings.*s.field->field ? "true" : "false";
+        out += (out.empty() ? "" : ",") + json_string(s.key) + ":" + value;
+    }
+    return "{\"values\":{" + out + "},\"defaults\":" + (settings_are_defaults(settings) ? "true" : "false") + "}";
+}
+
+// The values the editor has typed, as settings.toml writes them, until it asks for the file.
+static KitSettingTexts typed_settings = kit_setting_defaults();
 
 extern "C" {
 
@@ -209,6 +247,72 @@ EMSCRIPTEN_KEEPALIVE WebKitResult* web_kit_source_picture(const unsigned char* b
     return r;
 }
 
+// settings.toml's table as JSON, one object a key in the table's order: key (dotted), section (""
+// for the title), name (within its section), type ("whole", "boolean" or "text"), low and high (a
+// whole number's range, else null), range (in the check's words), default, what (new's comment).
+EMSCRIPTEN_KEEPALIVE const char* web_kit_settings()
+{
+    static const std::string table = [] {
+        std::string rows;
+        for (const KitSetting& s : kit_settings)
+            rows += (rows.empty() ? "" : ",") + json_setting(s);
+        return "[" + rows + "]";
+    }();
+    return table.c_str();
+}
+
+// settings.toml's name in the kit folder, and the largest the kit reads, in bytes.
+EMSCRIPTEN_KEEPALIVE const char* web_kit_settings_file() { return settings_file; }
+EMSCRIPTEN_KEEPALIVE double web_kit_settings_largest() { return double(largest_settings_file); }
+
+// The value typed for the table's setting index (size bytes of UTF-8: a number field's text, "true"
+// or "false", the title), kept for web_kit_settings_text.
+EMSCRIPTEN_KEEPALIVE void web_kit_setting_typed(int index, const char* typed, int size)
+{
+    if (index >= 0 && index < kit_setting_count)
+        typed_settings[index] =
+            kit_setting_value(kit_settings[index], std::string(typed, std::size_t(size > 0 ? size : 0)));
+}
+
+// settings.toml as copperline-kit new writes it, with the values typed so far.
+EMSCRIPTEN_KEEPALIVE const char* web_kit_settings_text()
+{
+    static std::string text;
+    text = kit_settings_toml(typed_settings);
+    return text.c_str();
+}
+
+// settings.toml as copperline-kit new writes it with the values of the engine's form (a kit's
+// archive's settings.txt): the settings a kit's page starts from.
+EMSCRIPTEN_KEEPALIVE const char* web_kit_settings_of_form(const unsigned char* form, int size)
+{
+    static std::string text;
+    text = kit_settings_toml(kit_setting_texts(read_intro_settings(form, std::size_t(size > 0 ? size : 0))));
+    return text.c_str();
+}
+
+// A settings.toml text (size bytes of UTF-8) under the kit's check: "passed" with the engine's form as its asset and the
+// values as JSON (web_kit_result_values), or "refused" with copperline-kit check's lines, one a problem.
+EMSCRIPTEN_KEEPALIVE WebKitResult* web_kit_settings_check(const char* text, int size)
+{
+    WebKitResult* r = new WebKitResult;
+    IntroSettings settings;
+    std::vector<std::string> problems;
+    const std::string toml(text, std::size_t(size > 0 ? size : 0));
+    if (toml.size() > largest_settings_file)
+        problems.push_back(std::string(settings_file) + " " + too_large_fault(toml.size(), largest_settings_file));
+    else if (read_kit_settings(toml, settings, problems)) {
+        r->status = "passed";
+        r->asset = {settings_asset, intro_settings_form(settings)};
+        r->values = json_values(settings);
+    }
+    for (const std::string& line : problems)
+        r->lines += (r->lines.empty() ? "" : "\n") + line;
+    return r;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* web_kit_result_values(const WebKitResult* r) { return r->values.c_str(); }
+
 // The README.txt copperline-kit new writes, for the editor's kit folder.
 EMSCRIPTEN_KEEPALIVE const char* web_kit_readme()
 {
@@ -226,13 +330,17 @@ EMSCRIPTEN_KEEPALIVE const char* web_page_archive_name() { return web_archive_na
 
 // The static page's archive, the bytes copperline-kit build --web writes beside its page: a list
 // begun, each asset of the intro as it plays added, index.html made of it, then ended, which frees
-// the list and answers "passed" with the archive's bytes, in the kit's order.
+// the list and answers "passed" with the archive's bytes, in the kit's order. The settings go in
+// only when one differs from its default, as the kit's check puts them in.
 EMSCRIPTEN_KEEPALIVE std::vector<AttachedAsset>* web_page_archive_begin() { return new std::vector<AttachedAsset>; }
 
 EMSCRIPTEN_KEEPALIVE void web_page_archive_add(std::vector<AttachedAsset>* assets, const char* name,
                                                const unsigned char* bytes, int size)
 {
-    assets->push_back({name, std::vector<unsigned char>(bytes, bytes + (size > 0 ? size : 0))});
+    const std::vector<unsigned char> asset(bytes, bytes + (size > 0 ? size : 0));
+    if (std::string(name) == settings_asset && settings_are_defaults(read_intro_settings(asset.data(), asset.size())))
+        return;
+    assets->push_back({name, asset});
 }
 
 // index.html as served, made the page of the assets listed (kit_page_index): "passed" with its

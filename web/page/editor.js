@@ -2,13 +2,14 @@
 // files, every change a restart of the show in the same instance; the share link, the downloads and
 // the video. Loaded by index.js only when the editor is opened. This file puts the editor together
 // and holds its state; its parts are editor_fields.js (the fields, from the kit's table of files),
-// editor_checks.js (every file through the kit's checks, and the restarts), editor_share.js,
-// editor_downloads.js and editor_record.js.
+// editor_checks.js (every file through the kit's checks, and the restarts), editor_settings.js (the
+// settings' controls), editor_share.js, editor_downloads.js and editor_record.js.
 import { builtin_text, text_rows } from './texts.js';
 import { load_kit } from './kit_checks.js';
 import { element, add_fields } from './editor_fields.js';
 import { text_edited, take_file, watch_starts, watch_player } from './editor_checks.js';
-import { share_box, take_shared_texts } from './editor_share.js';
+import { settings_box, fill_settings } from './editor_settings.js';
+import { share_box, take_shared_link } from './editor_share.js';
 import { download_boxes } from './editor_downloads.js';
 import { record_box } from './editor_record.js';
 
@@ -25,6 +26,11 @@ export function open_editor(host) {
     warnings: new Map(), // the kit's warnings for a file being tried, shown once it plays: take_file
     trying: new Map(), // fields whose new file waits for the next start: take_file adds, a start or refusal ends
     timer: 0, // the restart waiting for the typing to settle: editor_checks' schedule
+    settings: null, // the settings.toml text that passed last (null: the intro's own): editor_settings
+    settings_values: null, // its values by key: editor_settings
+    settings_base: null, // the settings' table and the intro's own settings: fill_settings
+    settings_box: null, // the settings' controls: settings_box
+    untitled: '', // the page's name when the intro has no title: fill_settings
   };
   const fields = element('div'); // the kit's files' fields, once its module has come
   const record = record_box(host);
@@ -38,6 +44,7 @@ export function open_editor(host) {
     element('h2', { id: 'editor-title' }, 'make your own'),
     element('p', {}, about),
     fields,
+    settings_box(editor),
     share_box(editor),
     record.box,
     ...downloads.boxes,
@@ -84,6 +91,7 @@ async function start_editing(editor, fields, downloads) {
     area.value = builtin_text(engine, row);
     area.disabled = false;
   }
+  fill_settings(editor);
   downloads.enable();
-  await take_shared_texts(editor);
+  await take_shared_link(editor);
 }

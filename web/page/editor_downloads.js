@@ -11,7 +11,9 @@ import {
   page_of,
   one_file_names,
   one_file,
+  settings_file,
 } from './kit_checks.js';
+import { settings_file_text } from './editor_settings.js';
 import { stored_zip, encoded_picture } from './kit_zip.js';
 import { element, say } from './editor_fields.js';
 import { settle_texts } from './editor_checks.js';
@@ -68,12 +70,16 @@ async function saving(button, make) {
 }
 
 // The kit folder of the intro as it plays now: the last good pictures and music, the texts that
-// play as typed (the intro's own where none was edited or passed), and the README new writes. Line
+// play as typed (the intro's own where none was edited or passed), the README new writes and
+// settings.toml, always, as new writes it: every key with its comment, ready to edit, even when
+// each is at its default (the kit then builds the archive it would without the file). Line
 // ends are CR LF as the page hands them to the engine, so the kit's intro draws the gaps the page's does.
 async function kit_files(editor) {
   settle_texts(editor);
   const files = [{ name: 'README.txt', bytes: kit_readme(editor.checks) }];
   for (const row of editor.checks.table) files.push(await kit_file(editor, row));
+  const settings = new TextEncoder().encode(settings_file_text(editor));
+  files.push({ name: settings_file(editor.checks).name, bytes: settings });
   return files;
 }
 

@@ -8,7 +8,7 @@ const cover = document.getElementById('cover');
 const failure = document.getElementById('failure');
 const context2d = canvas.getContext('2d', { alpha: false });
 const params = new URLSearchParams(location.search);
-// A shared link carries its texts, and may carry the test mode's frames and inputs, in the fragment.
+// A shared link carries its changed files, and may carry the test mode's frames and inputs, in the fragment.
 const fragment = new URLSearchParams(location.hash.slice(1));
 const test_params = fragment.has('frames') ? fragment : params;
 
@@ -145,7 +145,7 @@ function test_frame_count(engine) {
 async function run_test_mode() {
   document.body.classList.add('test');
   const engine = await new_instance({});
-  if (fragment.has('intro') && !(await shared_texts_set(engine))) {
+  if (fragment.has('intro') && !(await shared_link_set(engine))) {
     page.state = 'tested';
     return;
   }
@@ -158,14 +158,18 @@ async function run_test_mode() {
   page.state = 'tested';
 }
 
-// A shared link's texts, set in the engine for the next start; false (shown) when the link is bad.
-async function shared_texts_set(engine) {
-  const [{ unpack_texts }, { load_kit, set_texts }] = await Promise.all([
+// A shared link's files, each through the kit's checks as an upload is and set in the engine for
+// the next start; false (shown) when the link or one of its files is refused.
+async function shared_link_set(engine) {
+  const [{ unpack_link }, { load_kit, link_bounds, check_link_files }] = await Promise.all([
     import('./texts.js'),
     import('./kit_checks.js'),
   ]);
   try {
-    set_texts(await load_kit(engine), await unpack_texts(fragment.get('intro')));
+    const checks = await load_kit(engine);
+    const outcomes = await check_link_files(checks, await unpack_link(fragment.get('intro'), link_bounds(checks)));
+    const refused = outcomes.find((o) => !o.set);
+    if (refused) throw new Error(refused.lines);
     return true;
   } catch (error) {
     show_failure(`bad link: ${error.message}`);

@@ -1,8 +1,9 @@
 // kit_checks.js -- the kit's own code for the editor, in a WebAssembly module of its own (kit.js
 // and kit.wasm, loaded only with the editor): each file under the kit's rules, in its words, the
-// asset it becomes handed to the engine for the next show; the README new writes; the static
-// page's file names and its index.html naming the archive; the intro in one HTML file.
-import { kit_module, kit_table, text_rows, c_string, kit_text, with_bytes, set_asset, engine_asset } from './texts.js';
+// asset it becomes handed to the engine for the next show; settings.toml's table, its writer and
+// its check; the README new writes; the static page's file names and its index.html made the
+// kit page's; the intro in one HTML file.
+import { kit_module, kit_table, c_string, kit_text, with_bytes, set_asset, engine_asset } from './texts.js';
 
 // A file's problems, as the lines by its field: the file, what is wrong, the fix.
 export class Refusal extends Error {}
@@ -29,6 +30,7 @@ function result(kit, at) {
       lines: utf8(kit, kit._web_kit_result_lines(at)),
       name: utf8(kit, kit._web_kit_result_name(at)),
       bytes: kit.HEAPU8.slice(bytes, bytes + kit._web_kit_result_size(at)),
+      values: utf8(kit, kit._web_kit_result_values(at)),
     };
   } finally {
     kit._web_kit_result_free(at);
@@ -155,14 +157,95 @@ export function check_text(checks, row, text) {
   return { set: checked.status === 'passed', lines: checked.lines };
 }
 
-// texts: { 'big-text': string, 'bar-text': string } by the text files' stems, either left out for
-// the built-in one. Throws with the kit's lines when one is refused.
-export function set_texts(checks, texts) {
-  for (const row of text_rows(checks.table))
-    if (typeof texts[row.stem] === 'string') {
-      const { set, lines } = check_text(checks, row, texts[row.stem]);
-      if (!set) throw new Error(lines);
-    }
+// A text file's bytes under the kit's rules, as copperline-kit check reads the file.
+function check_text_file(checks, row, name, bytes) {
+  const checked = kit_check(checks, row, name, bytes.length, bytes);
+  if (checked.status === 'passed') hand_over(checks, checked);
+  return { set: checked.status === 'passed', lines: checked.lines };
+}
+
+// The bounds a link's files are read within (see link_reader in kit_zip.js): each kit file's as
+// the kit reads it, settings.toml's, and all of them together.
+export function link_bounds(checks) {
+  const settings = settings_file(checks);
+  const bounds = new Map(checks.table.flatMap((row) => row.names.map((name) => [name, row.largest])));
+  bounds.set(settings.name, settings.largest);
+  const largest = (name) => {
+    if (!bounds.has(name)) throw new Error(`the link holds ${name}, which is no file of a kit folder`);
+    return bounds.get(name);
+  };
+  return { rows: checks.table, largest, most: checks.table.reduce((n, row) => n + row.largest, settings.largest) };
+}
+
+// A link's files, each under the kit's rules as the upload of the same file is, in the kit's order
+// (the fonts before the texts that go by their cells), settings.toml last; every one that passes
+// is set in the engine for the next show. One outcome a file: { name, row (null for the settings),
+// set, lines, text (a text's or settings.toml's, as the editor shows it) }. Throws for a link that
+// holds two forms of one file.
+export async function check_link_files(checks, files) {
+  const place = (file) => checks.table.findIndex((row) => row.names.includes(file.name));
+  const ordered = [...files].sort((a, b) => (place(a) + 1 || Infinity) - (place(b) + 1 || Infinity));
+  for (const [i, file] of ordered.entries())
+    if (i > 0 && place(file) >= 0 && place(file) === place(ordered[i - 1]))
+      throw new Error(`the link holds both ${ordered[i - 1].name} and ${file.name}`);
+  const outcomes = [];
+  for (const { name, bytes } of ordered) {
+    const row = checks.table[place({ name })] ?? null;
+    const text = row && row.kind !== 'text' ? null : new TextDecoder().decode(bytes).replace(/\r\n/g, '\n');
+    outcomes.push({ name, row, text, ...(await check_link_file(checks, row, name, bytes, text)) });
+  }
+  return outcomes;
+}
+
+async function check_link_file(checks, row, name, bytes, text) {
+  if (!row) {
+    const checked = check_settings(checks, text);
+    if (checked.set) set_asset(checks.engine, checked.name, checked.form);
+    return { set: checked.set, lines: checked.lines };
+  }
+  if (row.kind === 'text') return check_text_file(checks, row, name, bytes);
+  try {
+    const file = new File([bytes], name);
+    const lines =
+      row.kind === 'picture' ? await check_picture(checks, row, file) : await check_music(checks, row, file);
+    return { set: true, lines: lines ?? '' };
+  } catch (error) {
+    if (!(error instanceof Refusal)) throw error;
+    return { set: false, lines: error.message };
+  }
+}
+
+// settings.toml's table: one row a key, as web_kit_settings gives them (kit/kit_web.cpp).
+export const settings_table = ({ kit }) => JSON.parse(utf8(kit, kit._web_kit_settings()));
+
+// settings.toml's name in a kit folder, and the largest the kit reads.
+export const settings_file = ({ kit }) => ({
+  name: utf8(kit, kit._web_kit_settings_file()),
+  largest: kit._web_kit_settings_largest(),
+});
+
+// settings.toml as copperline-kit new writes it, with the values typed for the table's rows in its
+// order (a number field's text, true or false, the title), each written as the check will read it.
+export function settings_text({ kit }, typed) {
+  typed.forEach((value, index) =>
+    with_bytes(kit, new TextEncoder().encode(String(value)), (at, size) => kit._web_kit_setting_typed(index, at, size)),
+  );
+  return utf8(kit, kit._web_kit_settings_text());
+}
+
+// settings.toml as new writes it with the values of the engine's form (a kit's archive's
+// settings.txt); the defaults for none.
+export const settings_of_form = ({ kit }, form) =>
+  with_bytes(kit, form, (at, size) => utf8(kit, kit._web_kit_settings_of_form(at, size)));
+
+// A settings.toml text under the kit's check, as copperline-kit check reads the file: { set, lines,
+// form (the engine's settings.txt), values (by key), defaults (every value at its default) }.
+export function check_settings({ kit }, text) {
+  const bytes = new TextEncoder().encode(text);
+  const checked = with_bytes(kit, bytes, (at, size) => result(kit, kit._web_kit_settings_check(at, size)));
+  if (checked.status !== 'passed') return { set: false, lines: checked.lines };
+  const { values, defaults } = JSON.parse(checked.values);
+  return { set: true, lines: checked.lines, name: checked.name, form: checked.bytes, values, defaults };
 }
 
 // Which of the row's names the bytes go as in a kit folder: a picture's by its form, a module's by

@@ -80,3 +80,90 @@ export async function encoded_picture({ width, height, rgba }, type) {
   canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
   return new Uint8Array(await (await canvas.convertToBlob({ type })).arrayBuffer());
 }
+
+// A share link's files, before the link deflates them: "CPL1", then each file as its name's length
+// (one byte), its name (ASCII, a kit folder's), its size (four bytes, little-endian) and its bytes,
+// then a zero length. Sizes come before the bytes, so that a reader can refuse a file before it
+// holds any of it.
+const link_magic = [0x43, 0x50, 0x4c, 0x31];
+
+export function link_container(files) {
+  const names = files.map((f) => new TextEncoder().encode(f.name));
+  const size = files.reduce((n, f, i) => n + 5 + names[i].length + f.bytes.length, link_magic.length + 1);
+  const out = new Uint8Array(size);
+  const view = new DataView(out.buffer);
+  out.set(link_magic);
+  let at = link_magic.length;
+  files.forEach((f, i) => {
+    out[at] = names[i].length;
+    out.set(names[i], at + 1);
+    view.setUint32(at + 1 + names[i].length, f.bytes.length, true);
+    out.set(f.bytes, at + 5 + names[i].length);
+    at += 5 + names[i].length + f.bytes.length;
+  });
+  return out;
+}
+
+// Whether unpacked bytes begin as a link container does.
+export const is_link_container = (first_byte) => first_byte === link_magic[0];
+
+// A reader of a link container fed as it unpacks: take(chunk) for each piece, then end() gives the
+// files, [{ name, bytes }]. Each header is judged before its bytes come: largest(name) gives the
+// bound of a file the kit reads (throws for a name it does not), most bounds them all together, so
+// that what the reader holds never passes what the kit would accept. Throws with the reason.
+export function link_reader(largest, most) {
+  const files = [];
+  let header = [];
+  let file = null;
+  let filled = 0;
+  let seen = 0;
+  let total = 0;
+  let ended = false;
+  const begin = () => {
+    const name = String.fromCharCode(...header.slice(1, 1 + header[0]));
+    const size = new DataView(Uint8Array.from(header.slice(1 + header[0])).buffer).getUint32(0, true);
+    header = [];
+    if (!/^[A-Za-z0-9._-]+$/.test(name)) throw new Error('the link names a file with characters no kit file has');
+    if (files.some((f) => f.name === name)) throw new Error(`the link holds ${name} twice`);
+    const bound = largest(name);
+    const counted = (n) => n.toLocaleString('en');
+    if (size > bound)
+      throw new Error(`${name} in the link is ${counted(size)} bytes; it may be at most ${counted(bound)}`);
+    total += size;
+    if (total > most) throw new Error(`the link's files come to more than ${counted(most)} bytes`);
+    file = { name, bytes: new Uint8Array(size) };
+    filled = 0;
+  };
+  const take_byte = (byte) => {
+    if (seen < link_magic.length) {
+      if (byte !== link_magic[seen++]) throw new Error('the link does not begin as the page writes one');
+    } else if (ended) throw new Error('the link holds more after its last file');
+    else if (header.length === 0 && byte === 0) ended = true;
+    else {
+      header.push(byte);
+      if (header.length === 5 + header[0]) begin();
+    }
+  };
+  return {
+    take(chunk) {
+      for (let at = 0; at < chunk.length;) {
+        if (!file) {
+          take_byte(chunk[at++]);
+        } else {
+          const n = Math.min(file.bytes.length - filled, chunk.length - at);
+          file.bytes.set(chunk.subarray(at, at + n), filled);
+          filled += n;
+          at += n;
+        }
+        if (file && filled === file.bytes.length) {
+          files.push(file);
+          file = null;
+        }
+      }
+    },
+    end() {
+      if (!ended || file) throw new Error('the link is cut short');
+      return files;
+    },
+  };
+}

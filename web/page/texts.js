@@ -1,7 +1,8 @@
 // texts.js -- the editor's texts and the engine's assets: the kit's module and its table of files,
 // the intro's own texts for the text areas, bytes into the engine, and the share link's fragment
-// that carries the texts compressed.
+// that carries the changed files compressed.
 import create_kit from './kit.js';
+import { is_link_container, link_reader } from './kit_zip.js';
 
 // The kit's module, one for the page (loaded when first wanted), and its table of files: the
 // rows as web_kit_table gives them (kit/kit_web.cpp).
@@ -83,24 +84,32 @@ function base64url(bytes) {
 
 function from_base64url(code) {
   if (!/^[A-Za-z0-9_-]*$/.test(code)) throw new Error('the #intro= code holds characters that base64url does not use');
+  // Four characters carry three bytes: one left over is a link cut in the middle of a byte.
+  if (code.length % 4 === 1) throw new Error('the #intro= code is cut short; copy the whole link again');
   const binary = atob(code.replace(/-/g, '+').replace(/_/g, '/'));
   return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
 
-export async function pack_texts(texts) {
-  const json = new TextEncoder().encode(JSON.stringify(texts));
-  const packed = new Blob([json]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-  return base64url(new Uint8Array(await new Response(packed).arrayBuffer()));
-}
+// What Chromium opens: a link longer than this many characters is refused there, so it is never made
+// or read here.
+export const longest_link = 2 * 1024 * 1024;
+
+const deflated = async (bytes) =>
+  new Uint8Array(
+    await new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'))).arrayBuffer(),
+  );
+
+// A share link's #intro= code: the link container's bytes (kit_zip.js), deflated, in base64url.
+export const pack_link = async (container) => base64url(await deflated(container));
 
 // Raw deflate's output is at most about 1,032 times its input, and the browser's inflater turns each
-// write into all its output at once: fed a few KiB at a time, it cannot run far past the bound, so
-// the bound on what a link unpacks to bounds the memory it takes too.
+// write into all its output at once: fed a few KiB at a time, it cannot run far past what take
+// accepts, so the reader's bound on what a link unpacks to bounds the memory it takes too.
 const inflate_slice = 4096;
 
-// The packed bytes inflated whole, refused as soon as they pass limit bytes: a link may be made to
-// unpack to far more than it holds. The reader takes the output as the slices go in.
-async function inflate_bounded(packed, limit) {
+// The packed bytes inflated, each piece of output handed to take(piece) as it comes; take throws
+// to refuse the rest, and the inflate stops there.
+async function inflate_sliced(packed, take) {
   const inflater = new DecompressionStream('deflate-raw');
   const writer = inflater.writable.getWriter();
   const reader = inflater.readable.getReader();
@@ -110,19 +119,48 @@ async function inflate_bounded(packed, limit) {
     await writer.close();
   })();
   fed.catch(() => {}); // a damaged stream or a refusal ends the writes: the reads say why
-  const chunks = [];
-  let length = 0;
   for (;;) {
     const { done, value } = await reader.read();
     if (done) break;
-    length += value.length;
-    if (length > limit) {
+    try {
+      take(value);
+    } catch (error) {
       await reader.cancel();
-      throw new Error(`its texts unpack to more than ${limit} bytes`);
+      throw error;
     }
-    chunks.push(value);
   }
   await fed;
+}
+
+// A link made before links carried files: the texts as JSON, by their kit files' stems, each
+// bounded as its kit file is, in bytes, and the whole by twice each text's (room for JSON escapes).
+function texts_reader(rows) {
+  const limit = rows.reduce((sum, row) => sum + 2 * row.largest, 0);
+  const chunks = [];
+  let length = 0;
+  return {
+    take(chunk) {
+      length += chunk.length;
+      if (length > limit) throw new Error(`its texts unpack to more than ${limit} bytes`);
+      chunks.push(chunk);
+    },
+    end() {
+      let texts;
+      try {
+        texts = JSON.parse(new TextDecoder('utf-8', { fatal: true }).decode(joined(chunks, length)));
+      } catch {
+        throw new Error("the #intro= code does not hold the page's texts");
+      }
+      if (typeof texts !== 'object' || texts === null || Array.isArray(texts))
+        throw new Error("the #intro= code does not hold the page's texts");
+      return rows
+        .filter((row) => typeof texts[row.stem] === 'string')
+        .map((row) => ({ name: row.names[0], bytes: kit_text(texts[row.stem]) }));
+    },
+  };
+}
+
+function joined(chunks, length) {
   const whole = new Uint8Array(length);
   let at = 0;
   for (const chunk of chunks) {
@@ -132,35 +170,30 @@ async function inflate_bounded(packed, limit) {
   return whole;
 }
 
-// The texts a link's #intro= code carries, by their kit files' stems; throws with the reason when
-// it is not one the page made. Each text is bounded as its kit file is, in bytes; the code by one
-// text file's bound, and what it unpacks to by twice each text's (room for JSON escapes).
-export async function unpack_texts(code) {
-  const rows = text_rows(await kit_table());
-  const largest_code = Math.max(...rows.map((row) => row.largest));
-  const largest_unpacked = rows.reduce((sum, row) => sum + 2 * row.largest, 0);
-  if (code.length > largest_code) throw new Error(`the #intro= code is longer than ${largest_code} characters`);
+// The files a link's #intro= code carries, [{ name, bytes }] by their kit folder names; throws with
+// the reason when it is not one the page made. bounds: the kit's table (rows) and link_reader's
+// bounds (largest, most). A link of texts alone, as links were before they carried files, gives its
+// texts as their kit files. Nothing here judges a file: that is the kit's checks'.
+export async function unpack_link(code, { rows, largest, most }) {
+  if (code.length > longest_link) throw new Error(`the #intro= code is longer than ${longest_link} characters`);
   const packed = from_base64url(code);
-  let json;
+  let reader = null;
+  let refusal = null; // the reader's, said as it is; any other error is the inflate's
   try {
-    json = new TextDecoder('utf-8', { fatal: true }).decode(await inflate_bounded(packed, largest_unpacked));
+    await inflate_sliced(packed, (piece) => {
+      if (piece.length === 0) return;
+      reader ??= is_link_container(piece[0]) ? link_reader(largest, most) : texts_reader(text_rows(rows));
+      try {
+        reader.take(piece);
+      } catch (error) {
+        refusal = error;
+        throw error;
+      }
+    });
   } catch (error) {
+    if (error === refusal) throw error;
     throw new Error(`the #intro= code does not unpack (${error.message}); copy the whole link again`);
   }
-  let texts;
-  try {
-    texts = JSON.parse(json);
-  } catch {
-    throw new Error("the #intro= code does not hold the page's texts");
-  }
-  if (typeof texts !== 'object' || texts === null || Array.isArray(texts))
-    throw new Error("the #intro= code does not hold the page's texts");
-  const kept = {};
-  for (const { stem, what, largest } of rows)
-    if (typeof texts[stem] === 'string') {
-      if (kit_text(texts[stem]).length > largest)
-        throw new Error(`${what} in the link is longer than ${largest} bytes`);
-      kept[stem] = texts[stem];
-    }
-  return kept;
+  if (!reader) throw new Error("the #intro= code does not hold the page's texts or files");
+  return reader.end();
 }

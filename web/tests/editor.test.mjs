@@ -8,11 +8,12 @@ import { promisify } from 'node:util';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import crypto from 'node:crypto';
 import { serve } from './serve.mjs';
 import { launch_chromium } from './browser.mjs';
 import { audible, download, keep_frame } from './in_page.mjs';
 // The page's own CRC-32 (its zips need one), so that the tests keep no copy of it.
-import { crc32 } from '../page/kit_zip.js';
+import { crc32, link_container, link_reader } from '../page/kit_zip.js';
 
 const [web_build, output] = process.argv.slice(2).map((p) => path.resolve(p));
 const run = promisify(execFile);
@@ -595,8 +596,20 @@ test('a text the kit refuses is said by its field and the show runs on with the 
 });
 
 // The texts a share link's fragment carries, unpacked here with node's own inflate.
+// A link's files by name, read with the page's own reader of its container.
+function linked_files(link) {
+  const reader = link_reader(() => Infinity, Infinity);
+  reader.take(zlib.inflateRawSync(Buffer.from(new URL(link).hash.replace(/^#intro=/, ''), 'base64url')));
+  return Object.fromEntries(reader.end().map((f) => [f.name, Buffer.from(f.bytes)]));
+}
+
+// The texts a link carries, by their kit files' stems, as the text areas show them.
 const linked_texts = (link) =>
-  JSON.parse(zlib.inflateRawSync(Buffer.from(new URL(link).hash.replace(/^#intro=/, ''), 'base64url')).toString());
+  Object.fromEntries(
+    Object.entries(linked_files(link))
+      .filter(([name]) => name.endsWith('.txt'))
+      .map(([name, bytes]) => [name.replace(/\.txt$/, ''), bytes.toString().replace(/\r\n/g, '\n')]),
+  );
 
 test('a share link and the kit made while a text is refused carry the text that plays', async () => {
   const page = await open_editor();
@@ -638,6 +651,194 @@ test('a share link and the kit made while a text is refused carry the text that 
   const zip = await download(browser, page, '#download-kit', folder);
   const { stdout } = await run('unzip', ['-p', zip, 'my-intro/bar-text.txt'], { maxBuffer: 4 << 20 });
   assert.equal(stdout, 'THE BAR THAT PLAYS', "the kit's bar text");
+  await page.close();
+});
+
+// A setting's control given a value, as the maker types it and leaves the field.
+function set_setting(page, key, value) {
+  return page.evaluate(
+    (id, value) => {
+      const input = document.getElementById(id);
+      if (input.type === 'checkbox') input.checked = value;
+      else input.value = value;
+      input.dispatchEvent(new Event('change'));
+    },
+    `setting-${key.replace('.', '-')}`,
+    value,
+  );
+}
+
+test("settings: a change restarts the show with its value, one out of range shows the kit's line and changes nothing, the title names the page, download kit and page carry them", async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  const title = 'Tom & <Jerry>';
+  let before = await shows(page);
+  await set_setting(page, 'title', title);
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before);
+  assert.equal(await page.title(), title);
+  assert.equal(await page.$eval('#title', (h) => h.textContent), title);
+
+  before = await shows(page);
+  await set_setting(page, 'start.star_speed', '60');
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before);
+  assert.equal(await page.evaluate(() => window.copperline.engine._web_star_speed()), 60);
+
+  before = await shows(page);
+  await set_setting(page, 'start.star_speed', '101');
+  await page.waitForFunction(() => document.getElementById('setting-start-star_speed-problem').textContent !== '');
+  assert.equal(
+    await page.$eval('#setting-start-star_speed-problem', (p) => p.textContent),
+    'settings.toml: start.star_speed is 101, out of range; it may be 20..100',
+  );
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+  assert.equal(await shows(page), before, 'a refused value restarted the show');
+  assert.equal(await page.evaluate(() => window.copperline.engine._web_star_speed()), 60);
+  await set_setting(page, 'start.star_speed', '60');
+
+  const folder = path.join(output, 'settings-kit');
+  fs.rmSync(folder, { recursive: true, force: true });
+  fs.mkdirSync(folder);
+  const kit_zip = await download(browser, page, '#download-kit', folder);
+  const { stdout: toml } = await run('unzip', ['-p', kit_zip, 'my-intro/settings.toml']);
+  assert.match(toml, /^star_speed = 60 {3}# 20\.\.100: /m);
+  assert.match(toml, /^title = "Tom & <Jerry>" {3}# /m);
+  const page_zip = await download(browser, page, '#download-page', folder);
+  await page.close();
+  await run('unzip', ['-q', page_zip, '-d', folder]);
+  const own = await serve({ '/': path.join(folder, 'my-intro-page') });
+  try {
+    const made = await browser.newPage();
+    await made.goto(`${own.url}/index.html`);
+    await made.waitForFunction(() => window.copperline.state === 'cover');
+    assert.equal(await made.title(), title);
+    await made.click('#cover');
+    await made.waitForFunction(() => window.copperline.state === 'running');
+    assert.equal(await made.evaluate(() => window.copperline.engine._web_star_speed()), 60);
+    await made.close();
+  } finally {
+    await own.close();
+  }
+});
+
+// A link's #intro= code of the test's own: files in the page's container, or any bytes, deflated.
+const link_code = (bytes) => zlib.deflateRawSync(bytes).toString('base64url');
+const files_code = (...files) => link_code(link_container(files.map(([name, bytes]) => ({ name, bytes }))));
+
+// A container's head naming a file of size bytes, and none of its bytes.
+function file_head(name, size) {
+  const head = Buffer.alloc(9 + name.length);
+  head.write('CPL1', 0, 'latin1');
+  head[4] = name.length;
+  head.write(name, 5, 'latin1');
+  head.writeUInt32LE(size, 5 + name.length);
+  return head;
+}
+
+test('a link is hostile input: each refusal says why, and a link of texts alone still opens as one of files does', async () => {
+  const bar = 'ÅÄÖ FROM A LINK';
+  const old = await test_mode_frame(
+    `${server.url}/index.html#intro=${link_code(Buffer.from(JSON.stringify({ 'bar-text': bar })))}&frames=30`,
+  );
+  const now = await test_mode_frame(
+    `${server.url}/index.html#intro=${files_code(['bar-text.txt', Buffer.from(bar)])}&frames=30`,
+  );
+  assert.equal(old.title, 'frames 30');
+  assert.equal(now.title, 'frames 30');
+  assert.equal(differing(old.pixels, now.pixels), 0, 'the texts-only link plays otherwise than the files link');
+
+  // A link's code with its middle overwritten, as a mail program might mangle it; one whose
+  // deflate's first block has the reserved type; one cut in the middle of a byte.
+  const whole = files_code(['bar-text.txt', Buffer.from(bar.repeat(20))]);
+  const damaged = `${whole.slice(0, 8)}${'_'.repeat(whole.length - 16)}${whole.slice(-8)}`;
+  const cut = whole.slice(0, whole.length - ((whole.length - 1) % 4));
+  const cases = [
+    ['a mangled link', damaged, /^failed: bad link: /],
+    [
+      'a damaged link',
+      'BwAA',
+      /^failed: bad link: the #intro= code does not unpack \(.+\); copy the whole link again$/,
+    ],
+    ['a link cut in a byte', cut, /code is cut short; copy the whole link again$/],
+    ['a hostile picture', files_code(['logo.png', png_header(100000, 1)]), /^failed: bad link: logo\.png /],
+    [
+      'a file past its bound',
+      link_code(file_head('logo.png', 17 << 20)),
+      /logo\.png in the link is 17,825,792 bytes; it may be at most 16,777,216$/,
+    ],
+    ['a file no kit holds', files_code(['run.sh', Buffer.from('x')]), /run\.sh, which is no file of a kit folder$/],
+    [
+      'two forms of one file',
+      files_code(['logo.png', Buffer.from('x')], ['logo.bmp', Buffer.from('y')]),
+      /both logo\.png and logo\.bmp$/,
+    ],
+    ['a link cut short', link_code(file_head('bar-text.txt', 100)), /the link is cut short$/],
+    [
+      'a file after the end',
+      link_code(Buffer.concat([link_container([]), Buffer.from('x')])),
+      /more after its last file$/,
+    ],
+    [
+      'a refused setting',
+      files_code(['settings.toml', Buffer.from('[start]\nscroll_speed = 99\n')]),
+      /: settings\.toml: start\.scroll_speed is 99, out of range; it may be 0\.\.15$/,
+    ],
+  ];
+  for (const [what, code, reason] of cases) {
+    const refused = await test_mode_frame(`${server.url}/index.html#intro=${code}&frames=30`);
+    assert.match(refused.title, reason, what);
+  }
+  // Longer than Chromium opens: no address bar takes it, and the page would refuse it unread.
+  const page = await open_page();
+  const too_long = await page.evaluate(async () => {
+    const { unpack_link, longest_link } = await import('./texts.js');
+    return unpack_link('A'.repeat(longest_link + 1), {}).catch((e) => e.message);
+  });
+  assert.equal(too_long, 'the #intro= code is longer than 2097152 characters');
+  await page.close();
+});
+
+test("the editor with a bad link says so in view, by the share button; a long link's length is said and the one file offered, one past Chromium's refused by its largest file", async () => {
+  const bad = await open_page(`#intro=${files_code(['logo.png', png_header(100000, 1)])}`);
+  await bad.waitForFunction(() => document.getElementById('share-problem')?.textContent);
+  const said = await bad.$eval('#share-problem', (p) => {
+    const box = p.getBoundingClientRect();
+    return { text: p.textContent, role: p.getAttribute('role'), seen: box.top >= 0 && box.bottom <= innerHeight };
+  });
+  assert.match(said.text, /^This link's logo\.png cannot be used:\nlogo\.png /);
+  assert.equal(said.role, 'alert');
+  assert.ok(said.seen, 'the bad link is said out of view');
+  await bad.close();
+
+  // Fonts of noise, which no deflate shrinks: about 220,000 characters of link, then 3 million.
+  const noise = crypto.randomBytes(16000 * 48 * 3);
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  for (const [width, said] of [
+    [1700, /^[0-9,]+ characters: some apps cut links longer than 32,768 characters\. download one file$/],
+    [16000, null],
+  ]) {
+    const before = await shows(page);
+    const pixel = (x, y) => [...noise.subarray(3 * (y * width + x), 3 * (y * width + x) + 3), 255];
+    await drop_file(page, 'big-font.png', 'noise.png', png_file(width, 48, pixel));
+    await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 10000 }, before);
+    await page.click('#share');
+    await page.waitForFunction(
+      () => document.getElementById('share-length').textContent || document.getElementById('share-problem').textContent,
+    );
+    if (said) {
+      assert.match(await page.$eval('#share-length', (p) => p.textContent), said);
+      await page.click('#share-one-file');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'download-html', 'the offer leads nowhere');
+    } else {
+      assert.match(
+        await page.$eval('#share-problem', (p) => p.textContent),
+        /^The link would be [0-9,]+ characters, more than the 2,097,152 Chromium opens; its largest file is big-font\.png \([0-9,]+ bytes\)\. download one file$/,
+      );
+      assert.ok(await page.$eval('#share-link', (a) => a.hidden), 'a link past what Chromium opens was given');
+    }
+  }
   await page.close();
 });
 

@@ -14,6 +14,8 @@ import path from 'node:path';
 import { serve } from './serve.mjs';
 import { launch_chromium } from './browser.mjs';
 import { audible, compare_with_png, download } from './in_page.mjs';
+import { link_reader } from '../page/kit_zip.js';
+import zlib from 'node:zlib';
 
 const [kit, capture, output] = process.argv.slice(2).map((p) => path.resolve(p));
 const run = promisify(execFile);
@@ -80,6 +82,52 @@ gain_db = -6
 editor = false
 `;
 
+// A Protracker module of the test's own: one square-wave sample, one pattern of four notes.
+function mod_file() {
+  const header = Buffer.alloc(1084);
+  header.write('link test', 0, 'latin1');
+  header.write('square', 20, 'latin1');
+  header.writeUInt16BE(16, 42); // the sample's length in words
+  header[45] = 48; // its volume
+  header.writeUInt16BE(16, 48); // its loop: the whole sample
+  for (let s = 1; s < 31; ++s) header.writeUInt16BE(1, 20 + 30 * s + 28);
+  header[950] = 2; // two orders, both pattern 0
+  header[951] = 127;
+  header.write('M.K.', 1080, 'latin1');
+  const pattern = Buffer.alloc(1024);
+  for (let row = 0; row < 64; row += 4) {
+    pattern.writeUInt16BE([428, 381, 339, 320][(row / 4) % 4], row * 16);
+    pattern[row * 16 + 2] = 0x10; // sample 1
+  }
+  const sample = Buffer.alloc(32);
+  for (let i = 0; i < 32; ++i) sample[i] = i < 16 ? 0x60 : 0xa0;
+  return Buffer.concat([header, pattern, sample]);
+}
+
+// The kit folders a shared link is compared with: the built-in intro with a logo and a module of
+// the maker's own, and the same with settings.toml's scroll speed at 5.
+const linked_settings = '[start]\nscroll_speed = 5\n';
+
+async function make_linked_kits(logo) {
+  const linked = path.join(output, 'linked');
+  await run(kit, ['new', linked]);
+  fs.copyFileSync(logo, path.join(linked, 'logo.png'));
+  fs.rmSync(path.join(linked, 'music.xm'));
+  fs.writeFileSync(path.join(linked, 'music.mod'), mod_file());
+  const settled = path.join(output, 'linked-settled');
+  fs.cpSync(linked, settled, { recursive: true });
+  fs.writeFileSync(path.join(settled, 'settings.toml'), linked_settings);
+  for (const [folder, frames] of [
+    [linked, 'linked-native'],
+    [settled, 'linked-settled-native'],
+  ])
+    await run(
+      capture,
+      ['--quiet', '--assets', folder, '--frames-only', '--seconds', '2', path.join(output, frames)],
+      headless,
+    );
+}
+
 before(async () => {
   fs.rmSync(output, { recursive: true, force: true });
   fs.mkdirSync(output, { recursive: true });
@@ -115,7 +163,10 @@ before(async () => {
   const source = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..', '..');
   await run('make', ['-s', '-C', source, 'install', `BUILD=${path.dirname(kit)}`, 'PREFIX=/usr', `DESTDIR=${root}`]);
   await run(path.join(root, 'usr/bin/copperline-kit'), ['build', folder, '--web', path.join(output, 'installed')]);
+  await make_linked_kits(path.join(folder, 'logo.png'));
   server = await serve({
+    '/linked-native/': path.join(output, 'linked-native'),
+    '/linked-settled-native/': path.join(output, 'linked-settled-native'),
     '/': page,
     '/native/': native,
     '/damaged/': damaged,
@@ -375,4 +426,141 @@ test("gain_db = -6 sets the page's player 6 dB below the same page without it, e
     const db = 20 * Math.log10(quiet[show] / level);
     assert.ok(Math.abs(db + 6) < 0.01, `show ${show + 1} plays at ${db.toFixed(3)} dB`);
   }
+});
+
+// settings.toml texts the kit's module in the page must answer as copperline-kit check answers
+// the same file in a folder: the refusals' lines, or a pass.
+const settings_cases = [
+  'title = 5\n[start]\nscroll_speed = 16\nbogus = 1\n',
+  '[start]\nscroll_speed = 2.5\ntangent = "yes"\n[music]\ngain_db = -13\n',
+  'title = "x"\n[start\n',
+  't\u00eftle = 1\n',
+  'page = 1\n[viewer]\nsteer = false\n',
+  'title = "Tom & Jerry \u00c5"\n[start]\nstar_speed = 60\n[page]\neditor = false\n',
+];
+
+test("the page's kit module reads settings.toml as copperline-kit check does, from the kit's own table", async () => {
+  const folder = path.join(output, 'settings-check');
+  await run(kit, ['new', folder]);
+  const readme = fs.readFileSync(path.join(folder, 'README.txt'), 'utf8');
+  const page = await browser.newPage();
+  await page.goto(`${server.url}/built-in/index.html`);
+  const in_page = (texts) =>
+    page.evaluate(async (texts) => {
+      const { kit_module } = await import('./texts.js');
+      const { check_settings, settings_table } = await import('./kit_checks.js');
+      const checks = { kit: await kit_module() };
+      return { table: settings_table(checks), answers: texts.map((text) => check_settings(checks, text)) };
+    }, texts);
+  const { table, answers } = await in_page(settings_cases);
+  for (const row of table) {
+    const written = row.type === 'text' ? JSON.stringify(row.default) : String(row.default);
+    assert.ok(readme.includes(`  ${row.key} = ${written}  (${row.range}) ${row.what}\n`), row.key);
+  }
+  for (const [i, text] of settings_cases.entries()) {
+    fs.writeFileSync(path.join(folder, 'settings.toml'), text);
+    const checked = await run(kit, ['check', folder]).then(
+      (r) => ({ passed: true, out: r.stdout }),
+      (e) => ({ passed: false, out: e.stdout }),
+    );
+    const lines = checked.out.split('\n').filter((line) => line.startsWith('settings.toml'));
+    assert.equal(answers[i].set, checked.passed, JSON.stringify(text));
+    assert.deepEqual(answers[i].lines ? answers[i].lines.split('\n') : [], lines, JSON.stringify(text));
+  }
+  await page.close();
+});
+
+// A shared link's frames in the test mode against the capture's of a kit folder: frame n of the
+// link is the capture's frame n - 1.
+async function link_matches(link, native) {
+  for (const n of [1, 120]) {
+    const page = await browser.newPage();
+    await page.goto(`${link}&frames=${n}`);
+    await page.waitForFunction(() => window.copperline.state === 'tested');
+    assert.equal(await page.title(), `frames ${n}`);
+    const png = `/${native}/frame-${String(n - 1).padStart(6, '0')}.png`;
+    const { differing, first } = await page.evaluate(compare_with_png, png);
+    assert.equal(differing, 0, `frame ${n} differs from ${png} first at ${JSON.stringify(first)}`);
+    await page.close();
+  }
+}
+
+// The link's share, once the clipboard has taken it.
+async function shared_link(editor) {
+  await editor.$eval('#share-link', (a) => {
+    a.hidden = true;
+  });
+  await editor.click('#share');
+  await editor.waitForFunction(() => document.getElementById('share-copied').textContent.trim() === 'copied');
+  return editor.$eval('#share-link', (a) => a.href);
+}
+
+test("a link holding the maker's logo, module and settings plays as the capture of a kit folder holding them", async () => {
+  await browser
+    .defaultBrowserContext()
+    .overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const linked = path.join(output, 'linked');
+  const editor = await browser.newPage();
+  editor.on('pageerror', (e) => console.log(`page error: ${e.message}`));
+  await editor.goto(`${server.url}/built-in/index.html`);
+  await editor.waitForFunction(() => window.copperline.state === 'cover');
+  await editor.click('#edit');
+  await editor.waitForSelector('#logo\\.png:not([disabled])');
+  await (await editor.$('[id="logo.png"]')).uploadFile(path.join(linked, 'logo.png'));
+  await (await editor.$('#music')).uploadFile(path.join(linked, 'music.mod'));
+  await editor.waitForFunction(() => document.getElementById('music-problem').textContent.endsWith('trying it…'));
+  await editor.click('#cover');
+  await editor.waitForFunction(() => window.copperline.state === 'running');
+  await audible(editor, 10000); // the player has taken the module: it is the music that plays
+  const plain = await shared_link(editor);
+  assert.deepEqual(
+    await editor.$eval('#share-length', (p) => p.textContent),
+    `${plain.length.toLocaleString('en')} characters`,
+  );
+  const before = await editor.evaluate(() => window.copperline.shows);
+  await editor.evaluate(() => {
+    const input = document.getElementById('setting-start-scroll_speed');
+    input.value = '5';
+    input.dispatchEvent(new Event('change'));
+  });
+  await editor.waitForFunction((s) => window.copperline.shows > s, {}, before);
+  const settled = await shared_link(editor);
+  await editor.close();
+
+  const names = (link) => {
+    const reader = link_reader(() => Infinity, Infinity);
+    reader.take(zlib.inflateRawSync(Buffer.from(new URL(link).hash.replace(/^#intro=/, ''), 'base64url')));
+    return reader.end().map((f) => f.name);
+  };
+  assert.deepEqual(names(plain), ['logo.png', 'music.mod']);
+  assert.deepEqual(names(settled), ['logo.png', 'music.mod', 'settings.toml']);
+  await link_matches(plain, 'linked-native');
+  await link_matches(settled, 'linked-settled-native');
+
+  // How soon the link's first frame shows: in the test mode, from the link's opening in a fresh
+  // profile; on the
+  // viewer's page, from the opening until the editor has taken its files, and from the click.
+  const fresh = await browser.createBrowserContext(); // nothing cached: as the link's receiver opens it
+  const cold = await fresh.newPage();
+  await cold.goto(`${plain}&frames=1`);
+  await cold.waitForFunction(() => window.copperline.state === 'tested');
+  const tested_ms = await cold.evaluate(() => performance.now());
+  await fresh.close();
+  const page = await browser.newPage();
+  await page.goto(`${server.url}/built-in/index.html?opened#${new URL(plain).hash.slice(1)}`);
+  await page.waitForFunction(
+    () => document.getElementById('logo.png-problem')?.textContent === 'logo.png: from the link',
+  );
+  const taken_ms = await page.evaluate(() => performance.now());
+  const from_click = await page.evaluate(async () => {
+    const clicked = performance.now();
+    document.getElementById('cover').click();
+    while (!window.copperline.first_frame_ms) await new Promise((resolve) => requestAnimationFrame(resolve));
+    return window.copperline.first_frame_ms - clicked;
+  });
+  console.log(
+    `a link with a changed logo: its first frame ${tested_ms.toFixed(0)} ms after opening in the test mode; ` +
+      `its files taken ${taken_ms.toFixed(0)} ms after opening the page, the first frame ${from_click.toFixed(0)} ms after the click`,
+  );
+  await page.close();
 });

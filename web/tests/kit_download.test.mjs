@@ -27,6 +27,7 @@ const kit_names = [
   'big-text.txt',
   'bar-text.txt',
   'music.xm',
+  'settings.toml',
 ];
 
 let server;
