@@ -51,7 +51,9 @@ export function open_editor(host) {
 
   const edit = document.getElementById('edit');
   document.head.append(element('link', { rel: 'stylesheet', href: 'editor.css' }));
-  document.getElementById('controls').after(section);
+  show_column();
+  document.getElementById('show').after(section);
+  document.documentElement.classList.add('editing');
   edit.setAttribute('aria-expanded', 'true');
 
   const ready = start_editing(editor, fields, downloads).catch((error) => {
@@ -64,9 +66,22 @@ export function open_editor(host) {
     ready,
     toggle() {
       section.hidden = !section.hidden;
+      document.documentElement.classList.toggle('editing', !section.hidden);
       edit.setAttribute('aria-expanded', String(!section.hidden));
     },
   };
+}
+
+// The show and what belongs to it (the title, the way into the editor, the failure, the keys'
+// help) in one box, which editor.css keeps in view beside the editor or above it. Moved into it,
+// the canvas keeps its picture, index.js finds everything by id, and the focus (on "make your
+// own", the canvas) is given back, as a move takes it away.
+function show_column() {
+  const focused = document.activeElement;
+  const show = element('div', { id: 'show' });
+  show.append(...[...document.body.children].filter((e) => e.tagName !== 'SCRIPT'));
+  document.body.prepend(show);
+  focused?.focus({ preventScroll: true });
 }
 
 // Once the instance and the kit's module have come: the fields from the kit's table, the intro's own

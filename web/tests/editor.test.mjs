@@ -710,6 +710,51 @@ test('keyboard and phone: the editor opens from the keyboard, every control has 
   await page.close();
 });
 
+// Each of the editor's controls brought into view in turn, as Tab does: where the canvas is then,
+// and whether the control is seen or lies under the canvas.
+const canvas_beside_each_control = (page) =>
+  page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const controls = [...document.querySelectorAll('#editor button, #editor input, #editor textarea, #editor a')];
+    return controls
+      .filter((c) => c.checkVisibility())
+      .map((control) => {
+        control.focus();
+        const r = control.getBoundingClientRect();
+        const box = canvas.getBoundingClientRect();
+        const seen = document.elementFromPoint(r.left + Math.min(r.width / 2, 20), r.top + Math.min(r.height / 2, 10));
+        return {
+          id: control.id || control.textContent,
+          canvas: [box.left, box.top, box.right, box.bottom].map(Math.round),
+          in_view: box.top >= 0 && box.left >= 0 && box.bottom <= innerHeight && box.right <= innerWidth,
+          under_canvas: seen !== control && !control.contains(seen),
+          beside: box.right <= r.left,
+          above: box.bottom <= r.top,
+        };
+      });
+  });
+
+test('the show stays in view beside each field on a wide window and above them on a phone', async () => {
+  for (const [viewport, place] of [
+    [{ width: 1600, height: 900 }, 'beside'],
+    [{ width: 1200, height: 800 }, 'beside'],
+    [{ width: 390, height: 844, isMobile: true, hasTouch: true }, 'above'],
+    [{ width: 800, height: 700 }, 'above'],
+  ]) {
+    const page = await open_editor(viewport);
+    const seen = await canvas_beside_each_control(page);
+    const size = `${viewport.width}x${viewport.height}`;
+    assert.ok(seen.length >= 12, `${size}: only ${seen.length} controls`);
+    for (const s of seen) {
+      assert.ok(s.in_view && s[place] && !s.under_canvas, `${size}, ${s.id}: ${JSON.stringify(s)}`);
+    }
+    const width = seen[0].canvas[2] - seen[0].canvas[0];
+    assert.ok(width >= Math.min(viewport.width, 640) / 2, `${size}: the canvas is ${width} px wide`);
+    await page.screenshot({ path: path.join(output, `editor-${size}.png`) });
+    await page.close();
+  }
+});
+
 test("a page whose host does not give the kit's module says so in the editor and leaves nothing to edit", async () => {
   const folder = path.join(output, 'without-kit');
   fs.cpSync(web_build, folder, { recursive: true });
