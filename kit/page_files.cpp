@@ -11,6 +11,7 @@ const char* const web_page_files[web_page_file_count] = {
     "editor_share.js",
     "editor_downloads.js",
     "editor_record.js",
+    "editor_store.js",
     "editor.css",
     "texts.js",
     "kit_zip.js",

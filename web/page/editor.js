@@ -3,7 +3,7 @@
 // the video. Loaded by index.js only when the editor is opened. This file puts the editor together
 // and holds its state; its parts are editor_fields.js (the fields, from the kit's table of files),
 // editor_checks.js (every file through the kit's checks, and the restarts), editor_share.js,
-// editor_downloads.js and editor_record.js.
+// editor_downloads.js, editor_record.js and editor_store.js (the work kept across reloads).
 import { builtin_text, text_rows } from './texts.js';
 import { load_kit } from './kit_checks.js';
 import { element, add_fields } from './editor_fields.js';
@@ -11,6 +11,7 @@ import { text_edited, take_file, watch_starts, watch_player } from './editor_che
 import { share_box, take_shared_texts } from './editor_share.js';
 import { download_boxes } from './editor_downloads.js';
 import { record_box } from './editor_record.js';
+import { kept_work, keep_work, restore_work, forget_work } from './editor_store.js';
 
 export function open_editor(host) {
   // The editor's state, from its opening for the life of the page. What the last good show started
@@ -25,6 +26,7 @@ export function open_editor(host) {
     warnings: new Map(), // the kit's warnings for a file being tried, shown once it plays: take_file
     trying: new Map(), // fields whose new file waits for the next start: take_file adds, a start or refusal ends
     timer: 0, // the restart waiting for the typing to settle: editor_checks' schedule
+    keeping: false, // whether the store takes the work: once what it kept is back (start_editing)
   };
   const fields = element('div'); // the kit's files' fields, once its module has come
   const record = record_box(host);
@@ -37,6 +39,7 @@ export function open_editor(host) {
     { id: 'editor', 'aria-labelledby': 'editor-title' },
     element('h2', { id: 'editor-title' }, 'make your own'),
     element('p', {}, about),
+    store_box(),
     fields,
     share_box(editor),
     record.box,
@@ -44,6 +47,7 @@ export function open_editor(host) {
   );
   watch_starts(editor);
   watch_player(editor);
+  keep_at_each_start(editor);
   host.ended = () => record.stop();
 
   // A file dropped anywhere else must not send the tab away to show it.
@@ -100,5 +104,58 @@ async function start_editing(editor, fields, downloads) {
     area.disabled = false;
   }
   downloads.enable();
-  await take_shared_texts(editor);
+  await take_kept_work(editor);
+}
+
+// A shared link wins over the kept work, which stays as it was until the link's page is left; with
+// no link the kept work comes back, as the viewer's own input (the kit's checks again), and the show
+// restarts with it when it has already begun.
+async function take_kept_work(editor) {
+  const work = await kept_work();
+  if (new URLSearchParams(location.hash.slice(1)).has('intro')) {
+    await take_shared_texts(editor);
+    editor.keeping = work === null;
+    if (work) {
+      const back = element('a', { href: location.pathname + location.search }, 'this page without the link');
+      const line = document.getElementById('start-over-problem');
+      line.append(
+        "This link's intro plays; the work kept in this browser stays as it was: open ",
+        back,
+        ' to go on with it.',
+      );
+    }
+    return;
+  }
+  if (work) await restore_work(editor, work);
+  editor.keeping = true;
+  if (work && editor.host.running()) editor.host.restart();
+}
+
+// What has passed the kit's checks plays at each start: that is what the store keeps. The music is
+// kept once the player has taken it.
+function keep_at_each_start(editor) {
+  const { host } = editor;
+  const started = host.started;
+  host.started = () => {
+    started();
+    keep_work(editor);
+  };
+  host.sound().player.onMetadata(() => keep_work(editor));
+}
+
+// "start over": asked first, then the kept work goes and the page opens again with the built-in intro.
+function store_box() {
+  const button = element(
+    'button',
+    { id: 'start-over', type: 'button', 'aria-describedby': 'start-over-problem' },
+    'start over',
+  );
+  button.addEventListener('click', async () => {
+    if (!confirm('Start over with the built-in intro? Your texts, pictures and music here are forgotten.')) return;
+    await forget_work().catch(() => {});
+    location.replace(location.pathname + location.search);
+  });
+  const note = element('small', {}, ' your work is kept in this browser until you start over');
+  const line = element('p', { id: 'start-over-problem', class: 'problem warning', 'aria-live': 'polite' });
+  return element('div', { class: 'field' }, button, note, line);
 }

@@ -224,12 +224,13 @@ async function start_show() {
   }
 }
 
-// What the editor works with: the one instance, the sound, a restart, and the hooks it sets for
+// What the editor works with: the one instance, the sound, whether a show runs, a restart, and the hooks it sets for
 // the engine's refusals and starts.
 const editor_host = {
   instance: () => page_state.instance,
   sound: () => page_state.sound,
   canvas,
+  running: () => page.state === 'running',
   restart: restart_show,
   refused: null,
   started: null,
@@ -246,6 +247,12 @@ async function restart_show() {
 function open_editor() {
   if (page_state.editor) page_state.editor.then((e) => e.toggle());
   else page_state.editor = import('./editor.js').then((m) => m.open_editor(editor_host));
+}
+
+// The work the editor kept in this browser brings the editor back with it (editor_store.js).
+async function reopen_with_kept_work() {
+  const { kept_work } = await import('./editor_store.js');
+  if ((await kept_work()) && !page_state.editor) open_editor();
 }
 
 function toggle_full_screen() {
@@ -322,6 +329,7 @@ function run_page() {
   canvas.addEventListener('dblclick', toggle_full_screen);
   document.getElementById('edit').addEventListener('click', open_editor);
   if (fragment.has('intro') && editor_offered) open_editor();
+  else if (editor_offered) reopen_with_kept_work();
   document.addEventListener('fullscreenchange', fit_canvas);
   addEventListener('resize', fit_canvas);
   // A hidden tab gets no animation frames, so the picture stops; the music stops with it.

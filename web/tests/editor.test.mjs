@@ -37,8 +37,10 @@ after(async () => {
   await server?.close();
 });
 
+// Each page in a context of its own: the work one test's editor keeps in the browser's storage
+// must not open the editor in the next.
 async function open_page(query = '', viewport = { width: 800, height: 700 }) {
-  const page = await browser.newPage();
+  const page = await (await browser.createBrowserContext()).newPage();
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   await page.setViewport(viewport);
   await page.goto(`${server.url}/index.html${query}`);
@@ -707,6 +709,78 @@ test('keyboard and phone: the editor opens from the keyboard, every control has 
   }
   assert.ok(reached.includes('big-text'), `Tab from the open control reached ${reached}`);
   await page.screenshot({ path: path.join(output, 'editor-phone.png'), fullPage: true });
+  await page.close();
+});
+
+// The work the page's store holds, read as editor_store.js keeps it.
+const kept = (page) =>
+  page.evaluate(async () => {
+    const { kept_work } = await import('./editor_store.js');
+    const work = await kept_work();
+    return work && { texts: work.texts, files: Object.keys(work.files) };
+  });
+
+test('the work is kept across a reload and plays; start over asks, then forgets it', async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  const before = await shows(page);
+  await page.evaluate(() => {
+    const area = document.getElementById('bar-text');
+    area.value = 'KEPT ACROSS A RELOAD';
+    area.dispatchEvent(new Event('input'));
+  });
+  await drop_file(page, 'logo.png', 'kept-logo.png', png_file(60, 40, logo_pixel));
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 4000 }, before);
+  const work = { texts: { 'bar-text': 'KEPT ACROSS A RELOAD' }, files: ['logo.png'] };
+  // The store is written after the start: it is read until it holds the work, for a few seconds.
+  let seen = null;
+  for (const until = Date.now() + 3000; Date.now() < until; await new Promise((r) => setTimeout(r, 100)))
+    if (JSON.stringify((seen = await kept(page))) === JSON.stringify(work)) break;
+  assert.deepEqual(seen, work);
+
+  // Reloaded, the editor opens with the work in its fields, and the show plays it.
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('bar-text')?.value === 'KEPT ACROSS A RELOAD', {
+    timeout: 5000,
+  });
+  assert.equal(await page.$eval('[id="logo.png"]', (i) => i.files[0]?.name), 'kept-logo.png');
+  assert.equal(await page.$eval('[id="logo.png-problem"]', (p) => p.textContent), '');
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.steps.length >= 60);
+  assert.ok((await colour_count(page, logo_colour)) > 0, 'the kept logo does not play');
+  await page.click('#share');
+  await page.waitForFunction(() => !document.getElementById('share-link').hidden);
+  assert.deepEqual(linked_texts(await page.$eval('#share-link', (a) => a.href)), work.texts);
+
+  // A shared link opened in the same browser wins, says the way back, and leaves the work as it was.
+  const code = zlib.deflateRawSync(Buffer.from(JSON.stringify({ 'bar-text': 'FROM A LINK' }))).toString('base64url');
+  const linked = await page.browserContext().newPage();
+  await linked.goto(`${server.url}/index.html#intro=${code}`);
+  await linked.waitForFunction(() => document.getElementById('bar-text')?.value === 'FROM A LINK');
+  await linked.waitForFunction(() => document.getElementById('start-over-problem').textContent !== '');
+  assert.equal(await linked.$eval('#start-over-problem a', (a) => a.href), `${server.url}/index.html`);
+  await linked.click('#cover');
+  await linked.waitForFunction(() => window.copperline.steps.length >= 10);
+  await linked.close();
+  assert.deepEqual(await kept(page), work, 'the link replaced the kept work');
+
+  // Start over asks first: no leaves the work, yes forgets it and opens the built-in intro.
+  for (const answer of [false, true]) {
+    const asked = new Promise((resolve) =>
+      page.once('dialog', (d) => resolve((answer ? d.accept() : d.dismiss()).then(() => d.message()))),
+    );
+    const reloaded = answer && page.waitForNavigation();
+    await page.click('#start-over');
+    assert.match(await asked, /^Start over/);
+    await reloaded;
+    assert.deepEqual(await kept(page), answer ? null : work, `start over answered ${answer}`);
+  }
+  await page.waitForFunction(() => window.copperline.state === 'cover');
+  assert.equal(await page.$('#editor'), null, 'the editor came back with nothing kept');
+  await page.click('#edit');
+  await page.waitForSelector('#bar-text:not([disabled])');
+  assert.notEqual(await page.$eval('#bar-text', (t) => t.value), work.texts['bar-text']);
   await page.close();
 });
 

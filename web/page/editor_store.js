@@ -1,0 +1,122 @@
+// editor_store.js -- the work kept across reloads in the browser's IndexedDB, one record for the
+// page's folder: each part of the editor's state saved once it has passed the kit's checks (at each
+// start of the show, and when the player has taken the music), and restored when the page opens
+// again. The store is input like any file the viewer gives: what it restores goes through the kit's
+// checks again, by the same calls a chosen file or a typed text takes.
+import { good_file, text_rows } from './texts.js';
+import { Refusal, check_music, check_picture, check_text } from './kit_checks.js';
+import { field_id, say } from './editor_fields.js';
+
+// A part: save(editor) gives what to keep (structured-cloneable; undefined or {} for nothing), and
+// restore(editor, value) takes it back as input. Parts restore in this order: the files before
+// the texts, whose glyphs depend on the fonts.
+export const kept_parts = [
+  { key: 'files', save: kept_files, restore: restore_files },
+  { key: 'texts', save: (editor) => ({ ...editor.texts }), restore: restore_texts },
+];
+
+const database = 'copperline';
+const work_table = 'work';
+// Two intros served from one origin keep their work apart.
+const work_key = new URL('.', location.href).pathname;
+
+function open_database() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open(database, 1);
+    request.onupgradeneeded = () => request.result.createObjectStore(work_table);
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+}
+
+// One request on the work table, answered once its transaction has completed.
+async function on_table(mode, ask) {
+  const db = await open_database();
+  try {
+    return await new Promise((resolve, reject) => {
+      const transaction = db.transaction(work_table, mode);
+      const request = ask(transaction.objectStore(work_table));
+      transaction.oncomplete = () => resolve(request.result);
+      transaction.onerror = transaction.onabort = () => reject(transaction.error);
+    });
+  } finally {
+    db.close();
+  }
+}
+
+// The kept work ({ key: value } by part), or null when there is none or the browser keeps none
+// (a private window, storage turned off): the page then works as before, without it.
+export const kept_work = () =>
+  on_table('readonly', (t) => t.get(work_key)).then(
+    (w) => w ?? null,
+    () => null,
+  );
+
+export const forget_work = () => on_table('readwrite', (t) => t.delete(work_key));
+
+// Writes go one after another, the latest last; a failed one is said once by the store's line.
+let writing = Promise.resolve();
+
+// Work that holds nothing (no part gives anything but an empty record) is no work: the page then
+// opens as it does for a new viewer.
+const nothing = (value) => value === undefined || (typeof value === 'object' && Object.keys(value).length === 0);
+
+export function keep_work(editor) {
+  if (!editor.keeping) return;
+  const work = {};
+  for (const part of kept_parts) work[part.key] = part.save(editor);
+  const empty = Object.values(work).every(nothing);
+  writing = writing
+    .then(() => on_table('readwrite', (t) => (empty ? t.delete(work_key) : t.put(work, work_key))))
+    .catch((error) => say('start-over', `this browser does not keep the work (${error.message})`));
+}
+
+// Each part's kept value through its restore; what is refused now is said by its field.
+export async function restore_work(editor, work) {
+  for (const part of kept_parts) if (!nothing(work[part.key])) await part.restore(editor, work[part.key]);
+}
+
+// The viewer's files that the last good show (the music: the last that played) came from, by field.
+function kept_files({ engine, checks }) {
+  const files = {};
+  for (const row of checks.table.filter((r) => r.kind !== 'text')) {
+    const file = good_file(engine, row.archive);
+    if (file) files[field_id(row)] = file;
+  }
+  return files;
+}
+
+async function restore_files(editor, files) {
+  const { checks } = editor;
+  for (const row of checks.table.filter((r) => r.kind !== 'text' && files[field_id(r)])) {
+    const id = field_id(row);
+    const file = new File([files[id].bytes], files[id].name);
+    try {
+      if (row.kind === 'music') await check_music(checks, row, file);
+      else say(id, await check_picture(checks, row, file));
+      show_file_name(id, file);
+    } catch (error) {
+      say(id, error instanceof Refusal ? error.message : `${file.name} cannot be read back (${error.message})`);
+    }
+  }
+}
+
+// The field shows the file's name, as when it was chosen; a browser that cannot shows none.
+function show_file_name(id, file) {
+  try {
+    const transfer = new DataTransfer();
+    transfer.items.add(file);
+    document.getElementById(id).files = transfer.files;
+  } catch {
+    // the name is the field's only; the file plays without it
+  }
+}
+
+function restore_texts({ checks, texts }, kept) {
+  for (const row of text_rows(checks.table).filter((r) => typeof kept[r.stem] === 'string')) {
+    document.getElementById(row.stem).value = kept[row.stem];
+    const { set, lines } = check_text(checks, row, kept[row.stem]);
+    if (set) texts[row.stem] = kept[row.stem];
+    say(row.stem, lines);
+  }
+}
