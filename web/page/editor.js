@@ -7,7 +7,7 @@
 import { builtin_text, text_rows } from './texts.js';
 import { load_kit } from './kit_checks.js';
 import { element, add_fields } from './editor_fields.js';
-import { text_edited, take_file, watch_starts, watch_player } from './editor_checks.js';
+import { text_edited, take_file, watch_starts, watch_player, settle_texts } from './editor_checks.js';
 import { share_box, take_shared_texts } from './editor_share.js';
 import { download_boxes } from './editor_downloads.js';
 import { record_box } from './editor_record.js';
@@ -102,6 +102,7 @@ async function start_editing(editor, fields, downloads) {
     const area = document.getElementById(row.stem);
     area.value = builtin_text(engine, row);
     area.disabled = false;
+    area.addEventListener('change', () => settle_texts(editor)); // left after typing: no wait
   }
   downloads.enable();
   await take_kept_work(editor);

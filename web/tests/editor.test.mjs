@@ -78,7 +78,7 @@ function differing(a, b) {
 
 const shows = (page) => page.evaluate(() => window.copperline.shows);
 
-test("typing: the show restarts with the typed text within 2 s, its frames are the shared link's in the test mode, and the keys typed stay in the text area", async () => {
+test("typing: the show restarts with the typed text once the typing pauses, its frames are the shared link's in the test mode, and the keys typed stay in the text area", async () => {
   const page = await open_editor();
   await page.click('#cover');
   await page.waitForFunction(() => window.copperline.steps.length >= 60);
@@ -90,7 +90,7 @@ test("typing: the show restarts with the typed text within 2 s, its frames are t
   await page.keyboard.type('Hello ÅÄÖ åäö £ [_] ~ F ');
   for (const key of ['ArrowDown', 'ArrowDown', 'Space']) await page.keyboard.press(key);
   const typed_at = await shows(page);
-  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, typed_at);
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 4000 }, typed_at);
   const restarted = await shows(page);
   await page.waitForFunction((s) => window.kept_frames[s], { timeout: 10000 }, restarted);
   assert.equal(await shows(page), restarted, 'the show restarted again with nothing changed');
@@ -624,14 +624,14 @@ test('a share link and the kit made while a text is refused carry the text that 
   };
   const before = await shows(page);
   await set_text('bar-text', 'THE BAR THAT PLAYS');
-  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before);
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 4000 }, before);
   assert.deepEqual(await share(), { 'bar-text': 'THE BAR THAT PLAYS' });
 
   await set_text('bar-text', 'å'.repeat(600000));
   await page.waitForFunction(() => document.getElementById('bar-text-problem').textContent.endsWith('last text.'));
   await set_text('big-text', 'A BIG TEXT TOO');
   await page.waitForFunction(() => document.getElementById('big-text-problem').textContent === '');
-  await page.waitForFunction((s) => window.copperline.shows > s + 1, { timeout: 2000 }, before);
+  await page.waitForFunction((s) => window.copperline.shows > s + 1, { timeout: 4000 }, before);
   assert.deepEqual(await share(), { 'bar-text': 'THE BAR THAT PLAYS', 'big-text': 'A BIG TEXT TOO' });
 
   const folder = path.join(output, 'refused-text-kit');
@@ -709,6 +709,33 @@ test('keyboard and phone: the editor opens from the keyboard, every control has 
   }
   assert.ok(reached.includes('big-text'), `Tab from the open control reached ${reached}`);
   await page.screenshot({ path: path.join(output, 'editor-phone.png'), fullPage: true });
+  await page.close();
+});
+
+test('typing with pauses shorter than the bound restarts the show once, after the last key; leaving the text area restarts it at once', async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  const bound = await page.evaluate(async () => (await import('./editor_checks.js')).typing_pause_ms);
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  const slow_typist_ms = 600; // between two keys, as one who looks for each
+  assert.ok(slow_typist_ms < bound - 200, `the show restarts ${bound} ms after a key`);
+  await page.focus('#bar-text');
+  const before = await shows(page);
+  for (const key of 'SLOWLY') {
+    await page.keyboard.type(key);
+    await sleep(slow_typist_ms);
+  }
+  assert.equal(await shows(page), before, `a pause of ${slow_typist_ms} ms between keys restarted the show`);
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2 * bound }, before);
+  await sleep(bound);
+  assert.equal(await shows(page), before + 1, 'the typing restarted the show more than once');
+  assert.ok((await page.$eval('#bar-text', (t) => t.value)).endsWith('SLOWLY'));
+
+  await page.keyboard.type('!');
+  const typed = await shows(page);
+  await page.focus('#big-text');
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: bound / 2 }, typed);
   await page.close();
 });
 
