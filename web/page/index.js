@@ -179,6 +179,9 @@ function make_music() {
   return { audio, ready, player, music };
 }
 
+// A touch screen's viewer taps, and has no keys to press (style.css hides the keys' help there).
+const coarse_pointer = matchMedia('(pointer: coarse)').matches;
+
 // Each step's start and end are kept for the tests and the benchmark, up to ten minutes of steps.
 const max_steps_kept = 2 * 60 * 60 * 10;
 
@@ -318,7 +321,7 @@ function on_pointer_move(event) {
 function run_page() {
   page_state.sound = make_music();
   make_instance();
-  show_cover('click or press a key');
+  show_cover(coarse_pointer ? 'tap to play' : 'click or press a key');
   cover.addEventListener('click', start_show);
   addEventListener('keydown', (e) => on_key(e, true));
   addEventListener('keyup', (e) => on_key(e, false));

@@ -739,6 +739,33 @@ test('typing with pauses shorter than the bound restarts the show once, after th
   await page.close();
 });
 
+test("a touch screen: the cover says tap, the keys' help hides, every target is at least 44 px high", async () => {
+  const targets = (page) =>
+    page.evaluate(() => ({
+      cover: document.getElementById('cover').textContent,
+      help: document.getElementById('controls').checkVisibility(),
+      low: [
+        ...document.querySelectorAll(
+          '#edit, #editor button, #editor input, #editor textarea, #editor select, #editor a',
+        ),
+      ]
+        .filter((e) => e.checkVisibility())
+        .map((e) => [e.id || e.textContent, Math.round(e.getBoundingClientRect().height)])
+        .filter(([, height]) => height < 44),
+    }));
+  const touch = await open_editor({ width: 390, height: 844, isMobile: true, hasTouch: true });
+  await touch.click('#share'); // the link shows
+  await touch.waitForFunction(() => !document.getElementById('share-link').hidden);
+  assert.deepEqual(await targets(touch), { cover: 'tap to play', help: false, low: [] });
+  await touch.close();
+  const mouse = await open_editor();
+  const desktop = await targets(mouse);
+  assert.equal(desktop.cover, 'click or press a key');
+  assert.equal(desktop.help, true);
+  assert.ok(desktop.low.length > 0, "the mouse's targets are as high as a finger's: the test sees no difference");
+  await mouse.close();
+});
+
 // The work the page's store holds, read as editor_store.js keeps it.
 const kept = (page) =>
   page.evaluate(async () => {
