@@ -528,11 +528,33 @@ test('music: a file the player cannot read is refused by its field and the last 
 
   const before_record = await shows(page);
   await page.click('#record');
+  const recording_from = Date.now();
   await page.waitForFunction(() => document.getElementById('record').textContent === 'stop recording');
   await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before_record);
   await new Promise((r) => setTimeout(r, 2500));
   await page.click('#record');
+  const recorded_s = (Date.now() - recording_from) / 1000;
   await page.waitForFunction(() => !document.getElementById('recording').hidden, { timeout: 5000 });
+  assert.equal(await page.$eval('#recording', (a) => a.download), 'copperline.webm');
+  const names = [
+    ['copperline', 'copperline.webm'],
+    ['Party Invitation 2027!', 'Party-Invitation-2027.webm'],
+    ['Åland démo_1', 'Aland-demo_1.webm'],
+    ['../../etc/passwd', 'etc-passwd.webm'],
+    ['★ ☆ ★', 'copperline.webm'],
+    ['', 'copperline.webm'],
+  ];
+  const named = await page.evaluate(
+    async (titles) => {
+      const { recording_name } = await import('./editor_record.js');
+      return titles.map((title) => recording_name(title));
+    },
+    names.map(([title]) => title),
+  );
+  assert.deepEqual(
+    named,
+    names.map(([, name]) => name),
+  );
   const video = await page.evaluate(async () => {
     const blob = await (await fetch(document.getElementById('recording').href)).blob();
     const bytes = new Uint8Array(await blob.arrayBuffer());
@@ -573,7 +595,73 @@ test('music: a file the player cannot read is refused by its field and the last 
   const loudest = Number((/max_volume: (-?[0-9.]+) dB/.exec(stderr) ?? [])[1]);
   assert.ok(frames >= 60, `${frames} frames in 2.5 s of recording`);
   assert.ok(loudest > -30, `the recording's loudest sample is ${loudest} dB`);
+
+  // Seekable: its duration as long as the recording, and an index of its clusters.
+  const duration = Number(
+    (await run('ffprobe', ['-v', 'error', '-show_entries', 'format=duration', '-of', 'csv=p=0', file])).stdout,
+  );
+  assert.ok(Math.abs(duration - recorded_s) <= recorded_s * 0.1, `${duration} s long, recorded for ${recorded_s} s`);
+  const cues = webm_cues(fs.readFileSync(file));
+  assert.ok(cues.points >= 2, `${cues.points} points in the index, one a second wanted`);
+  assert.deepEqual(cues.missed, [], 'index points that are not clusters');
+
+  // It starts at the intro's first frame: nearer the test mode's first than its tenth (a lossy
+  // encoding, so near, not equal).
+  const first = (
+    await run('ffmpeg', ['-v', 'error', '-i', file, '-frames:v', '1', '-f', 'rawvideo', '-pix_fmt', 'rgba', '-'], {
+      encoding: 'buffer',
+      maxBuffer: 8 << 20,
+    })
+  ).stdout;
+  const off = async (n) =>
+    mean_difference((await test_mode_frame(`${server.url}/index.html?frames=${n}`)).pixels, first);
+  const [from_first, from_tenth] = [await off(1), await off(10)];
+  assert.ok(from_first < from_tenth / 2, `the first frame is ${from_first} from frame 1, ${from_tenth} from frame 10`);
 });
+
+// The mean difference of two RGBA frames' red, green and blue.
+function mean_difference(a, b) {
+  let sum = 0;
+  for (let i = 0; i < a.length; i += 4)
+    sum += Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]);
+  return sum / ((a.length / 4) * 3);
+}
+
+// A WebM's index as a player finds it: the SeekHead at the segment's start names the Cues, whose
+// points each name a cluster by its place in the segment. Read here without the page's code.
+function webm_cues(bytes) {
+  const vint = (at, id) => {
+    let length = 1;
+    while (!(bytes[at] & (0x100 >> length))) length += 1;
+    let value = id ? bytes[at] : bytes[at] & (0xff >> length);
+    for (let i = 1; i < length; i++) value = value * 256 + bytes[at + i];
+    return [value, length];
+  };
+  const element = (at) => {
+    const [id, id_length] = vint(at, true);
+    const [size, size_length] = vint(at + id_length, false);
+    const data = at + id_length + size_length;
+    return { id, data, end: data + size };
+  };
+  const inside = (e) => {
+    const found = [];
+    for (let at = e.data; at < e.end; at = found.at(-1).end) found.push(element(at));
+    return found;
+  };
+  const uint = (e) => bytes.subarray(e.data, e.end).reduce((v, b) => v * 256 + b, 0);
+  const segment = element(element(0).end);
+  const head = element(segment.data);
+  assert.equal(head.id, 0x114d9b74, "no SeekHead at the segment's start");
+  const seek = inside(head).find((s) => uint(inside(s)[0]) === 0x1c53bb6b);
+  assert.ok(seek, 'the SeekHead names no Cues');
+  const cues = element(segment.data + uint(inside(seek)[1]));
+  assert.equal(cues.id, 0x1c53bb6b, 'the SeekHead names no Cues where they are');
+  const positions = inside(cues).map((point) => uint(inside(inside(point)[1]).find((p) => p.id === 0xf1)));
+  return {
+    points: positions.length,
+    missed: positions.filter((p) => element(segment.data + p).id !== 0x1f43b675),
+  };
+}
 
 test('a text the kit refuses is said by its field and the show runs on with the last text', async () => {
   const page = await open_editor();
