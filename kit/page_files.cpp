@@ -12,6 +12,7 @@ const char* const web_page_files[web_page_file_count] = {
     "editor_downloads.js",
     "editor_record.js",
     "editor_store.js",
+    "work_db.js",
     "webm_seekable.js",
     "editor.css",
     "texts.js",

@@ -6,7 +6,7 @@
 #include <string>
 
 // The page's files; index.html is the one rewritten to name the archive.
-constexpr int web_page_file_count = 23;
+constexpr int web_page_file_count = 24;
 extern const char* const web_page_files[web_page_file_count];
 constexpr const char* web_archive_name = "intro.archive";
 

@@ -3,7 +3,8 @@
 // the video. Loaded by index.js only when the editor is opened. This file puts the editor together
 // and holds its state; its parts are editor_fields.js (the fields, from the kit's table of files),
 // editor_checks.js (every file through the kit's checks, and the restarts), editor_share.js,
-// editor_downloads.js, editor_record.js and editor_store.js (the work kept across reloads).
+// editor_downloads.js, editor_record.js and editor_store.js (the work kept across reloads, in
+// work_db.js's record).
 import { builtin_text, text_rows } from './texts.js';
 import { load_kit } from './kit_checks.js';
 import { element, add_fields } from './editor_fields.js';
@@ -11,7 +12,8 @@ import { text_edited, take_file, watch_starts, watch_player, settle_texts } from
 import { share_box, take_shared_texts } from './editor_share.js';
 import { download_boxes } from './editor_downloads.js';
 import { record_box } from './editor_record.js';
-import { kept_work, keep_work, restore_work, forget_work } from './editor_store.js';
+import { keep_work, restore_work } from './editor_store.js';
+import { kept_work, forget_work } from './work_db.js';
 
 export function open_editor(host) {
   // The editor's state, from its opening for the life of the page. What the last good show started

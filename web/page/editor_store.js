@@ -1,9 +1,10 @@
-// editor_store.js -- the work kept across reloads in the browser's IndexedDB, one record for the
-// page's folder: each part of the editor's state saved once it has passed the kit's checks (at each
-// start of the show, and when the player has taken the music), and restored when the page opens
-// again. The store is input like any file the viewer gives: what it restores goes through the kit's
-// checks again, by the same calls a chosen file or a typed text takes.
+// editor_store.js -- the work kept across reloads (in work_db.js's record): each part of the
+// editor's state saved once it has passed the kit's checks (at each start of the show, and when
+// the player has taken the music), and restored when the page opens again. The store is input like
+// any file the viewer gives: what it restores goes through the kit's checks again, by the same
+// calls a chosen file or a typed text takes.
 import { good_file, text_rows } from './texts.js';
+import { put_work } from './work_db.js';
 import { Refusal, check_music, check_picture, check_text } from './kit_checks.js';
 import { field_id, say } from './editor_fields.js';
 
@@ -14,45 +15,6 @@ export const kept_parts = [
   { key: 'files', save: kept_files, restore: restore_files },
   { key: 'texts', save: (editor) => ({ ...editor.texts }), restore: restore_texts },
 ];
-
-const database = 'copperline';
-const work_table = 'work';
-// Two intros served from one origin keep their work apart.
-const work_key = new URL('.', location.href).pathname;
-
-function open_database() {
-  return new Promise((resolve, reject) => {
-    const request = indexedDB.open(database, 1);
-    request.onupgradeneeded = () => request.result.createObjectStore(work_table);
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-  });
-}
-
-// One request on the work table, answered once its transaction has completed.
-async function on_table(mode, ask) {
-  const db = await open_database();
-  try {
-    return await new Promise((resolve, reject) => {
-      const transaction = db.transaction(work_table, mode);
-      const request = ask(transaction.objectStore(work_table));
-      transaction.oncomplete = () => resolve(request.result);
-      transaction.onerror = transaction.onabort = () => reject(transaction.error);
-    });
-  } finally {
-    db.close();
-  }
-}
-
-// The kept work ({ key: value } by part), or null when there is none or the browser keeps none
-// (a private window, storage turned off): the page then works as before, without it.
-export const kept_work = () =>
-  on_table('readonly', (t) => t.get(work_key)).then(
-    (w) => w ?? null,
-    () => null,
-  );
-
-export const forget_work = () => on_table('readwrite', (t) => t.delete(work_key));
 
 // Writes go one after another, the latest last; a failed one is said once by the store's line.
 let writing = Promise.resolve();
@@ -67,7 +29,7 @@ export function keep_work(editor) {
   for (const part of kept_parts) work[part.key] = part.save(editor);
   const empty = Object.values(work).every(nothing);
   writing = writing
-    .then(() => on_table('readwrite', (t) => (empty ? t.delete(work_key) : t.put(work, work_key))))
+    .then(() => put_work(empty ? null : work))
     .catch((error) => say('start-over', `this browser does not keep the work (${error.message})`));
 }
 

@@ -252,9 +252,9 @@ function open_editor() {
   else page_state.editor = import('./editor.js').then((m) => m.open_editor(editor_host));
 }
 
-// The work the editor kept in this browser brings the editor back with it (editor_store.js).
+// The work the editor kept in this browser brings the editor back with it (work_db.js).
 async function reopen_with_kept_work() {
-  const { kept_work } = await import('./editor_store.js');
+  const { kept_work } = await import('./work_db.js');
   if ((await kept_work()) && !page_state.editor) open_editor();
 }
 

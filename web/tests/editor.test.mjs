@@ -854,10 +854,10 @@ test("a touch screen: the cover says tap, the keys' help hides, every target is 
   await mouse.close();
 });
 
-// The work the page's store holds, read as editor_store.js keeps it.
+// The work the page's store holds, read as work_db.js keeps it.
 const kept = (page) =>
   page.evaluate(async () => {
-    const { kept_work } = await import('./editor_store.js');
+    const { kept_work } = await import('./work_db.js');
     const work = await kept_work();
     return work && { texts: work.texts, files: Object.keys(work.files) };
   });
