@@ -941,6 +941,7 @@ const canvas_beside_each_control = (page) =>
         const seen = document.elementFromPoint(r.left + Math.min(r.width / 2, 20), r.top + Math.min(r.height / 2, 10));
         return {
           id: control.id || control.textContent,
+          scrolled: scrollY,
           canvas: [box.left, box.top, box.right, box.bottom].map(Math.round),
           in_view: box.top >= 0 && box.left >= 0 && box.bottom <= innerHeight && box.right <= innerWidth,
           under_canvas: seen !== control && !control.contains(seen),
@@ -951,16 +952,18 @@ const canvas_beside_each_control = (page) =>
   });
 
 test('the show stays in view beside each field on a wide window and above them on a phone', async () => {
-  for (const [viewport, place] of [
-    [{ width: 1600, height: 900 }, 'beside'],
-    [{ width: 1200, height: 800 }, 'beside'],
-    [{ width: 390, height: 844, isMobile: true, hasTouch: true }, 'above'],
-    [{ width: 800, height: 700 }, 'above'],
+  // The windows lower than the editor scroll to reach its last controls.
+  for (const [viewport, place, scrolls] of [
+    [{ width: 1600, height: 900 }, 'beside', false],
+    [{ width: 1280, height: 720 }, 'beside', true],
+    [{ width: 390, height: 844, isMobile: true, hasTouch: true }, 'above', true],
+    [{ width: 800, height: 700 }, 'above', true],
   ]) {
     const page = await open_editor(viewport);
     const seen = await canvas_beside_each_control(page);
     const size = `${viewport.width}x${viewport.height}`;
     assert.ok(seen.length >= 12, `${size}: only ${seen.length} controls`);
+    if (scrolls) assert.ok(Math.max(...seen.map((s) => s.scrolled)) > 100, `${size}: the editor did not scroll`);
     for (const s of seen) {
       assert.ok(s.in_view && s[place] && !s.under_canvas, `${size}, ${s.id}: ${JSON.stringify(s)}`);
     }
