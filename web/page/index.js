@@ -227,8 +227,8 @@ async function start_show() {
   }
 }
 
-// What the editor works with: the one instance, the sound, whether a show runs, a restart, and the hooks it sets for
-// the engine's refusals and starts.
+// What the editor works with: the one instance, the sound, whether a show runs, a restart, and the
+// hooks it sets for the engine's refusals and starts.
 const editor_host = {
   instance: () => page_state.instance,
   sound: () => page_state.sound,
