@@ -66,7 +66,7 @@ function video_recorder(host, button, link) {
 // The recording with its duration and index; as recorded when it cannot be read (it still plays).
 async function seekable(video) {
   try {
-    return new Blob([seekable_webm(new Uint8Array(await video.arrayBuffer()))], { type: 'video/webm' });
+    return new Blob(seekable_webm(new Uint8Array(await video.arrayBuffer())), { type: 'video/webm' });
   } catch {
     return video;
   }

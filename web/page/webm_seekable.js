@@ -156,6 +156,19 @@ function seek_head_element(entries) {
   return element(ids.seek_head, ...entries.map(seek));
 }
 
+// The index's points (a cluster that opens on a video key frame, at its place from the first
+// cluster) and the duration, the last block's time.
+function points_and_duration(bytes, clusters, track) {
+  const points = [];
+  let duration = 0;
+  for (const cluster of clusters) {
+    const { key, last } = cluster_times(bytes, cluster, track);
+    if (key !== null) points.push({ time: key, at: cluster.at - clusters[0].at });
+    duration = Math.max(duration, last);
+  }
+  return { points, duration };
+}
+
 // The Info with its duration, in the Info's own time scale's units, as its last child.
 function info_with_duration(bytes, info, duration) {
   const float = new Uint8Array(8);
@@ -163,7 +176,8 @@ function info_with_duration(bytes, info, duration) {
   return element(ids.info, bytes.subarray(info.data, info.end), element(ids.duration, float));
 }
 
-// The WebM's bytes made seekable; the same bytes when it has an index or a duration already, or no
+// The WebM made seekable, as the parts of a Blob (views of bytes where it keeps them: a long
+// recording is not copied whole); bytes alone when it has an index or a duration already, or no
 // video.
 export function seekable_webm(bytes) {
   const segment = children(bytes, 0, bytes.length, new Set()).find((e) => e.id === ids.segment);
@@ -172,18 +186,12 @@ export function seekable_webm(bytes) {
   const clusters = top.filter((e) => e.id === ids.cluster);
   const [info, tracks] = [ids.info, ids.tracks].map((id) => top.find((e) => e.id === id));
   const done = top.some((e) => e.id === ids.cues || e.id === ids.seek_head);
-  if (!clusters.length || !info || !tracks || done) return bytes;
-  if (children(bytes, info.data, info.end).some((e) => e.id === ids.duration)) return bytes;
+  if (!clusters.length || !info || !tracks || done) return [bytes];
+  if (children(bytes, info.data, info.end).some((e) => e.id === ids.duration)) return [bytes];
   const track = video_track(bytes, tracks);
-  if (track === null) return bytes;
+  if (track === null) return [bytes];
 
-  const points = [];
-  let duration = 0;
-  for (const cluster of clusters) {
-    const { key, last } = cluster_times(bytes, cluster, track);
-    if (key !== null) points.push({ time: key, at: cluster.at - clusters[0].at });
-    duration = Math.max(duration, last);
-  }
+  const { points, duration } = points_and_duration(bytes, clusters, track);
   // What goes before the first cluster, the Info with its duration; each part's place in it.
   const parts = top.filter((e) => e.at < clusters[0].at);
   const written = parts.map((e) =>
@@ -193,16 +201,16 @@ export function seekable_webm(bytes) {
   const before = concat(written);
   // Positions are 8 bytes wide: the SeekHead's size and the index's do not depend on them.
   const head_size = seek_head_element([0, 0, 0].map(() => [0, 0])).length;
-  const cues = cues_element(points, track, 0);
+  const cues_size = cues_element(points, track, 0).length;
   const head = seek_head_element([
     [ids.info, head_size + places[parts.indexOf(info)]],
     [ids.tracks, head_size + places[parts.indexOf(tracks)]],
     [ids.cues, head_size + before.length],
   ]);
   const rest = bytes.subarray(clusters[0].at, segment.end);
-  const indexed = cues_element(points, track, head.length + before.length + cues.length);
+  const indexed = cues_element(points, track, head.length + before.length + cues_size);
   const data_size = head.length + before.length + indexed.length + rest.length;
   const unknown = element_at(bytes, segment.at).end === null;
   const size = unknown ? bytes.subarray(segment.size_at, segment.data) : size_bytes(data_size, 8);
-  return concat([bytes.subarray(0, segment.size_at), size, head, before, indexed, rest, bytes.subarray(segment.end)]);
+  return [bytes.subarray(0, segment.size_at), size, head, before, indexed, rest, bytes.subarray(segment.end)];
 }

@@ -604,6 +604,24 @@ test('music: a file the player cannot read is refused by its field and the last 
   const cues = webm_cues(fs.readFileSync(file));
   assert.ok(cues.points >= 2, `${cues.points} points in the index, one a second wanted`);
   assert.deepEqual(cues.missed, [], 'index points that are not clusters');
+  // The browser's own player knows its length and seeks in it.
+  const player = await browser.newPage();
+  const played = await player.evaluate(async (video_base64) => {
+    const v = document.createElement('video');
+    v.muted = true;
+    v.src = URL.createObjectURL(new Blob([Uint8Array.from(atob(video_base64), (c) => c.charCodeAt(0))]));
+    await new Promise((resolve, reject) => {
+      v.onloadedmetadata = resolve;
+      v.onerror = () => reject(new Error(`the video does not load: ${v.error?.message}`));
+    });
+    const duration = v.duration;
+    v.currentTime = duration / 2;
+    await new Promise((resolve) => (v.onseeked = resolve));
+    return { duration, at: v.currentTime, seekable: v.seekable.length && v.seekable.end(0) };
+  }, video);
+  await player.close();
+  assert.ok(Math.abs(played.duration - duration) < 0.1, `the player: ${JSON.stringify(played)}`);
+  assert.ok(Math.abs(played.at - duration / 2) < 0.1 && played.seekable > 0, `the player: ${JSON.stringify(played)}`);
 
   // It starts at the intro's first frame: nearer the test mode's first than its tenth (a lossy
   // encoding, so near, not equal).
