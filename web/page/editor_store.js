@@ -21,7 +21,8 @@ let writing = Promise.resolve();
 
 // Work that holds nothing (no part gives anything but an empty record) is no work: the page then
 // opens as it does for a new viewer.
-const nothing = (value) => value === undefined || (typeof value === 'object' && Object.keys(value).length === 0);
+const nothing = (value) =>
+  value === undefined || value === null || (typeof value === 'object' && Object.keys(value).length === 0);
 
 export function keep_work(editor) {
   if (!editor.keeping) return;
@@ -33,9 +34,17 @@ export function keep_work(editor) {
     .catch((error) => say('start-over', `this browser does not keep the work (${error.message})`));
 }
 
-// Each part's kept value through its restore; what is refused now is said by its field.
+// Each part's kept value through its restore; what is refused now is said by its field, and a part
+// that cannot be read at all (the store is input: anything may be in it) by the store's line.
 export async function restore_work(editor, work) {
-  for (const part of kept_parts) if (!nothing(work[part.key])) await part.restore(editor, work[part.key]);
+  for (const part of kept_parts) {
+    if (nothing(work[part.key])) continue;
+    try {
+      await part.restore(editor, work[part.key]);
+    } catch (error) {
+      say('start-over', `the kept ${part.key} cannot be read back (${error.message})`);
+    }
+  }
 }
 
 // The viewer's files that the last good show (the music: the last that played) came from, by field.
@@ -52,7 +61,12 @@ async function restore_files(editor, files) {
   const { checks } = editor;
   for (const row of checks.table.filter((r) => r.kind !== 'text' && files[field_id(r)])) {
     const id = field_id(row);
-    const file = new File([files[id].bytes], files[id].name);
+    const { name, bytes } = files[id];
+    if (typeof name !== 'string' || !(bytes instanceof Uint8Array)) {
+      say(id, 'the file kept for this field cannot be read back: choose it again');
+      continue;
+    }
+    const file = new File([bytes], name);
     try {
       if (row.kind === 'music') await check_music(checks, row, file);
       else say(id, await check_picture(checks, row, file));

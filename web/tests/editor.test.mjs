@@ -944,6 +944,40 @@ test('the work is kept across a reload and plays; start over asks, then forgets 
   await page.close();
 });
 
+test('the kept work is input: what the kit refuses in it is said by its field, and the rest plays', async () => {
+  const page = await open_editor();
+  await page.evaluate(async () => {
+    const { put_work } = await import('./work_db.js');
+    await put_work({
+      files: {
+        'logo.png': { name: 'notes.png', bytes: new TextEncoder().encode('not a picture at all\n') },
+        music: 'not a file',
+        'bar.png': null,
+      },
+      texts: { 'bar-text': 'å'.repeat(600000), 'big-text': 'A KEPT BIG TEXT' },
+      settings: 42,
+    });
+  });
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('big-text')?.value === 'A KEPT BIG TEXT');
+  const lines = await page.evaluate(() =>
+    ['logo.png', 'music', 'bar.png', 'bar-text', 'start-over'].map(
+      (id) => document.getElementById(`${id}-problem`).textContent,
+    ),
+  );
+  assert.deepEqual(lines, [
+    'notes.png is neither a PNG nor a BMP file; save it as PNG',
+    'the file kept for this field cannot be read back: choose it again',
+    '',
+    'bar-text.txt is 1,200,000 bytes; it may be at most 1,048,576 (1 MiB)',
+    '',
+  ]);
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.steps.length >= 20);
+  assert.equal(await page.evaluate(() => window.copperline.state), 'running');
+  await page.close();
+});
+
 // Each of the editor's controls brought into view in turn, as Tab does: where the canvas is then,
 // and whether the control is seen or lies under the canvas.
 const canvas_beside_each_control = (page) =>
