@@ -9,7 +9,7 @@
 #include <vector>
 
 // The page's files; index.html is the one rewritten to name the archive.
-constexpr int web_page_file_count = 22;
+constexpr int web_page_file_count = 25;
 extern const char* const web_page_files[web_page_file_count];
 constexpr const char* web_archive_name = "intro.archive";
 

@@ -73,9 +73,13 @@ pass "installed kit: the default sources build an intro on the packaged copperli
 
 # The packaged kit writes a page from the web page the package ships in /usr/share/copperline/web.
 (cd "$work" && "$bin/copperline-kit" build kit --web page >/dev/null) || fail "the installed kit cannot build a page"
+# Every file of the page but its index.html and archive is the package's; the package's
+# copperline.html (the built-in intro in one file) is no file of a page.
 for f in $(ls "$work/root/usr/share/copperline/web"); do
-    [ "$f" = index.html ] || cmp -s "$work/root/usr/share/copperline/web/$f" "$work/page/$f" || fail "the kit's page/$f is not the package's"
+    case "$f" in index.html | copperline.html) continue ;; esac
+    cmp -s "$work/root/usr/share/copperline/web/$f" "$work/page/$f" || fail "the kit's page/$f is not the package's"
 done
+[ -s "$work/root/usr/share/copperline/web/copperline.html" ] || fail "the package ships no copperline.html"
 [ -s "$work/page/intro.archive" ] && grep -q 'data-archive="intro.archive"' "$work/page/index.html" ||
     fail "the kit's page names no archive beside it"
 pass "installed kit: the default sources build a page on the packaged web page"

@@ -29,7 +29,8 @@ KIT_LDFLAGS = -Oz -flto -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=create_kit -
 WEB_OBJECTS := $(WEB_SOURCES:%.cpp=$(WEB_OBJ)/%.o) $(WEB_OBJ)/archive_data.o
 WEB_PLAYER := chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js
 WEB_PAGE := index.html index.js style.css editor.js editor_fields.js editor_checks.js editor_settings.js \
-	editor_share.js editor_downloads.js editor_record.js editor.css texts.js kit_zip.js kit_checks.js
+	editor_share.js editor_downloads.js editor_record.js editor_store.js work_db.js webm_seekable.js editor.css \
+	texts.js kit_zip.js kit_checks.js
 WEB_FILES := $(WEB_PAGE:%=$(WEB_BUILD)/%) $(WEB_PLAYER:%=$(WEB_BUILD)/%) $(WEB_BUILD)/favicon.png \
 	$(WEB_BUILD)/copperline.js $(WEB_BUILD)/kit.js
 

@@ -3,15 +3,18 @@
 // the video. Loaded by index.js only when the editor is opened. This file puts the editor together
 // and holds its state; its parts are editor_fields.js (the fields, from the kit's table of files),
 // editor_checks.js (every file through the kit's checks, and the restarts), editor_settings.js (the
-// settings' controls), editor_share.js, editor_downloads.js and editor_record.js.
+// settings' controls), editor_share.js, editor_downloads.js, editor_record.js and editor_store.js
+// (the work kept across reloads, in work_db.js's record).
 import { builtin_text, text_rows } from './texts.js';
 import { load_kit } from './kit_checks.js';
 import { element, add_fields } from './editor_fields.js';
-import { text_edited, take_file, watch_starts, watch_player } from './editor_checks.js';
+import { text_edited, take_file, watch_starts, watch_player, settle_texts } from './editor_checks.js';
 import { settings_box, fill_settings } from './editor_settings.js';
 import { share_box, take_shared_link } from './editor_share.js';
 import { download_boxes } from './editor_downloads.js';
 import { record_box } from './editor_record.js';
+import { keep_work, restore_work } from './editor_store.js';
+import { kept_work, forget_work } from './work_db.js';
 
 export function open_editor(host) {
   // The editor's state, from its opening for the life of the page. What the last good show started
@@ -31,6 +34,7 @@ export function open_editor(host) {
     settings_base: null, // the settings' table and the intro's own settings: fill_settings
     settings_box: null, // the settings' controls: settings_box
     untitled: '', // the page's name when the intro has no title: fill_settings
+    keeping: false, // whether the store takes the work: once what it kept is back (start_editing)
   };
   const fields = element('div'); // the kit's files' fields, once its module has come
   const record = record_box(host);
@@ -43,6 +47,7 @@ export function open_editor(host) {
     { id: 'editor', 'aria-labelledby': 'editor-title' },
     element('h2', { id: 'editor-title' }, 'make your own'),
     element('p', {}, about),
+    store_box(),
     fields,
     settings_box(editor),
     share_box(editor),
@@ -51,6 +56,7 @@ export function open_editor(host) {
   );
   watch_starts(editor);
   watch_player(editor);
+  keep_at_each_start(editor);
   host.ended = () => record.stop();
 
   // A file dropped anywhere else must not send the tab away to show it.
@@ -58,7 +64,9 @@ export function open_editor(host) {
 
   const edit = document.getElementById('edit');
   document.head.append(element('link', { rel: 'stylesheet', href: 'editor.css' }));
-  document.getElementById('controls').after(section);
+  show_column();
+  document.getElementById('show').after(section);
+  document.documentElement.classList.add('editing');
   edit.setAttribute('aria-expanded', 'true');
 
   const ready = start_editing(editor, fields, downloads).catch((error) => {
@@ -71,9 +79,22 @@ export function open_editor(host) {
     ready,
     toggle() {
       section.hidden = !section.hidden;
+      document.documentElement.classList.toggle('editing', !section.hidden);
       edit.setAttribute('aria-expanded', String(!section.hidden));
     },
   };
+}
+
+// The show and what belongs to it (the title, the way into the editor, the failure, the keys'
+// help) in one box, which editor.css keeps in view beside the editor or above it. Moved into it,
+// the canvas keeps its picture, index.js finds everything by id, and the focus (on "make your
+// own", the canvas) is given back, as a move takes it away.
+function show_column() {
+  const focused = document.activeElement;
+  const show = element('div', { id: 'show' });
+  show.append(...[...document.body.children].filter((e) => e.tagName !== 'SCRIPT'));
+  document.body.prepend(show);
+  focused?.focus({ preventScroll: true });
 }
 
 // Once the instance and the kit's module have come: the fields from the kit's table, the intro's own
@@ -90,8 +111,62 @@ async function start_editing(editor, fields, downloads) {
     const area = document.getElementById(row.stem);
     area.value = builtin_text(engine, row);
     area.disabled = false;
+    area.addEventListener('change', () => settle_texts(editor)); // left after typing: no wait
   }
   fill_settings(editor);
   downloads.enable();
-  await take_shared_link(editor);
+  await take_kept_work(editor);
+}
+
+// A shared link wins over the kept work, which stays as it was until the link's page is left; with
+// no link the kept work comes back, as the viewer's own input (the kit's checks again), and the show
+// restarts with it when it has already begun.
+async function take_kept_work(editor) {
+  const work = await kept_work();
+  if (new URLSearchParams(location.hash.slice(1)).has('intro')) {
+    await take_shared_link(editor);
+    editor.keeping = work === null;
+    if (work) {
+      const back = element('a', { href: location.pathname + location.search }, 'this page without the link');
+      const line = document.getElementById('start-over-problem');
+      line.append(
+        "This link's intro plays; the work kept in this browser stays as it was: open ",
+        back,
+        ' to go on with it.',
+      );
+    }
+    return;
+  }
+  if (work) await restore_work(editor, work);
+  editor.keeping = true;
+  if (work && editor.host.running()) editor.host.restart();
+}
+
+// What has passed the kit's checks plays at each start: that is what the store keeps. The music is
+// kept once the player has taken it.
+function keep_at_each_start(editor) {
+  const { host } = editor;
+  const started = host.started;
+  host.started = () => {
+    started();
+    keep_work(editor);
+  };
+  host.sound().player.onMetadata(() => keep_work(editor));
+}
+
+// "start over": asked first, then the kept work goes and the page opens again with the built-in intro.
+function store_box() {
+  const button = element(
+    'button',
+    { id: 'start-over', type: 'button', 'aria-describedby': 'start-over-problem' },
+    'start over',
+  );
+  button.addEventListener('click', async () => {
+    if (!confirm('Start over with the built-in intro? Your texts, pictures and music here are forgotten.')) return;
+    await forget_work().catch(() => {});
+    location.replace(location.pathname + location.search);
+  });
+  const note = element('small', {}, ' your work is kept in this browser until you start over');
+  const line = element('p', { id: 'start-over-problem', class: 'problem warning', 'aria-live': 'polite' });
+  return element('div', { class: 'field' }, button, note, line);
 }

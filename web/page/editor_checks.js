@@ -6,19 +6,23 @@ import { text_rows } from './texts.js';
 import { Refusal, check_music, check_picture, check_text } from './kit_checks.js';
 import { field_id, forget_file, say } from './editor_fields.js';
 
-// A change restarts the show this long after the last one: the typing settles, and the first frame
-// of the new show still comes well inside 200 ms of the last key.
-const debounce_ms = 100;
+// A typed text restarts the show once the typing has paused this long. The restart is what shows
+// the new text at once (the big scroller would take minutes to come round to an edit in the running
+// show), but it takes the picture and the music back to their start: a slow typist's every short
+// pause must not, only a pause to look at the show. Leaving the text area restarts it at once
+// (settle_texts), and a chosen file within a moment, as nobody types it.
+export const typing_pause_ms = 1500;
+const file_settle_ms = 100;
 
-// Everything changed since the last restart reaches the engine at once, after the typing settles.
-function schedule(editor) {
+// Everything changed since the last restart reaches the engine at once, after the change settles.
+function schedule(editor, wait_ms) {
   clearTimeout(editor.timer);
-  editor.timer = setTimeout(() => apply(editor), debounce_ms);
+  editor.timer = setTimeout(() => apply(editor), wait_ms);
 }
 
 export function text_edited(editor, row) {
   editor.edited.add(row.stem);
-  schedule(editor);
+  schedule(editor, typing_pause_ms);
 }
 
 // The texts edited, and every text once a font has changed (its cells may have), through the kit's
@@ -41,7 +45,7 @@ function apply(editor) {
 }
 
 // Texts typed since the last check are checked now, not after the typing settles: the share link
-// and the kit folder take the texts that play.
+// and the kit folder take the texts that play, and a text area left is done with.
 export function settle_texts(editor) {
   if (editor.edited.size === 0) return;
   clearTimeout(editor.timer);
@@ -63,7 +67,7 @@ export async function take_file(editor, row, file) {
     }
     editor.trying.set(id, file);
     say(id, `${file.name}: trying it…`);
-    schedule(editor);
+    schedule(editor, file_settle_ms);
   } catch (error) {
     const unread = `${file.name} cannot be read (${error.message}): choose it again`;
     say(id, error instanceof Refusal ? error.message : unread);

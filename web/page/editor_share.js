@@ -71,7 +71,7 @@ async function make_link(editor, { link, length, copied, problem }) {
         `Chromium opens; its largest file is ${largest.name} (${counted(largest.bytes.length)} bytes). `,
       one_file_offer(),
     );
-    problem.scrollIntoView({ block: 'nearest' });
+    problem.scrollIntoView({ block: 'center' });
     return;
   }
   link.href = link.textContent = address;
@@ -92,7 +92,7 @@ function link_refused(text) {
   const problem = document.getElementById('share-problem');
   problem.setAttribute('role', 'alert'); // said as it appears
   problem.textContent = text;
-  problem.scrollIntoView({ block: 'nearest' });
+  problem.scrollIntoView({ block: 'center' });
 }
 
 // The link's files (#intro=...) through the kit's checks, each shown as its field shows an upload:

@@ -198,6 +198,9 @@ function make_music() {
   return { audio, ready, player, music };
 }
 
+// A touch screen's viewer taps, and has no keys to press (style.css hides the keys' help there).
+const coarse_pointer = matchMedia('(pointer: coarse)').matches;
+
 // Each step's start and end are kept for the tests and the benchmark, up to ten minutes of steps.
 const max_steps_kept = 2 * 60 * 60 * 10;
 
@@ -243,12 +246,13 @@ async function start_show() {
   }
 }
 
-// What the editor works with: the one instance, the sound, a restart, and the hooks it sets for
-// the engine's refusals and starts.
+// What the editor works with: the one instance, the sound, whether a show runs, a restart, and the
+// hooks it sets for the engine's refusals and starts.
 const editor_host = {
   instance: () => page_state.instance,
   sound: () => page_state.sound,
   canvas,
+  running: () => page.state === 'running',
   restart: restart_show,
   refused: null,
   started: null,
@@ -265,6 +269,12 @@ async function restart_show() {
 function open_editor() {
   if (page_state.editor) page_state.editor.then((e) => e.toggle());
   else page_state.editor = import('./editor.js').then((m) => m.open_editor(editor_host));
+}
+
+// The work the editor kept in this browser brings the editor back with it (work_db.js).
+async function reopen_with_kept_work() {
+  const { kept_work } = await import('./work_db.js');
+  if ((await kept_work()) && !page_state.editor) open_editor();
 }
 
 function toggle_full_screen() {
@@ -330,7 +340,7 @@ function on_pointer_move(event) {
 function run_page() {
   page_state.sound = make_music();
   make_instance();
-  show_cover('click or press a key');
+  show_cover(coarse_pointer ? 'tap to play' : 'click or press a key');
   cover.addEventListener('click', start_show);
   addEventListener('keydown', (e) => on_key(e, true));
   addEventListener('keyup', (e) => on_key(e, false));
@@ -341,6 +351,7 @@ function run_page() {
   canvas.addEventListener('dblclick', toggle_full_screen);
   edit_button?.addEventListener('click', open_editor);
   if (fragment.has('intro') && edit_button) open_editor();
+  else if (edit_button) reopen_with_kept_work();
   document.addEventListener('fullscreenchange', fit_canvas);
   addEventListener('resize', fit_canvas);
   // A hidden tab gets no animation frames, so the picture stops; the music stops with it.

@@ -28,8 +28,6 @@ const editor_files = new Set([
   'kit.js',
   'kit.wasm',
 ]);
-// The built-in intro in one HTML file, which make web writes beside the page.
-const one_file = 'copperline.html';
 const restarts = 15;
 
 function percentile(sorted, p) {
@@ -163,15 +161,8 @@ function report_payload() {
     if (!fs.statSync(file).isFile()) continue;
     const bytes = fs.readFileSync(file);
     const gz = zlib.gzipSync(bytes, { level: 9 }).length;
-    const part = music_player.has(name)
-      ? '  (music player)'
-      : editor_files.has(name)
-        ? '  (editor)'
-        : name === one_file
-          ? '  (the one file, not loaded by the page)'
-          : '';
+    const part = music_player.has(name) ? '  (music player)' : editor_files.has(name) ? '  (editor)' : '';
     console.log(`  ${name.padEnd(24)} ${String(bytes.length).padStart(9)} ${String(gz).padStart(9)}${part}`);
-    if (name === one_file) continue;
     if (music_player.has(name)) {
       player += bytes.length;
       player_gz += gz;

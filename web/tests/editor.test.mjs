@@ -38,8 +38,10 @@ after(async () => {
   await server?.close();
 });
 
+// Each page in a context of its own: the work one test's editor keeps in the browser's storage
+// must not open the editor in the next.
 async function open_page(query = '', viewport = { width: 800, height: 700 }) {
-  const page = await browser.newPage();
+  const page = await (await browser.createBrowserContext()).newPage();
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   await page.setViewport(viewport);
   await page.goto(`${server.url}/index.html${query}`);
@@ -77,7 +79,7 @@ function differing(a, b) {
 
 const shows = (page) => page.evaluate(() => window.copperline.shows);
 
-test("typing: the show restarts with the typed text within 2 s, its frames are the shared link's in the test mode, and the keys typed stay in the text area", async () => {
+test("typing: the show restarts with the typed text once the typing pauses, its frames are the shared link's in the test mode, and the keys typed stay in the text area", async () => {
   const page = await open_editor();
   await page.click('#cover');
   await page.waitForFunction(() => window.copperline.steps.length >= 60);
@@ -89,7 +91,7 @@ test("typing: the show restarts with the typed text within 2 s, its frames are t
   await page.keyboard.type('Hello ÅÄÖ åäö £ [_] ~ F ');
   for (const key of ['ArrowDown', 'ArrowDown', 'Space']) await page.keyboard.press(key);
   const typed_at = await shows(page);
-  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, typed_at);
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 4000 }, typed_at);
   const restarted = await shows(page);
   await page.waitForFunction((s) => window.kept_frames[s], { timeout: 10000 }, restarted);
   assert.equal(await shows(page), restarted, 'the show restarted again with nothing changed');
@@ -527,11 +529,33 @@ test('music: a file the player cannot read is refused by its field and the last 
 
   const before_record = await shows(page);
   await page.click('#record');
+  const recording_from = Date.now();
   await page.waitForFunction(() => document.getElementById('record').textContent === 'stop recording');
   await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before_record);
   await new Promise((r) => setTimeout(r, 2500));
   await page.click('#record');
+  const recorded_s = (Date.now() - recording_from) / 1000;
   await page.waitForFunction(() => !document.getElementById('recording').hidden, { timeout: 5000 });
+  assert.equal(await page.$eval('#recording', (a) => a.download), 'copperline.webm');
+  const names = [
+    ['copperline', 'copperline.webm'],
+    ['Party Invitation 2027!', 'Party-Invitation-2027.webm'],
+    ['Åland démo_1', 'Aland-demo_1.webm'],
+    ['../../etc/passwd', 'etc-passwd.webm'],
+    ['★ ☆ ★', 'copperline.webm'],
+    ['', 'copperline.webm'],
+  ];
+  const named = await page.evaluate(
+    async (titles) => {
+      const { recording_name } = await import('./editor_record.js');
+      return titles.map((title) => recording_name(title));
+    },
+    names.map(([title]) => title),
+  );
+  assert.deepEqual(
+    named,
+    names.map(([, name]) => name),
+  );
   const video = await page.evaluate(async () => {
     const blob = await (await fetch(document.getElementById('recording').href)).blob();
     const bytes = new Uint8Array(await blob.arrayBuffer());
@@ -572,7 +596,91 @@ test('music: a file the player cannot read is refused by its field and the last 
   const loudest = Number((/max_volume: (-?[0-9.]+) dB/.exec(stderr) ?? [])[1]);
   assert.ok(frames >= 60, `${frames} frames in 2.5 s of recording`);
   assert.ok(loudest > -30, `the recording's loudest sample is ${loudest} dB`);
+
+  // Seekable: its duration as long as the recording, and an index of its clusters.
+  const duration = Number(
+    (await run('ffprobe', ['-v', 'error', '-show_entries', 'format=duration', '-of', 'csv=p=0', file])).stdout,
+  );
+  assert.ok(Math.abs(duration - recorded_s) <= recorded_s * 0.1, `${duration} s long, recorded for ${recorded_s} s`);
+  const cues = webm_cues(fs.readFileSync(file));
+  assert.ok(cues.points >= 2, `${cues.points} points in the index, one a second wanted`);
+  assert.deepEqual(cues.missed, [], 'index points that are not clusters');
+  // The browser's own player knows its length and seeks in it.
+  const player = await browser.newPage();
+  const played = await player.evaluate(async (video_base64) => {
+    const v = document.createElement('video');
+    v.muted = true;
+    v.src = URL.createObjectURL(new Blob([Uint8Array.from(atob(video_base64), (c) => c.charCodeAt(0))]));
+    await new Promise((resolve, reject) => {
+      v.onloadedmetadata = resolve;
+      v.onerror = () => reject(new Error(`the video does not load: ${v.error?.message}`));
+    });
+    const duration = v.duration;
+    v.currentTime = duration / 2;
+    await new Promise((resolve) => (v.onseeked = resolve));
+    return { duration, at: v.currentTime, seekable: v.seekable.length && v.seekable.end(0) };
+  }, video);
+  await player.close();
+  assert.ok(Math.abs(played.duration - duration) < 0.1, `the player: ${JSON.stringify(played)}`);
+  assert.ok(Math.abs(played.at - duration / 2) < 0.1 && played.seekable > 0, `the player: ${JSON.stringify(played)}`);
+
+  // It starts at the intro's first frame: nearer the test mode's first than its tenth (a lossy
+  // encoding, so near, not equal).
+  const first = (
+    await run('ffmpeg', ['-v', 'error', '-i', file, '-frames:v', '1', '-f', 'rawvideo', '-pix_fmt', 'rgba', '-'], {
+      encoding: 'buffer',
+      maxBuffer: 8 << 20,
+    })
+  ).stdout;
+  const off = async (n) =>
+    mean_difference((await test_mode_frame(`${server.url}/index.html?frames=${n}`)).pixels, first);
+  const [from_first, from_tenth] = [await off(1), await off(10)];
+  assert.ok(from_first < from_tenth / 2, `the first frame is ${from_first} from frame 1, ${from_tenth} from frame 10`);
 });
+
+// The mean difference of two RGBA frames' red, green and blue.
+function mean_difference(a, b) {
+  let sum = 0;
+  for (let i = 0; i < a.length; i += 4)
+    sum += Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]);
+  return sum / ((a.length / 4) * 3);
+}
+
+// A WebM's index as a player finds it: the SeekHead at the segment's start names the Cues, whose
+// points each name a cluster by its place in the segment. Read here without the page's code.
+function webm_cues(bytes) {
+  const vint = (at, id) => {
+    let length = 1;
+    while (!(bytes[at] & (0x100 >> length))) length += 1;
+    let value = id ? bytes[at] : bytes[at] & (0xff >> length);
+    for (let i = 1; i < length; i++) value = value * 256 + bytes[at + i];
+    return [value, length];
+  };
+  const element = (at) => {
+    const [id, id_length] = vint(at, true);
+    const [size, size_length] = vint(at + id_length, false);
+    const data = at + id_length + size_length;
+    return { id, data, end: data + size };
+  };
+  const inside = (e) => {
+    const found = [];
+    for (let at = e.data; at < e.end; at = found.at(-1).end) found.push(element(at));
+    return found;
+  };
+  const uint = (e) => bytes.subarray(e.data, e.end).reduce((v, b) => v * 256 + b, 0);
+  const segment = element(element(0).end);
+  const head = element(segment.data);
+  assert.equal(head.id, 0x114d9b74, "no SeekHead at the segment's start");
+  const seek = inside(head).find((s) => uint(inside(s)[0]) === 0x1c53bb6b);
+  assert.ok(seek, 'the SeekHead names no Cues');
+  const cues = element(segment.data + uint(inside(seek)[1]));
+  assert.equal(cues.id, 0x1c53bb6b, 'the SeekHead names no Cues where they are');
+  const positions = inside(cues).map((point) => uint(inside(inside(point)[1]).find((p) => p.id === 0xf1)));
+  return {
+    points: positions.length,
+    missed: positions.filter((p) => element(segment.data + p).id !== 0x1f43b675),
+  };
+}
 
 test('a text the kit refuses is said by its field and the show runs on with the last text', async () => {
   const page = await open_editor();
@@ -635,14 +743,14 @@ test('a share link and the kit made while a text is refused carry the text that 
   };
   const before = await shows(page);
   await set_text('bar-text', 'THE BAR THAT PLAYS');
-  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2000 }, before);
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 4000 }, before);
   assert.deepEqual(await share(), { 'bar-text': 'THE BAR THAT PLAYS' });
 
   await set_text('bar-text', 'å'.repeat(600000));
   await page.waitForFunction(() => document.getElementById('bar-text-problem').textContent.endsWith('last text.'));
   await set_text('big-text', 'A BIG TEXT TOO');
   await page.waitForFunction(() => document.getElementById('big-text-problem').textContent === '');
-  await page.waitForFunction((s) => window.copperline.shows > s + 1, { timeout: 2000 }, before);
+  await page.waitForFunction((s) => window.copperline.shows > s + 1, { timeout: 4000 }, before);
   assert.deepEqual(await share(), { 'bar-text': 'THE BAR THAT PLAYS', 'big-text': 'A BIG TEXT TOO' });
 
   const folder = path.join(output, 'refused-text-kit');
@@ -803,11 +911,19 @@ test("the editor with a bad link says so in view, by the share button; a long li
   await bad.waitForFunction(() => document.getElementById('share-problem')?.textContent);
   const said = await bad.$eval('#share-problem', (p) => {
     const box = p.getBoundingClientRect();
-    return { text: p.textContent, role: p.getAttribute('role'), seen: box.top >= 0 && box.bottom <= innerHeight };
+    return {
+      text: p.textContent,
+      role: p.getAttribute('role'),
+      seen: box.top >= 0 && box.bottom <= innerHeight,
+      top: box.top,
+      bottom: box.bottom,
+      h: innerHeight,
+      y: scrollY,
+    };
   });
   assert.match(said.text, /^This link's logo\.png cannot be used:\nlogo\.png /);
   assert.equal(said.role, 'alert');
-  assert.ok(said.seen, 'the bad link is said out of view');
+  assert.ok(said.seen, `the bad link is said out of view: ${JSON.stringify(said)}`);
   await bad.close();
 
   // Fonts of noise, which no deflate shrinks: about 220,000 characters of link, then 3 million.
@@ -909,6 +1025,214 @@ test('keyboard and phone: the editor opens from the keyboard, every control has 
   assert.ok(reached.includes('big-text'), `Tab from the open control reached ${reached}`);
   await page.screenshot({ path: path.join(output, 'editor-phone.png'), fullPage: true });
   await page.close();
+});
+
+test('typing with pauses shorter than the bound restarts the show once, after the last key; leaving the text area restarts it at once', async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  const bound = await page.evaluate(async () => (await import('./editor_checks.js')).typing_pause_ms);
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+  const slow_typist_ms = 600; // between two keys, as one who looks for each
+  assert.ok(slow_typist_ms < bound - 200, `the show restarts ${bound} ms after a key`);
+  await page.focus('#bar-text');
+  const before = await shows(page);
+  for (const key of 'SLOWLY') {
+    await page.keyboard.type(key);
+    await sleep(slow_typist_ms);
+  }
+  assert.equal(await shows(page), before, `a pause of ${slow_typist_ms} ms between keys restarted the show`);
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 2 * bound }, before);
+  await sleep(bound);
+  assert.equal(await shows(page), before + 1, 'the typing restarted the show more than once');
+  assert.ok((await page.$eval('#bar-text', (t) => t.value)).endsWith('SLOWLY'));
+
+  await page.keyboard.type('!');
+  const typed = await shows(page);
+  await page.focus('#big-text');
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: bound / 2 }, typed);
+  await page.close();
+});
+
+test("a touch screen: the cover says tap, the keys' help hides, every target is at least 44 px high", async () => {
+  const targets = (page) =>
+    page.evaluate(() => ({
+      cover: document.getElementById('cover').textContent,
+      help: document.getElementById('controls').checkVisibility(),
+      low: [
+        ...document.querySelectorAll(
+          '#edit, #editor button, #editor input, #editor textarea, #editor select, #editor a',
+        ),
+      ]
+        .filter((e) => e.checkVisibility())
+        .map((e) => [e.id || e.textContent, Math.round(e.getBoundingClientRect().height)])
+        .filter(([, height]) => height < 44),
+    }));
+  const touch = await open_editor({ width: 390, height: 844, isMobile: true, hasTouch: true });
+  await touch.click('#share'); // the link shows
+  await touch.waitForFunction(() => !document.getElementById('share-link').hidden);
+  assert.deepEqual(await targets(touch), { cover: 'tap to play', help: false, low: [] });
+  await touch.close();
+  const mouse = await open_editor();
+  const desktop = await targets(mouse);
+  assert.equal(desktop.cover, 'click or press a key');
+  assert.equal(desktop.help, true);
+  assert.ok(desktop.low.length > 0, "the mouse's targets are as high as a finger's: the test sees no difference");
+  await mouse.close();
+});
+
+// The work the page's store holds, read as work_db.js keeps it.
+const kept = (page) =>
+  page.evaluate(async () => {
+    const { kept_work } = await import('./work_db.js');
+    const work = await kept_work();
+    return work && { texts: work.texts, files: Object.keys(work.files) };
+  });
+
+test('the work is kept across a reload and plays; start over asks, then forgets it', async () => {
+  const page = await open_editor();
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.state === 'running');
+  const before = await shows(page);
+  await page.evaluate(() => {
+    const area = document.getElementById('bar-text');
+    area.value = 'KEPT ACROSS A RELOAD';
+    area.dispatchEvent(new Event('input'));
+  });
+  await drop_file(page, 'logo.png', 'kept-logo.png', png_file(60, 40, logo_pixel));
+  await page.waitForFunction((s) => window.copperline.shows > s, { timeout: 4000 }, before);
+  const work = { texts: { 'bar-text': 'KEPT ACROSS A RELOAD' }, files: ['logo.png'] };
+  // The store is written after the start: it is read until it holds the work, for a few seconds.
+  let seen = null;
+  for (const until = Date.now() + 3000; Date.now() < until; await new Promise((r) => setTimeout(r, 100)))
+    if (JSON.stringify((seen = await kept(page))) === JSON.stringify(work)) break;
+  assert.deepEqual(seen, work);
+
+  // Reloaded, the editor opens with the work in its fields, and the show plays it.
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('bar-text')?.value === 'KEPT ACROSS A RELOAD', {
+    timeout: 5000,
+  });
+  assert.equal(await page.$eval('[id="logo.png"]', (i) => i.files[0]?.name), 'kept-logo.png');
+  assert.equal(await page.$eval('[id="logo.png-problem"]', (p) => p.textContent), '');
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.steps.length >= 60);
+  assert.ok((await colour_count(page, logo_colour)) > 0, 'the kept logo does not play');
+  await page.click('#share');
+  await page.waitForFunction(() => !document.getElementById('share-link').hidden);
+  assert.deepEqual(linked_texts(await page.$eval('#share-link', (a) => a.href)), work.texts);
+
+  // A shared link opened in the same browser wins, says the way back, and leaves the work as it was.
+  const code = zlib.deflateRawSync(Buffer.from(JSON.stringify({ 'bar-text': 'FROM A LINK' }))).toString('base64url');
+  const linked = await page.browserContext().newPage();
+  await linked.goto(`${server.url}/index.html#intro=${code}`);
+  await linked.waitForFunction(() => document.getElementById('bar-text')?.value === 'FROM A LINK');
+  await linked.waitForFunction(() => document.getElementById('start-over-problem').textContent !== '');
+  assert.equal(await linked.$eval('#start-over-problem a', (a) => a.href), `${server.url}/index.html`);
+  await linked.click('#cover');
+  await linked.waitForFunction(() => window.copperline.steps.length >= 10);
+  await linked.close();
+  assert.deepEqual(await kept(page), work, 'the link replaced the kept work');
+
+  // Start over asks first: no leaves the work, yes forgets it and opens the built-in intro.
+  for (const answer of [false, true]) {
+    const asked = new Promise((resolve) =>
+      page.once('dialog', (d) => resolve((answer ? d.accept() : d.dismiss()).then(() => d.message()))),
+    );
+    const reloaded = answer && page.waitForNavigation();
+    await page.click('#start-over');
+    assert.match(await asked, /^Start over/);
+    await reloaded;
+    assert.deepEqual(await kept(page), answer ? null : work, `start over answered ${answer}`);
+  }
+  await page.waitForFunction(() => window.copperline.state === 'cover');
+  assert.equal(await page.$('#editor'), null, 'the editor came back with nothing kept');
+  await page.click('#edit');
+  await page.waitForSelector('#bar-text:not([disabled])');
+  assert.notEqual(await page.$eval('#bar-text', (t) => t.value), work.texts['bar-text']);
+  await page.close();
+});
+
+test('the kept work is input: what the kit refuses in it is said by its field, and the rest plays', async () => {
+  const page = await open_editor();
+  await page.evaluate(async () => {
+    const { put_work } = await import('./work_db.js');
+    await put_work({
+      files: {
+        'logo.png': { name: 'notes.png', bytes: new TextEncoder().encode('not a picture at all\n') },
+        music: 'not a file',
+        'bar.png': null,
+      },
+      texts: { 'bar-text': 'å'.repeat(600000), 'big-text': 'A KEPT BIG TEXT' },
+      settings: 42,
+    });
+  });
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('big-text')?.value === 'A KEPT BIG TEXT');
+  const lines = await page.evaluate(() =>
+    ['logo.png', 'music', 'bar.png', 'bar-text', 'start-over'].map(
+      (id) => document.getElementById(`${id}-problem`).textContent,
+    ),
+  );
+  assert.deepEqual(lines, [
+    'notes.png is neither a PNG nor a BMP file; save it as PNG',
+    'the file kept for this field cannot be read back: choose it again',
+    '',
+    'bar-text.txt is 1,200,000 bytes; it may be at most 1,048,576 (1 MiB)',
+    'the kept settings cannot be read back (not a text)',
+  ]);
+  await page.click('#cover');
+  await page.waitForFunction(() => window.copperline.steps.length >= 20);
+  assert.equal(await page.evaluate(() => window.copperline.state), 'running');
+  await page.close();
+});
+
+// Each of the editor's controls brought into view in turn, as Tab does: where the canvas is then,
+// and whether the control is seen or lies under the canvas.
+const canvas_beside_each_control = (page) =>
+  page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const controls = [...document.querySelectorAll('#editor button, #editor input, #editor textarea, #editor a')];
+    return controls
+      .filter((c) => c.checkVisibility())
+      .map((control) => {
+        control.focus();
+        const r = control.getBoundingClientRect();
+        const box = canvas.getBoundingClientRect();
+        const seen = document.elementFromPoint(r.left + Math.min(r.width / 2, 20), r.top + Math.min(r.height / 2, 10));
+        return {
+          id: control.id || control.textContent,
+          scrolled: scrollY,
+          canvas: [box.left, box.top, box.right, box.bottom].map(Math.round),
+          in_view: box.top >= 0 && box.left >= 0 && box.bottom <= innerHeight && box.right <= innerWidth,
+          under_canvas: seen !== control && !control.contains(seen),
+          beside: box.right <= r.left,
+          above: box.bottom <= r.top,
+        };
+      });
+  });
+
+test('the show stays in view beside each field on a wide window and above them on a phone', async () => {
+  // The windows lower than the editor scroll to reach its last controls.
+  for (const [viewport, place, scrolls] of [
+    [{ width: 1600, height: 900 }, 'beside', false],
+    [{ width: 1280, height: 720 }, 'beside', true],
+    [{ width: 390, height: 844, isMobile: true, hasTouch: true }, 'above', true],
+    [{ width: 800, height: 700 }, 'above', true],
+  ]) {
+    const page = await open_editor(viewport);
+    const seen = await canvas_beside_each_control(page);
+    const size = `${viewport.width}x${viewport.height}`;
+    assert.ok(seen.length >= 12, `${size}: only ${seen.length} controls`);
+    if (scrolls) assert.ok(Math.max(...seen.map((s) => s.scrolled)) > 100, `${size}: the editor did not scroll`);
+    for (const s of seen) {
+      assert.ok(s.in_view && s[place] && !s.under_canvas, `${size}, ${s.id}: ${JSON.stringify(s)}`);
+    }
+    const width = seen[0].canvas[2] - seen[0].canvas[0];
+    assert.ok(width >= Math.min(viewport.width, 640) / 2, `${size}: the canvas is ${width} px wide`);
+    await page.screenshot({ path: path.join(output, `editor-${size}.png`) });
+    await page.close();
+  }
 });
 
 test("a page whose host does not give the kit's module says so in the editor and leaves nothing to edit", async () => {

@@ -63,7 +63,12 @@ export function audible(page, timeout_ms) {
 // The download a click on selector starts, once the browser has written it whole into folder.
 export async function download(browser, page, selector, folder) {
   const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  await session.send('Browser.setDownloadBehavior', {
+    behavior: 'allow',
+    downloadPath: folder,
+    eventsEnabled: true,
+    browserContextId: page.browserContext().id, // undefined for the default context
+  });
   const done = new Promise((resolve, reject) =>
     session.on('Browser.downloadProgress', (e) => {
       if (e.state === 'completed') resolve();

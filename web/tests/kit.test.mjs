@@ -496,11 +496,11 @@ async function shared_link(editor) {
 }
 
 test("a link holding the maker's logo, module and settings plays as the capture of a kit folder holding them", async () => {
-  await browser
-    .defaultBrowserContext()
-    .overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  // A context of its own: work another test kept in this browser would open the editor at once.
+  const own = await browser.createBrowserContext();
+  await own.overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   const linked = path.join(output, 'linked');
-  const editor = await browser.newPage();
+  const editor = await own.newPage();
   editor.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   await editor.goto(`${server.url}/built-in/index.html`);
   await editor.waitForFunction(() => window.copperline.state === 'cover');
@@ -525,7 +525,7 @@ test("a link holding the maker's logo, module and settings plays as the capture 
   });
   await editor.waitForFunction((s) => window.copperline.shows > s, {}, before);
   const settled = await shared_link(editor);
-  await editor.close();
+  await own.close();
 
   const names = (link) => {
     const reader = link_reader(() => Infinity, Infinity);
