@@ -22,9 +22,9 @@ KIT_SOURCES := web/kit/kit_web.cpp kit/kit_files.cpp kit/file_checks.cpp kit/pic
 # Built for size apart from the engine's objects: toml++ alone would more than double the
 # editor's download at -O2.
 KIT_OBJ = $(WEB_OBJ)/kit-module
-KIT_CXXFLAGS = $(filter-out -O2 -msimd128,$(WEB_CXXFLAGS)) -Oz -flto
+KIT_CXXFLAGS = $(filter-out -O2 -msimd128,$(WEB_CXXFLAGS)) -Oz -flto -fno-rtti
 KIT_OBJECTS := $(KIT_SOURCES:%.cpp=$(KIT_OBJ)/%.o)
-KIT_LDFLAGS = -Oz -flto -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=create_kit -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
+KIT_LDFLAGS = -Oz -flto -sMALLOC=emmalloc -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=create_kit -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
 	-sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_malloc,_free
 WEB_OBJECTS := $(WEB_SOURCES:%.cpp=$(WEB_OBJ)/%.o) $(WEB_OBJ)/archive_data.o
 WEB_PLAYER := chiptune3.js chiptune3.worklet.js libopenmpt.worklet.js

@@ -3,7 +3,6 @@
 // the duration and the index that MediaRecorder, writing as it goes, leaves out (webm_seekable.js).
 // The file is named after the intro's title.
 import { element } from './editor_fields.js';
-import { seekable_webm } from './webm_seekable.js';
 
 // The button and the recording's link; stop() ends a recording under way (the show has ended).
 export function record_box(host) {
@@ -64,8 +63,10 @@ function video_recorder(host, button, link) {
 }
 
 // The recording with its duration and index; as recorded when it cannot be read (it still plays).
+// The container's code comes only when a recording has ended: most editing records nothing.
 async function seekable(video) {
   try {
+    const { seekable_webm } = await import('./webm_seekable.js');
     return new Blob(seekable_webm(new Uint8Array(await video.arrayBuffer())), { type: 'video/webm' });
   } catch {
     return video;

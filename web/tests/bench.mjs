@@ -14,6 +14,8 @@ const seconds = 10;
 const period_ms = 1000 / 60;
 const music_player = new Set(['chiptune3.js', 'chiptune3.worklet.js', 'libopenmpt.worklet.js']);
 // Loaded only when the editor is opened.
+// webm_seekable.js comes only when a recording ends, so it is counted apart.
+const recording_files = new Set(['webm_seekable.js']);
 const editor_files = new Set([
   'editor.js',
   'editor_fields.js',
@@ -21,6 +23,9 @@ const editor_files = new Set([
   'editor_share.js',
   'editor_downloads.js',
   'editor_record.js',
+  'editor_settings.js',
+  'editor_store.js',
+  'work_db.js',
   'editor.css',
   'texts.js',
   'kit_zip.js',
@@ -28,6 +33,8 @@ const editor_files = new Set([
   'kit.js',
   'kit.wasm',
 ]);
+// The built-in intro in one HTML file, which make web writes beside the page.
+const one_file = 'copperline.html';
 const restarts = 15;
 
 function percentile(sorted, p) {
@@ -161,8 +168,17 @@ function report_payload() {
     if (!fs.statSync(file).isFile()) continue;
     const bytes = fs.readFileSync(file);
     const gz = zlib.gzipSync(bytes, { level: 9 }).length;
-    const part = music_player.has(name) ? '  (music player)' : editor_files.has(name) ? '  (editor)' : '';
+    const part = music_player.has(name)
+      ? '  (music player)'
+      : editor_files.has(name)
+        ? '  (editor)'
+        : name === one_file
+          ? '  (the one file, not loaded by the page)'
+          : recording_files.has(name)
+            ? '  (editor, once a recording ends)'
+            : '';
     console.log(`  ${name.padEnd(24)} ${String(bytes.length).padStart(9)} ${String(gz).padStart(9)}${part}`);
+    if (name === one_file || recording_files.has(name)) continue;
     if (music_player.has(name)) {
       player += bytes.length;
       player_gz += gz;
