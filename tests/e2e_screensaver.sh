@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# e2e_screensaver.sh -- the intro as an XScreenSaver hack under Xvfb at 1920x1080: in a window
+# another program made (no window of its own) and on the root, the capture's frames enlarged 2x
+# with every pixel sharp; silent unless -sound, deaf to keys, ended by SIGTERM with status 0 within a
+# second; a window ID that names no window refused with status 2.
+set -u
+exe=$1
+capture=$(dirname "$exe")/copperline-capture
+maker=$(dirname "$exe")/tests/host_window_maker
+. "$(dirname "$0")/support/e2e.sh"
+[ -x "$maker" ] || fail "no $maker (build the tests)"
+
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$capture" --quiet --frames-only --seconds 4 "$work/frames" \
+    || fail "the capture failed"
+frame_digests "$work/frames/frame-%06d.png" >"$work/captured"
+
+# Starts the intro with these arguments (no window of its own to wait for); sets pid.
+start_hack() {
+    SDL_AUDIODRIVER=${intro_audio:-dummy} "$exe" "$@" >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; status=$?; fail "copperline $* ended with status $status"; }
+}
+
+# SIGTERM, as XScreenSaver stops a hack: status 0 within a second, nothing on stderr (but the
+# words of SDL's disk driver, when $2 is "disk").
+stop_hack() {
+    local sent
+    sent=$(now_ms)
+    kill -TERM "$pid"
+    wait_exit 3000 "$sent"
+    [ "$status" = 0 ] || fail "$1: SIGTERM gave status $status"
+    [ "$took_ms" -lt 1000 ] || fail "$1: SIGTERM took $took_ms ms"
+    [ "${2:-}" != disk ] && [ -s "$work/stderr" ] && fail "$1: printed to stderr"
+    return 0
+}
+
+# The picture at $2 (WxH+X+Y) in screenshot $1: every 2x2 block one colour, and halved, one of the
+# capture's frames. Prints that frame's number.
+check_enlarged() {
+    local shot=$1 at=$2 shown frame
+    convert "$shot" -crop "$at" +repage "$work/picture.png"
+    convert "$work/picture.png" -sample 50% "$work/halved.png"
+    convert "$work/halved.png" -scale 200% "$work/doubled.png"
+    [ "$(compare -metric AE "$work/picture.png" "$work/doubled.png" null: 2>&1)" = 0 ] \
+        || fail "the picture at $at is not sharp: not every 2x2 block is one colour"
+    shown=$(frame_digests "$work/halved.png")
+    frame=$(grep -n -x -F "$shown" "$work/captured" | cut -d: -f1)
+    [ -n "$frame" ] || fail "the picture at $at, halved, is none of the capture's frames"
+    echo $((frame - 1))
+}
+
+# Only black outside the picture: $1 the screenshot, $2 the picture's WxH+X+Y.
+check_black_around() {
+    local most
+    most=$(convert "$1" -region "$2" -fill black -colorize 100 +region -format '%[fx:maxima]' info:)
+    [ "$most" = 0 ] || fail "not black around the picture (brightest $most)"
+}
+
+top_level() { xwininfo -root -children | awk '/^ +0x/ {print $1}' | sort; }
+
+start_xvfb 24 1920x1080
+
+# A window another program made: drawn into, and no window of the intro's own.
+"$maker" 1280 960 >"$work/maker_id" &
+maker_pid=$!
+for _ in $(seq 50); do [ -s "$work/maker_id" ] && break; sleep 0.1; done
+host=$(cat "$work/maker_id")
+[ -n "$host" ] || fail "the test's window did not open"
+top_level >"$work/before"
+start_hack -window-id "$host"
+top_level >"$work/after"
+cmp -s "$work/before" "$work/after" || fail "copperline -window-id opened a window of its own"
+xdotool key --window "$host" Escape 2>/dev/null
+import -window "$host" "$work/window.png" 2>/dev/null || fail "no screenshot of the window"
+frame=$(check_enlarged "$work/window.png" 1280x960+0+0) || exit 1
+kill -0 "$pid" 2>/dev/null || fail "an Escape sent to the window another program made ended the intro"
+stop_hack "-window-id"
+pass "-window-id $host: no window of its own, the capture's frame $frame at 2x, sharp; Escape ignored; SIGTERM: 0 in $took_ms ms"
+
+# XSCREENSAVER_WINDOW names the window as -window-id does.
+XSCREENSAVER_WINDOW=$host start_hack -root
+import -window "$host" "$work/window.png" 2>/dev/null || fail "no screenshot of the window"
+frame=$(check_enlarged "$work/window.png" 1280x960+0+0) || exit 1
+stop_hack "XSCREENSAVER_WINDOW"
+pass "XSCREENSAVER_WINDOW=$host with -root: that window shows the capture's frame $frame"
+
+# The window changes size: the picture follows, at the largest factor that fits.
+start_hack -window-id "$host"
+xdotool windowsize "$host" 1500 1000
+sleep 0.5
+import -window "$host" "$work/window.png" 2>/dev/null || fail "no screenshot of the window"
+frame=$(check_enlarged "$work/window.png" 1280x960+110+20) || exit 1
+check_black_around "$work/window.png" 1280x960+110+20
+stop_hack "a resized window"
+kill "$maker_pid"
+pass "the window made 1500x1000: the picture at 2x, centred on black (frame $frame)"
+
+# The root at 1920x1080: 2x, centred, black around; the screen's colormap is left as it was.
+colormap=$(xwininfo -root | awk '/Colormap:/ {print $2}')
+start_hack -root
+import -window root "$work/root.png" 2>/dev/null || fail "no screenshot of the root"
+frame=$(check_enlarged "$work/root.png" 1280x960+320+60) || exit 1
+check_black_around "$work/root.png" 1280x960+320+60
+stop_hack "-root"
+[ "$(xwininfo -root | awk '/Colormap:/ {print $2}')" = "$colormap" ] || fail "-root left the root without its colormap"
+pass "-root: the capture's frame $frame at 2x, every pixel sharp, black around; the colormap kept"
+
+# Silent unless -sound: SDL's disk driver writes its file only once the device is open.
+for sound in "" -sound; do
+    rm -f "$work/audio.raw"
+    SDL_DISKAUDIOFILE=$work/audio.raw SDL_DISKAUDIODELAY=20 intro_audio=disk start_hack -root $sound
+    stop_hack "-root $sound" ${sound:+disk}
+    if [ -z "$sound" ]; then
+        [ -e "$work/audio.raw" ] && fail "-root opened the sound device without -sound"
+    else
+        [ -s "$work/audio.raw" ] || fail "-root -sound wrote no sound"
+    fi
+done
+pass "-root opens no sound device; -root -sound plays"
+
+# A window ID that is malformed or names no window: one line, status 2, at once.
+for id in 12abc 0x1; do
+    "$exe" -window-id "$id" >"$work/stdout" 2>"$work/stderr"
+    status=$?
+    [ "$status" = 2 ] && [ "$(wc -l <"$work/stderr")" = 1 ] && [ ! -s "$work/stdout" ] \
+        || fail "-window-id $id: status $status, '$(cat "$work/stderr")'"
+done
+pass "-window-id 12abc and 0x1: status 2 and one line ($(cat "$work/stderr"))"
