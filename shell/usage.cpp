@@ -17,11 +17,26 @@ InfoOption info_option(int argc, const char* const* argv)
     return InfoOption::none;
 }
 
+HackOption hack_option(const char* word)
+{
+    if (word[0] == '-' && word[1] == '-')
+        ++word;   // XScreenSaver 6 writes every option of a hack with two dashes
+    if (std::strcmp(word, "-root") == 0)
+        return HackOption::root;
+    if (std::strcmp(word, "-sound") == 0)
+        return HackOption::sound;
+    return std::strcmp(word, "-window-id") == 0 ? HackOption::window_id : HackOption::none;
+}
+
 int hack_option_words(const char* word)
 {
-    if (std::strcmp(word, "-root") == 0 || std::strcmp(word, "-sound") == 0)
-        return 1;
-    return std::strcmp(word, "-window-id") == 0 ? 2 : 0;
+    switch (hack_option(word)) {
+    case HackOption::none: return 0;
+    case HackOption::window_id: return 2;
+    case HackOption::root:
+    case HackOption::sound: break;
+    }
+    return 1;
 }
 
 // An X window's id: decimal, or hexadecimal after 0x; the whole text, above 0 and below 2^32.
@@ -43,9 +58,10 @@ bool read_hack_words(int argc, const char* const* argv, const char* window_varia
 {
     const char* window_id = nullptr;
     for (int i = 1; i < argc; i += std::max(1, hack_option_words(argv[i]))) {
-        words.root = words.root || std::strcmp(argv[i], "-root") == 0;
-        words.sound = words.sound || std::strcmp(argv[i], "-sound") == 0;
-        if (std::strcmp(argv[i], "-window-id") != 0)
+        const HackOption option = hack_option(argv[i]);
+        words.root = words.root || option == HackOption::root;
+        words.sound = words.sound || option == HackOption::sound;
+        if (option != HackOption::window_id)
             continue;
         if (i + 1 >= argc) {
             fault = "-window-id wants a window's id";
@@ -79,6 +95,7 @@ const char* intro_usage()
            "  -root          the root window (XSCREENSAVER_WINDOW's window when set)\n"
            "  -window-id ID  the window ID, decimal or 0x hex\n"
            "  -sound         play the music there too\n"
+           "  Each also with two dashes (--root), as XScreenSaver 6 passes them.\n"
            "  The picture is enlarged by the largest whole factor that fits, centred on\n"
            "  black; a window smaller than 640x480 shows the picture's centre.\n"
            "Controls:\n"

@@ -25,6 +25,11 @@ struct HackWords {
     unsigned long window = 0;   // -window-id's, else XSCREENSAVER_WINDOW's; 0 when neither is given
 };
 
+// Which of XScreenSaver's options word is, with one dash or two (--root, as XScreenSaver 6 passes
+// it, is -root).
+enum class HackOption { none, root, sound, window_id };
+HackOption hack_option(const char* word);
+
 // How many words an option that starts with word takes: 1 for -root and -sound, 2 for -window-id
 // (with its ID), 0 for a word that is none of XScreenSaver's options.
 int hack_option_words(const char* word);

@@ -10,7 +10,7 @@ maker=$(dirname "$exe")/tests/host_window_maker
 . "$(dirname "$0")/support/e2e.sh"
 [ -x "$maker" ] || fail "no $maker (build the tests)"
 
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$capture" --quiet --frames-only --seconds 4 "$work/frames" \
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$capture" --quiet --frames-only --seconds 5 "$work/frames" \
     || fail "the capture failed"
 frame_digests "$work/frames/frame-%06d.png" >"$work/captured"
 
@@ -36,9 +36,9 @@ stop_hack() {
 }
 
 # The picture at $2 (WxH+X+Y) in screenshot $1: every 2x2 block one colour, and halved, one of the
-# capture's frames. Prints that frame's number.
+# capture's frames. Sets frame to that frame's number.
 check_enlarged() {
-    local shot=$1 at=$2 shown frame
+    local shot=$1 at=$2 shown
     convert "$shot" -crop "$at" +repage "$work/picture.png"
     convert "$work/picture.png" -sample 50% "$work/halved.png"
     convert "$work/halved.png" -scale 200% "$work/doubled.png"
@@ -47,7 +47,7 @@ check_enlarged() {
     shown=$(frame_digests "$work/halved.png")
     frame=$(grep -n -x -F "$shown" "$work/captured" | cut -d: -f1)
     [ -n "$frame" ] || fail "the picture at $at, halved, is none of the capture's frames"
-    echo $((frame - 1))
+    frame=$((frame - 1))
 }
 
 # Only black outside the picture: $1 the screenshot, $2 the picture's WxH+X+Y.
@@ -73,7 +73,7 @@ top_level >"$work/after"
 cmp -s "$work/before" "$work/after" || fail "copperline -window-id opened a window of its own"
 xdotool key --window "$host" Escape 2>/dev/null
 import -window "$host" "$work/window.png" 2>/dev/null || fail "no screenshot of the window"
-frame=$(check_enlarged "$work/window.png" 1280x960+0+0) || exit 1
+check_enlarged "$work/window.png" 1280x960+0+0
 kill -0 "$pid" 2>/dev/null || fail "an Escape sent to the window another program made ended the intro"
 stop_hack "-window-id"
 pass "-window-id $host: no window of its own, the capture's frame $frame at 2x, sharp; Escape ignored; SIGTERM: 0 in $took_ms ms"
@@ -81,7 +81,7 @@ pass "-window-id $host: no window of its own, the capture's frame $frame at 2x, 
 # XSCREENSAVER_WINDOW names the window as -window-id does.
 XSCREENSAVER_WINDOW=$host start_hack -root
 import -window "$host" "$work/window.png" 2>/dev/null || fail "no screenshot of the window"
-frame=$(check_enlarged "$work/window.png" 1280x960+0+0) || exit 1
+check_enlarged "$work/window.png" 1280x960+0+0
 stop_hack "XSCREENSAVER_WINDOW"
 pass "XSCREENSAVER_WINDOW=$host with -root: that window shows the capture's frame $frame"
 
@@ -90,7 +90,7 @@ start_hack -window-id "$host"
 xdotool windowsize "$host" 1500 1000
 sleep 0.5
 import -window "$host" "$work/window.png" 2>/dev/null || fail "no screenshot of the window"
-frame=$(check_enlarged "$work/window.png" 1280x960+110+20) || exit 1
+check_enlarged "$work/window.png" 1280x960+110+20
 check_black_around "$work/window.png" 1280x960+110+20
 stop_hack "a resized window"
 kill "$maker_pid"
@@ -100,7 +100,7 @@ pass "the window made 1500x1000: the picture at 2x, centred on black (frame $fra
 colormap=$(xwininfo -root | awk '/Colormap:/ {print $2}')
 start_hack -root
 import -window root "$work/root.png" 2>/dev/null || fail "no screenshot of the root"
-frame=$(check_enlarged "$work/root.png" 1280x960+320+60) || exit 1
+check_enlarged "$work/root.png" 1280x960+320+60
 check_black_around "$work/root.png" 1280x960+320+60
 stop_hack "-root"
 [ "$(xwininfo -root | awk '/Colormap:/ {print $2}')" = "$colormap" ] || fail "-root left the root without its colormap"
@@ -127,3 +127,57 @@ for id in 12abc 0x1; do
         || fail "-window-id $id: status $status, '$(cat "$work/stderr")'"
 done
 pass "-window-id 12abc and 0x1: status 2 and one line ($(cat "$work/stderr"))"
+
+# Debian's XScreenSaver, run as an ordinary user with a home of its own naming copperline -root
+# (which XScreenSaver 6 passes as --root, with XSCREENSAVER_WINDOW set): activated, its window
+# shows the intro's frames at 2x.
+daemon_user=$(id -un)
+as_user() { "$@"; }
+if [ "$(id -u)" = 0 ]; then
+    daemon_user=nobody
+    as_user() { runuser -u nobody -- "$@"; }
+fi
+missing=""
+for tool in xscreensaver xscreensaver-command runuser; do
+    command -v "$tool" >/dev/null || missing="$missing $tool"
+done
+if [ -n "$missing" ] || ! id nobody >/dev/null 2>&1; then
+    echo "skipped: a real XScreenSaver: missing${missing:- the user nobody}"
+    exit 0
+fi
+chmod 755 "$work"
+cp "$exe" "$work/copperline"
+mkdir "$work/home"
+cat >"$work/home/.xscreensaver" <<END
+mode:       one
+selected:   0
+lock:       False
+splash:     False
+fade:       False
+unfade:     False
+timeout:    1:00:00
+programs:   "copperline"  $work/copperline -root  \n\\
+
+END
+[ "$daemon_user" = nobody ] && chown -R nobody "$work/home"
+daemon() { as_user env HOME="$work/home" DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy "$@"; }
+daemon xscreensaver --no-splash >"$work/xscreensaver.log" 2>&1 &
+daemon_pid=$!
+for _ in $(seq 50); do daemon xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
+daemon xscreensaver-command -activate >/dev/null 2>&1 || fail "xscreensaver-command -activate failed"
+hack=""
+for _ in $(seq 50); do
+    hack=$(ps -u "$daemon_user" -o pid=,args= | awk -v exe="$work/copperline" '$2 == exe {print $1}')
+    [ -n "$hack" ] && break
+    sleep 0.1
+done
+[ -n "$hack" ] || fail "XScreenSaver did not start copperline: $(tail -n 5 "$work/xscreensaver.log")"
+sleep 1.5
+import -window root "$work/saver.png" 2>/dev/null || fail "no screenshot of the root"
+check_enlarged "$work/saver.png" 1280x960+320+60
+check_black_around "$work/saver.png" 1280x960+320+60
+daemon xscreensaver-command -exit >/dev/null 2>&1
+for _ in $(seq 30); do kill -0 "$hack" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$hack" 2>/dev/null && fail "copperline still runs after XScreenSaver exited"
+wait "$daemon_pid" 2>/dev/null
+pass "XScreenSaver as $daemon_user: activated, its window shows the capture's frame $frame at 2x; gone at its exit"

@@ -54,8 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // XScreenSaver's options are passed over wherever they stand
                       CommandLineCase{{"-root"}, true, 0}, CommandLineCase{{"-root", "0"}, false, 0},
                       CommandLineCase{{"-window-id", "0", "1", "16"}, true, 16},   // its ID is no MODE
-                      CommandLineCase{{"1", "-sound", "32"}, true, 32},
-                      CommandLineCase{{"-rooted"}, true, 0}));   // only the exact words
+                      CommandLineCase{{"1", "-sound", "32"}, true, 32}, CommandLineCase{{"--root", "0"}, false, 0},
+                      CommandLineCase{{"--window-id", "5", "0"}, false, 0}, CommandLineCase{{"-rooted"}, true, 0},
+                      CommandLineCase{{"---root"}, true, 0}));   // exact words
 
 // --help, -h and --version are options wherever they stand; anything else, however close, is not.
 struct InfoCase {
