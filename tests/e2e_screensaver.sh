@@ -85,6 +85,21 @@ check_enlarged "$work/window.png" 1280x960+0+0
 stop_hack "XSCREENSAVER_WINDOW"
 pass "XSCREENSAVER_WINDOW=$host with -root: that window shows the capture's frame $frame"
 
+# A kit's intro is the same program: it takes -window-id, and its title does not rename the window.
+kit=$(cd "$(dirname "$exe")" && pwd)/copperline-kit
+(cd "$work" && "$kit" new mine >/dev/null && sed -i 's/^title = ""/title = "My intro"/' mine/settings.toml &&
+    "$kit" build mine -o intro >/dev/null) || fail "the kit could not build an intro"
+exe_kept=$exe
+exe=$work/intro
+start_hack -window-id "$host"
+import -window "$host" "$work/window.png" 2>/dev/null || fail "no screenshot of the window"
+check_enlarged "$work/window.png" 1280x960+0+0
+stop_hack "a kit's intro"
+exe=$exe_kept
+name=$(xwininfo -id "$host" | awk -F'"' '/Window id:/ {print $2}')
+[ "$name" = host_window_maker ] || fail "a kit's intro renamed the window it was given to '$name'"
+pass "a kit's intro with -window-id: the capture's frame $frame at 2x; the window keeps its name"
+
 # The window changes size: the picture follows, at the largest factor that fits.
 start_hack -window-id "$host"
 xdotool windowsize "$host" 1500 1000
