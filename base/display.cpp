@@ -108,16 +108,14 @@ SDL_Surface* create_display_surface(Uint32 flags, int width, int height)
     return SDL_CreateRGBSurface(flags, width, height, f.depth, f.r_mask, f.g_mask, f.b_mask, 0);
 }
 
-// The black around the picture is drawn once per size: the frames cover only the placement.
+// The black around the picture is drawn once per size: the frames write only the placement.
 static void place_on_black()
 {
     placement = place_picture(screen_width, screen_height, window_surface->w, window_surface->h);
     SDL_FillRect(window_surface, nullptr, 0);
-    SDL_UpdateRect(window_surface, 0, 0, 0, 0);
 }
 
-// A software surface: SDL's X11 driver keeps its pixels for the window's exposures, so the black
-// stays, and each frame sends only the placement.
+// A software surface, single-buffered: the black stays in it from one frame to the next.
 static SDL_Surface* set_window_mode(int width, int height) { return set_mode(width, height, 0, SDL_SWSURFACE); }
 
 int open_enlarged_display(int window_width, int window_height)
@@ -152,7 +150,7 @@ void show_enlarged()
         return;
     enlarge_picture(screen, window_surface, placement);
     SDL_UnlockSurface(window_surface);
-    SDL_UpdateRect(window_surface, placement.window_x, placement.window_y, placement.width, placement.height);
+    SDL_Flip(window_surface);
 }
 
 void close_display()

@@ -35,7 +35,7 @@ int open_enlarged_display(int window_width, int window_height);
 // 1 when nothing changed or the mode was set, 0 when SDL refused it.
 int follow_window_size(int window_width, int window_height);
 
-// Copies the picture into the window, enlarged, and shows the part it covers.
+// Copies the picture into the window, enlarged, and shows the window.
 void show_enlarged();
 
 // Frees what open_enlarged_display made beside SDL's own screen; nothing after open_display.
