@@ -29,6 +29,7 @@ static int note_missing_window(Display*, XErrorEvent*)
     return 0;
 }
 
+// Xlib's call comes back with the request's error, if any, caught by note_missing_window.
 static bool window_attributes(unsigned long window, XWindowAttributes& attributes)
 {
     Display* d = open_host_display();
@@ -36,18 +37,28 @@ static bool window_attributes(unsigned long window, XWindowAttributes& attribute
         return false;
     window_missing = false;
     XErrorHandler previous = XSetErrorHandler(note_missing_window);
-    const Status got = XGetWindowAttributes(d, Window(window), &attributes);   // its error comes with the reply
+    const Status got = XGetWindowAttributes(d, Window(window), &attributes);
     XSetErrorHandler(previous);
     return got && !window_missing;
 }
 
+// One round trip a frame: the geometry alone, not the attributes' two requests.
 bool host_window_size(unsigned long window, int& width, int& height)
 {
-    XWindowAttributes attributes = {};
-    if (!window_attributes(window, attributes))
+    Display* d = open_host_display();
+    if (!d)
         return false;
-    width = attributes.width;
-    height = attributes.height;
+    window_missing = false;
+    XErrorHandler previous = XSetErrorHandler(note_missing_window);
+    Window root = None;
+    int x = 0, y = 0;
+    unsigned int w = 0, h = 0, border = 0, depth = 0;
+    const Status got = XGetGeometry(d, Window(window), &root, &x, &y, &w, &h, &border, &depth);
+    XSetErrorHandler(previous);
+    if (!got || window_missing)
+        return false;
+    width = int(w);
+    height = int(h);
     return true;
 }
 
