@@ -22,15 +22,15 @@ start_hack() {
     kill -0 "$pid" 2>/dev/null || { wait "$pid"; status=$?; fail "copperline $* ended with status $status"; }
 }
 
-# SIGTERM, as XScreenSaver stops a hack: status 0 within a second, nothing on stderr (but the
-# words of SDL's disk driver, when $2 is "disk").
+# SIGTERM (XScreenSaver's way of stopping a hack; or stop_signal): status 0 within a second,
+# nothing on stderr (but the words of SDL's disk driver, when $2 is "disk").
 stop_hack() {
-    local sent
+    local sent signal=${stop_signal:-TERM}
     sent=$(now_ms)
-    kill -TERM "$pid"
+    kill -"$signal" "$pid"
     wait_exit 3000 "$sent"
-    [ "$status" = 0 ] || fail "$1: SIGTERM gave status $status"
-    [ "$took_ms" -lt 1000 ] || fail "$1: SIGTERM took $took_ms ms"
+    [ "$status" = 0 ] || fail "$1: SIG$signal gave status $status"
+    [ "$took_ms" -lt 1000 ] || fail "$1: SIG$signal took $took_ms ms"
     [ "${2:-}" != disk ] && [ -s "$work/stderr" ] && fail "$1: printed to stderr"
     return 0
 }
@@ -117,9 +117,9 @@ start_hack -root
 import -window root "$work/root.png" 2>/dev/null || fail "no screenshot of the root"
 check_enlarged "$work/root.png" 1280x960+320+60
 check_black_around "$work/root.png" 1280x960+320+60
-stop_hack "-root"
+stop_signal=INT stop_hack "-root"
 [ "$(xwininfo -root | awk '/Colormap:/ {print $2}')" = "$colormap" ] || fail "-root left the root without its colormap"
-pass "-root: the capture's frame $frame at 2x, every pixel sharp, black around; the colormap kept"
+pass "-root: the capture's frame $frame at 2x, every pixel sharp, black around; SIGINT: 0 in $took_ms ms; the colormap kept"
 
 # Silent unless -sound: SDL's disk driver writes its file only once the device is open.
 for sound in "" -sound; do
