@@ -1,7 +1,11 @@
 // display.cpp -- opens the display and captures the pixel format every surface and pixel uses.
 #include "base/display.h"
+#include "base/enlarge.h"
 
 SDL_Surface* screen = nullptr;
+// In another program's window only: SDL's screen, and where the picture lies on it.
+static SDL_Surface* window_surface = nullptr;
+static Placement placement = {};
 DisplayFormat display_format = {};
 std::uint32_t grey_ramp[256];
 std::uint32_t key_colour = 0;
@@ -102,4 +106,58 @@ SDL_Surface* create_display_surface(Uint32 flags, int width, int height)
 {
     const DisplayFormat& f = display_format;
     return SDL_CreateRGBSurface(flags, width, height, f.depth, f.r_mask, f.g_mask, f.b_mask, 0);
+}
+
+// The black around the picture is drawn once per size: the frames write only the placement.
+static void place_on_black()
+{
+    placement = place_picture(screen_width, screen_height, window_surface->w, window_surface->h);
+    SDL_FillRect(window_surface, nullptr, 0);
+}
+
+// A software surface, single-buffered: the black stays in it from one frame to the next.
+static SDL_Surface* set_window_mode(int width, int height) { return set_mode(width, height, 0, SDL_SWSURFACE); }
+
+int open_enlarged_display(int window_width, int window_height)
+{
+    SDL_Surface* s = set_window_mode(window_width, window_height);
+    if (!s)
+        return 0;
+    capture_display_format(*s->format);
+    screen = create_display_surface(SDL_SWSURFACE, screen_width, screen_height);
+    if (!screen)
+        return 0;
+    window_surface = s;
+    place_on_black();
+    return 1;
+}
+
+int follow_window_size(int window_width, int window_height)
+{
+    if (window_width == window_surface->w && window_height == window_surface->h)
+        return 1;
+    SDL_Surface* s = set_window_mode(window_width, window_height);
+    if (!s)
+        return 0;
+    window_surface = s;   // the window's visual, so the format it had
+    place_on_black();
+    return 1;
+}
+
+void show_enlarged()
+{
+    if (SDL_LockSurface(window_surface) != 0)
+        return;
+    enlarge_picture(screen, window_surface, placement);
+    SDL_UnlockSurface(window_surface);
+    SDL_Flip(window_surface);
+}
+
+void close_display()
+{
+    if (!window_surface)
+        return;
+    SDL_FreeSurface(screen);
+    screen = nullptr;
+    window_surface = nullptr;
 }

@@ -1,4 +1,5 @@
-// display.h -- the display surface and its pixel format; open_display writes them once, all else reads.
+// display.h -- the display surface and its pixel format; open_display (or open_enlarged_display)
+// writes them once, all else reads.
 #pragma once
 #include <SDL.h>
 #include <cstdint>
@@ -15,13 +16,30 @@ struct DisplayFormat {
     std::uint32_t r_mask, g_mask, b_mask;
 };
 
-extern SDL_Surface* screen;   // owned by SDL until SDL_Quit
+// The 640x480 picture the frames draw on: SDL's own screen, owned by SDL until SDL_Quit; in another
+// program's window a surface of ours, shown enlarged (show_enlarged) and freed by close_display.
+extern SDL_Surface* screen;
 extern DisplayFormat display_format;
 extern std::uint32_t grey_ramp[256];   // entry i: display pixel of grey (i, i, i)
 extern std::uint32_t key_colour;       // display pixel of magenta, the transparent colour
 
 // Opens the 640x480 double-buffered display; 1 on success, 0 when SDL refuses every mode tried.
 int open_display(bool full_screen, int width, int height, int requested_depth);
+
+// Another program's window (SDL_WINDOWID set before SDL's video starts), window_width x
+// window_height pixels: SDL's screen takes the window's size and depth, and screen is a 640x480
+// surface in its format. 1 on success, 0 when SDL refuses the mode or the surface.
+int open_enlarged_display(int window_width, int window_height);
+
+// The window has a new size: SDL's screen follows it and the picture is placed anew on black.
+// 1 when nothing changed or the mode was set, 0 when SDL refused it.
+int follow_window_size(int window_width, int window_height);
+
+// Copies the picture into the window, enlarged, and shows the window.
+void show_enlarged();
+
+// Frees what open_enlarged_display made beside SDL's own screen; nothing after open_display.
+void close_display();
 
 // Switches the open display between window and full screen where the video driver can
 // (SDL_WM_ToggleFullScreen); the cursor shows in the window only. Same surface, same format.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # bench.sh -- what `make bench` runs: the frame against its memory floor, start-up and memory on the
-# dummy drivers, start-up and the idle share of a core on a live X server; then the figures that have
+# dummy drivers, start-up and the idle share of a core on a live X server, in a window and as a
+# screensaver on a 1920x1080 root; then the figures that have
 # targets, side by side. Times are noisy while other work shares the machine: compare medians of
 # several runs, or instruction counts (bench/frame_instructions.sh).
 # Usage: bench/bench.sh [BUILD_DIR]   (default build)
@@ -17,6 +18,8 @@ echo
 "$here/startup_x11.sh" "$build" | tee -a "$log"
 echo
 "$here/idle_x11.sh" "$build" | tee -a "$log"
+echo
+"$here/root_x11.sh" "$build" | tee -a "$log"
 
 echo
 echo "targets"

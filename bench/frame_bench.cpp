@@ -1,10 +1,12 @@
 // frame_bench.cpp -- frames per second of the whole frame and of each layer, at 16 and 32 bits, on the
-// dummy drivers and without pacing, measured against the least memory traffic a frame can have; and
-// the frame with its memory pushed out of the caches first, as the paced window runs it.
+// dummy drivers and without pacing, measured against the least memory traffic a frame can have; the
+// frame with its memory pushed out of the caches first, as the paced window runs it; and the frame
+// enlarged 2x and 3x, as a screensaver shows it.
 // The console table is always printed, with a summary after it; --benchmark_out=FILE
 // --benchmark_out_format=json writes the figures for other tools.
 #include "assets/scene.h"
 #include "base/display.h"
+#include "base/enlarge.h"
 #include "effects/bar_scroller.h"
 #include "effects/logo.h"
 #include "effects/sine_scroller.h"
@@ -128,6 +130,23 @@ struct SummaryReporter : benchmark::ConsoleReporter {
     }
 };
 
+// The frame as a window another program made shows it: drawn, then enlarged factor times into a
+// window of exactly that size (the X server's copy is measured on Xvfb, bench/root_x11.sh). The
+// window surface is made again when the depth changes.
+static void enlarged_frame(int factor)
+{
+    static SDL_Surface* windows[4] = {};
+    SDL_Surface*& window = windows[factor];
+    if (window && window->format->BitsPerPixel != display_format.depth) {
+        SDL_FreeSurface(window);
+        window = nullptr;
+    }
+    if (!window)
+        window = create_display_surface(SDL_SWSURFACE, screen_width * factor, screen_height * factor);
+    run_frame();
+    enlarge_picture(screen, window, place_picture(screen_width, screen_height, window->w, window->h));
+}
+
 // Every benchmark, in the order of the summary; the floor is no step and has a function of its own.
 struct Timed {
     const char* name;
@@ -140,6 +159,8 @@ static const Timed timed[] = {{"frame", [] { run_frame(); }},
                               {"logo", step_logo},
                               {"sine_scroller", step_sine_scroller},
                               {"flip", [] { SDL_Flip(screen); }},
+                              {"enlarged_2x", [] { enlarged_frame(2); }},
+                              {"enlarged_3x", [] { enlarged_frame(3); }},
                               {"floor", nullptr}};
 
 static const int depths[] = {16, 32};

@@ -16,8 +16,11 @@ static bool enter_held = false;   // an Alt+Enter press until its release
 static bool display_events = false;
 static bool pointer_placed = false;
 static bool viewer_steers = true;
+static bool viewer_input = true;   // off in a window another program made, which owns the input
 
 void set_viewer_steering(bool steers) { viewer_steers = steers; }
+
+void set_viewer_input(bool reads) { viewer_input = reads; }
 
 void request_stop() { stop_requested = 1; }
 
@@ -28,6 +31,7 @@ void reset_frame_loop()
     display_events = false;
     pointer_placed = false;
     viewer_steers = true;
+    viewer_input = true;
 }
 
 static bool drain_events()
@@ -35,6 +39,8 @@ static bool drain_events()
     bool quit = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {   // always emptied, also after an Escape
+        if (!viewer_input)
+            continue;
         if (display_events && is_pointer_placement(event, pointer_placed))
             continue;
         if (is_full_screen_toggle(event, enter_held))

@@ -18,5 +18,10 @@ void request_stop();
 // work either way. On until set; only start_intro sets it, from a kit intro's settings.
 void set_viewer_steering(bool steers);
 
-// The loop's own memory (a held Enter, a stop request, the pointer placed, the steering) as at program start.
+// Whether the display's events reach the intro at all: off, every event is dropped, Escape and
+// Alt+Enter too, and only a stop signal ends the loop. On until set; only start_intro sets it, off
+// in a window another program made (that program owns the keyboard and the mouse).
+void set_viewer_input(bool reads);
+
+// The loop's own memory (a held Enter, a stop request, the pointer placed, the steering, the input) as at program start.
 void reset_frame_loop();

@@ -1,7 +1,7 @@
 // main.cpp -- the copperline executable.
 #include "assets/attached.h"
+#include "shell/program.h"
 #include "shell/standard_streams.h"
-#include "shell/startup.h"
 #include "shell/usage.h"
 #include <cstdio>
 #include <string>

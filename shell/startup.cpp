@@ -12,7 +12,7 @@
 #include "effects/starfield.h"
 #include "music/music.h"
 #include "shell/frame_loop.h"
-#include "shell/stop_signals.h"
+#include "shell/usage.h"
 #include "shell/video_driver.h"
 #include <SDL.h>
 #include <cstdio>
@@ -22,11 +22,19 @@
 
 IntroSetup parse_command_line(int argc, const char* const* argv)
 {
+    const char* words[2] = {};   // MODE, DEPTH
+    int count = 0;
+    for (int i = 1; i < argc && count < 2;) {
+        const int option = hack_option_words(argv[i]);
+        if (option == 0)
+            words[count++] = argv[i];
+        i += option == 0 ? 1 : option;
+    }
     IntroSetup setup;
-    if (argc > 1 && argv[1][0] == '0')
+    if (count > 0 && words[0][0] == '0')
         setup.full_screen = false;
-    if (argc > 2 && setup.full_screen)
-        setup.requested_depth = std::int32_t(std::atol(argv[2]));
+    if (count > 1 && setup.full_screen)
+        setup.requested_depth = std::int32_t(std::atol(words[1]));
     return setup;
 }
 
@@ -91,6 +99,27 @@ static void show_title(const IntroSettings& settings)
         SDL_WM_SetCaption(settings.title.c_str(), settings.title.c_str());
 }
 
+// SDL 1.2 draws into the window SDL_WINDOWID names, read when its video starts. The intro sets it
+// for itself, before the song's thread starts, and takes it back at the stop.
+static bool window_id_set = false;   // by use_host_window, until stop_intro
+
+static void use_host_window(const IntroSetup& setup)
+{
+    if (setup.host_window == 0)
+        return;
+    char id[24];
+    std::snprintf(id, sizeof id, "0x%lx", setup.host_window);
+    setenv("SDL_WINDOWID", id, 1);
+    window_id_set = true;
+}
+
+static int open_any_display(const IntroSetup& setup)
+{
+    if (setup.host_window != 0)
+        return open_enlarged_display(setup.host_width, setup.host_height);
+    return open_display(setup.full_screen, screen_width, screen_height, setup.requested_depth);
+}
+
 static int open_scene(const IntroSetup& setup, const char*& what_failed, const IntroSettings& settings)
 {
     if (!init_video()) {
@@ -98,9 +127,10 @@ static int open_scene(const IntroSetup& setup, const char*& what_failed, const I
         return 0;
     }
     SDL_EnableKeyRepeat(key_repeat_delay_ms, key_repeat_interval_ms);
-    show_title(settings);   // before the window opens, so that it opens with its name
-    if (!open_display(setup.full_screen, screen_width, screen_height, setup.requested_depth)) {
-        what_failed = "cannot open a 640x480 display";
+    if (setup.host_window == 0)
+        show_title(settings);   // before the window opens, so that it opens with its name
+    if (!open_any_display(setup)) {
+        what_failed = setup.host_window ? "cannot draw into the window given" : "cannot open a 640x480 display";
         return 0;
     }
     if (!setup_scene()) {
@@ -122,8 +152,10 @@ static void apply_settings(const IntroSettings& settings)
 int start_intro(const IntroSetup& setup, const char*& what_failed)
 {
     skip_compose_table();   // before the song's thread starts: setenv is not safe beside a getenv
+    use_host_window(setup);
     const IntroSettings settings = archive_intro_settings();
     apply_settings(settings);
+    set_viewer_input(setup.host_window == 0);
     SongLoad load;
     if (setup.with_music && !begin_song_load(load)) {
         what_failed = "cannot start the song's thread";
@@ -158,24 +190,11 @@ void stop_intro()
 {
     close_music();
     free_scene();
+    close_display();
     SDL_Quit();
+    if (window_id_set)
+        unsetenv("SDL_WINDOWID");
+    window_id_set = false;
     screen = nullptr;
     reset_intro_state();
-}
-
-int run_intro(int argc, const char* const* argv)
-{
-    install_stop_signals();
-    const char* what_failed = "";
-    int status = 0;
-    if (start_intro(parse_command_line(argc, argv), what_failed)) {
-        run_frame_loop();
-    } else {
-        const char* reason = SDL_GetError();
-        std::fprintf(stderr, "copperline: %s: %s\n", what_failed, reason && *reason ? reason : "unknown error");
-        status = 1;
-    }
-    stop_intro();
-    disarm_stop_watchdog();
-    return status;
 }

@@ -13,9 +13,14 @@ struct IntroSetup {
     bool full_screen = true;
     std::int32_t requested_depth = 0;   // 0: the display's current depth
     bool with_music = true;             // open SDL's audio and play the song (silent if it cannot)
+    // A window another program made (an X window id, 0 for none) and its size in pixels: the intro
+    // draws into it through SDL_WINDOWID, enlarged, opens no window and reads no input.
+    unsigned long host_window = 0;
+    int host_width = 0, host_height = 0;
 };
 
 // The command line: MODE's first character '0' gives a window; DEPTH is read in full screen only.
+// XScreenSaver's options (usage.h) are passed over: MODE and DEPTH are the other words, in order.
 IntroSetup parse_command_line(int argc, const char* const* argv);
 
 // SDL's video, key repeat, the display, the scene, the music when asked for, and the seeded stars.
@@ -27,6 +32,3 @@ int start_intro(const IntroSetup& setup, const char*& what_failed);
 // source back to their start; also right after a failed start_intro. A start_intro after it shows
 // the same frames as the first.
 void stop_intro();
-
-// The whole program: returns the exit status (0, or 1 when the display or scene cannot be made).
-int run_intro(int argc, const char* const* argv);

@@ -29,7 +29,8 @@ for word in --help -h; do
         [ "$status" = 0 ] || fail "copperline $args: status $status (stderr: $err)"
         [ -z "$err" ] || fail "copperline $args printed to stderr: $err"
         grep -q '^usage: copperline \[MODE \[DEPTH\]\]' "$work/out" || fail "copperline $args: no usage"
-        for topic in Controls: Environment: 'Exit status' Alt+Enter SDL_AUDIODRIVER SDL12COMPAT_WINDOW_SCALING; do
+        for topic in Controls: Environment: 'Exit status' Alt+Enter SDL_AUDIODRIVER SDL12COMPAT_WINDOW_SCALING \
+            -root '-window-id ID' -sound XSCREENSAVER_WINDOW; do
             grep -q -- "$topic" "$work/out" || fail "copperline $args: the usage does not mention $topic"
         done
     done

@@ -27,6 +27,7 @@ pass "the package's version, Depends and Recommends"
 dpkg -x "$deb" "$work/root"
 for f in usr/games/copperline usr/games/copperline-capture usr/games/copperline-kit usr/share/man/man6/copperline.6.gz \
          usr/share/man/man1/copperline-capture.1.gz usr/share/man/man1/copperline-kit.1.gz usr/share/applications/copperline.desktop \
+         usr/share/xscreensaver/config/copperline.xml \
          usr/share/icons/hicolor/48x48/apps/copperline.png usr/share/icons/hicolor/128x128/apps/copperline.png \
          usr/share/icons/hicolor/256x256/apps/copperline.png usr/share/icons/hicolor/512x512/apps/copperline.png \
          usr/share/doc/copperline/README.md.gz usr/share/doc/copperline/copyright \

@@ -7,8 +7,6 @@ exe=$1
 capture=$(dirname "$exe")/copperline-capture
 . "$(dirname "$0")/support/e2e.sh"
 
-frame_digests() { ffmpeg -v error -i "$1" -pix_fmt rgb24 -f framemd5 - | awk -F', *' '!/^#/ {print $NF}'; }
-
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$capture" --quiet --frames-only --seconds 5 "$work/frames" \
     || fail "the capture failed"
 frame_digests "$work/frames/frame-%06d.png" >"$work/captured"

@@ -14,7 +14,7 @@ env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$root" --no-print-directory ins
 prefix=$work/root/usr/local
 for f in bin/copperline bin/copperline-capture bin/copperline-kit share/man/man6/copperline.6 \
          share/man/man1/copperline-capture.1 share/man/man1/copperline-kit.1 \
-         share/applications/copperline.desktop share/icons/hicolor/48x48/apps/copperline.png \
+         share/applications/copperline.desktop share/xscreensaver/config/copperline.xml share/icons/hicolor/48x48/apps/copperline.png \
          share/doc/copperline/README.md share/doc/copperline/LICENSE; do
     [ -e "$prefix/$f" ] || fail "make install left out $f"
 done

@@ -8,14 +8,14 @@ set -euo pipefail
 
 intro_packages=(
   g++ make cmake pkg-config
-  libsdl1.2-dev libopenmpt-dev zlib1g-dev libdeflate-dev libasound2-dev libpng-dev libtomlplusplus-dev
+  libsdl1.2-dev libx11-dev libopenmpt-dev zlib1g-dev libdeflate-dev libasound2-dev libpng-dev libtomlplusplus-dev
 )
 capture_packages=(ffmpeg imagemagick)
 other_packages=(
   libsdl1.2-compat
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   clang libclang-rt-14-dev clang-format
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils xscreensaver
   debhelper lintian
   libxmp-dev openmpt123 sox xmp
   emscripten chromium python3 nodejs

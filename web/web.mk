@@ -13,7 +13,7 @@ WEB_CXXFLAGS = -std=c++17 -O2 -msimd128 -mbulk-memory -Wall -Wextra -I web/sdl -
 WEB_LDFLAGS = -O2 -msimd128 -mbulk-memory -sMODULARIZE=1 -sEXPORT_NAME=createCopperline -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 \
 	-sEXPORTED_RUNTIME_METHODS=ccall -sEXPORTED_FUNCTIONS=_main,_malloc,_free --js-library web/library_copperline.js
 
-WEB_SOURCES := $(filter-out shell/main.cpp,$(wildcard shell/*.cpp)) $(wildcard base/*.cpp assets/*.cpp effects/*.cpp) \
+WEB_SOURCES := $(filter-out shell/main.cpp shell/program.cpp shell/host_window.cpp,$(wildcard shell/*.cpp)) $(wildcard base/*.cpp assets/*.cpp effects/*.cpp) \
 	$(wildcard web/*.cpp web/sdl/*.cpp)
 # The kit's own code for the editor, a module of its own that only the editor loads.
 KIT_SOURCES := web/kit/kit_web.cpp kit/kit_files.cpp kit/file_checks.cpp kit/picture.cpp kit/text.cpp \

@@ -21,14 +21,14 @@ pass() { echo "ok: $*"; }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Starts Xvfb at X depth $1 on a free display of the server's own choosing (-displayfd takes the
-# number under the server's lock, so scripts that run at once never share one); a server this script
-# started before is stopped first.
+# Starts Xvfb at X depth $1 (and size $2, 1024x768 unless given) on a free display of the server's
+# own choosing (-displayfd takes the number under the server's lock, so scripts that run at once
+# never share one); a server this script started before is stopped first.
 start_xvfb() {
-    local depth=$1 fd number
+    local depth=$1 size=${2:-1024x768} fd number
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
     exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 "1024x768x$depth" -noreset -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "${size}x$depth" -noreset -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     read -r -t 10 -u "$fd" number || fail "Xvfb at depth $depth did not start"
     exec {fd}<&-
@@ -59,6 +59,9 @@ start_intro() {
 # Where the intro's 640x480 picture lies on the root window: +0+0 in a window; in full screen the
 # child of the screen-sized window, centred.
 picture_at() { xwininfo -root -tree | awk '/ 640x480\+/ {print $NF}' | sort -t+ -k2 -n | tail -n 1; }
+
+# The RGB digest of each frame of a picture or a numbered sequence ($1, as ffmpeg names its input).
+frame_digests() { ffmpeg -v error -i "$1" -pix_fmt rgb24 -f framemd5 - | awk -F', *' '!/^#/ {print $NF}'; }
 
 # Waits up to $1 ms (counted from $2, a now_ms time, or from now) for the intro to end; sets status
 # (128 + N when signal N killed it) and took_ms. One still running then is killed, and the test fails.
