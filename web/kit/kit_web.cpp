@@ -150,8 +150,15 @@ static std::string json_values(const IntroSettings& settings)
     return "{\"values\":{" + out + "},\"defaults\":" + (settings_are_defaults(settings) ? "true" : "false") + "}";
 }
 
-// The values the editor has typed, as settings.toml writes them, until it asks for the file.
-static KitSettingTexts typed_settings = kit_setting_defaults();
+// settings.toml's text as an answer: "passed" with the text as its asset's bytes.
+static WebKitResult* settings_answer(const KitSettingTexts& values)
+{
+    WebKitResult* r = new WebKitResult;
+    const std::string text = kit_settings_toml(values);
+    r->status = "passed";
+    r->asset = {settings_file, std::vector<unsigned char>(text.begin(), text.end())};
+    return r;
+}
 
 extern "C" {
 
@@ -265,30 +272,29 @@ EMSCRIPTEN_KEEPALIVE const char* web_kit_settings()
 EMSCRIPTEN_KEEPALIVE const char* web_kit_settings_file() { return settings_file; }
 EMSCRIPTEN_KEEPALIVE double web_kit_settings_largest() { return double(largest_settings_file); }
 
-// The value typed for the table's setting index (size bytes of UTF-8: a number field's text, "true"
-// or "false", the title), kept for web_kit_settings_text.
-EMSCRIPTEN_KEEPALIVE void web_kit_setting_typed(int index, const char* typed, int size)
+// The values typed for settings.toml: a list begun at the defaults, each value typed for the
+// table's setting index (size bytes of UTF-8: a number field's text, "true" or "false", the title),
+// then ended, which frees the list and answers settings.toml as copperline-kit new writes it.
+EMSCRIPTEN_KEEPALIVE KitSettingTexts* web_kit_settings_begin() { return new KitSettingTexts(kit_setting_defaults()); }
+
+EMSCRIPTEN_KEEPALIVE void web_kit_setting_typed(KitSettingTexts* values, int index, const char* typed, int size)
 {
     if (index >= 0 && index < kit_setting_count)
-        typed_settings[index] =
-            kit_setting_value(kit_settings[index], std::string(typed, std::size_t(size > 0 ? size : 0)));
+        (*values)[index] = kit_setting_value(kit_settings[index], std::string(typed, std::size_t(size > 0 ? size : 0)));
 }
 
-// settings.toml as copperline-kit new writes it, with the values typed so far.
-EMSCRIPTEN_KEEPALIVE const char* web_kit_settings_text()
+EMSCRIPTEN_KEEPALIVE WebKitResult* web_kit_settings_end(KitSettingTexts* values)
 {
-    static std::string text;
-    text = kit_settings_toml(typed_settings);
-    return text.c_str();
+    WebKitResult* r = settings_answer(*values);
+    delete values;
+    return r;
 }
 
 // settings.toml as copperline-kit new writes it with the values of the engine's form (a kit's
 // archive's settings.txt): the settings a kit's page starts from.
-EMSCRIPTEN_KEEPALIVE const char* web_kit_settings_of_form(const unsigned char* form, int size)
+EMSCRIPTEN_KEEPALIVE WebKitResult* web_kit_settings_of_form(const unsigned char* form, int size)
 {
-    static std::string text;
-    text = kit_settings_toml(kit_setting_texts(read_intro_settings(form, std::size_t(size > 0 ? size : 0))));
-    return text.c_str();
+    return settings_answer(kit_setting_texts(read_intro_settings(form, std::size_t(size > 0 ? size : 0))));
 }
 
 // A settings.toml text (size bytes of UTF-8) under the kit's check: "passed" with the engine's form as its asset and the

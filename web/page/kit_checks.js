@@ -227,16 +227,21 @@ export const settings_file = ({ kit }) => ({
 // settings.toml as copperline-kit new writes it, with the values typed for the table's rows in its
 // order (a number field's text, true or false, the title), each written as the check will read it.
 export function settings_text({ kit }, typed) {
+  const values = kit._web_kit_settings_begin();
   typed.forEach((value, index) =>
-    with_bytes(kit, new TextEncoder().encode(String(value)), (at, size) => kit._web_kit_setting_typed(index, at, size)),
+    with_bytes(kit, new TextEncoder().encode(String(value)), (at, size) =>
+      kit._web_kit_setting_typed(values, index, at, size),
+    ),
   );
-  return utf8(kit, kit._web_kit_settings_text());
+  return new TextDecoder().decode(result(kit, kit._web_kit_settings_end(values)).bytes);
 }
 
 // settings.toml as new writes it with the values of the engine's form (a kit's archive's
 // settings.txt); the defaults for none.
 export const settings_of_form = ({ kit }, form) =>
-  with_bytes(kit, form, (at, size) => utf8(kit, kit._web_kit_settings_of_form(at, size)));
+  with_bytes(kit, form, (at, size) =>
+    new TextDecoder().decode(result(kit, kit._web_kit_settings_of_form(at, size)).bytes),
+  );
 
 // A settings.toml text under the kit's check, as copperline-kit check reads the file: { set, lines,
 // form (the engine's settings.txt), values (by key), defaults (every value at its default) }.
