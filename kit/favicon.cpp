@@ -102,17 +102,3 @@ std::vector<unsigned char> ico_of(const Picture& picture)
     }
     return ico;
 }
-
-std::string data_url(const std::string& type, const std::vector<unsigned char>& bytes)
-{
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string url = "data:" + type + ";base64,";
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t left = bytes.size() - i;
-        const std::uint32_t group = std::uint32_t(bytes[i]) << 16 | (left > 1 ? std::uint32_t(bytes[i + 1]) << 8 : 0) |
-                                    (left > 2 ? bytes[i + 2] : 0);
-        for (int k = 0; k < 4; ++k)
-            url += k <= int(std::min<std::size_t>(left, 3)) ? digits[(group >> (18 - 6 * k)) & 63] : '=';
-    }
-    return url;
-}

@@ -3,7 +3,6 @@
 // build --web and the page's own downloads draw the same icon.
 #pragma once
 #include "kit/picture.h"
-#include <string>
 #include <vector>
 
 constexpr int favicon_side = 32;   // pixels; what a browser's tab shows at twice its size
@@ -16,6 +15,3 @@ Picture favicon_picture(const Picture& logo);
 // An ICO file holding the picture as one 32-bit BMP with its alpha: every browser reads it, and it
 // needs no image encoder in the page's WebAssembly. Empty for a picture over 256 pixels a side.
 std::vector<unsigned char> ico_of(const Picture& picture);
-
-// "data:TYPE;base64,...": a file inside a page.
-std::string data_url(const std::string& type, const std::vector<unsigned char>& bytes);

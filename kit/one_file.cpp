@@ -6,6 +6,7 @@
 #include "assets/archive.h"
 #include "assets/attached.h"
 #include "assets/intro_settings.h"
+#include "kit/base64.h"
 #include "kit/fault.h"
 #include "kit/page_files.h"
 #include <algorithm>
@@ -25,27 +26,10 @@ const char* const one_file_sources[one_file_source_count] = {
     "libopenmpt.worklet.js",
 };
 
-// The byte at i, 0 past the end: base64 pads the last group with zero bits.
-static unsigned char byte(const std::string& bytes, std::size_t i)
-{
-    return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
-}
-
+// A file's bytes, held as text, in base64.
 static std::string base64(const std::string& bytes)
 {
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t left = bytes.size() - i;
-        const std::uint32_t group =
-            std::uint32_t(byte(bytes, i)) << 16 | std::uint32_t(byte(bytes, i + 1)) << 8 | byte(bytes, i + 2);
-        out += digits[group >> 18 & 63];
-        out += digits[group >> 12 & 63];
-        out += left > 1 ? digits[group >> 6 & 63] : '=';
-        out += left > 2 ? digits[group & 63] : '=';
-    }
-    return out;
+    return base64(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 // Replaces the one place from stands in text; false when it stands there not exactly once.

@@ -1,6 +1,7 @@
 // page_files.cpp -- the page's file list and its index.html made the kit's: the archive named,
 // the settings and the favicon.
 #include "kit/page_files.h"
+#include "kit/base64.h"
 #include "kit/favicon.h"
 #include "kit/kit_files.h"
 

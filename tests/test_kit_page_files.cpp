@@ -1,6 +1,7 @@
 // test_kit_page_files.cpp -- the page's index.html naming the archive, as both the kit's --web and
 // the page's own "download page" write it: the built-in page gains the name, a kit's page keeps
 // its own, and anything else is refused; the settings it carries, and the favicon drawn from the logo.
+#include "kit/base64.h"
 #include "kit/favicon.h"
 #include "kit/kit_files.h"
 #include "kit/page_files.h"

@@ -17,8 +17,9 @@ WEB_SOURCES := $(filter-out shell/main.cpp shell/program.cpp shell/host_window.c
 	$(wildcard web/*.cpp web/sdl/*.cpp)
 # The kit's own code for the editor, a module of its own that only the editor loads.
 KIT_SOURCES := web/kit/kit_web.cpp kit/kit_files.cpp kit/file_checks.cpp kit/picture.cpp kit/text.cpp \
-	kit/page_files.cpp kit/favicon.cpp kit/setting_table.cpp kit/settings_reader.cpp effects/glyph_map.cpp \
-	assets/attached.cpp assets/archive.cpp assets/intro_settings.cpp kit/one_file.cpp web/kit/one_file_web.cpp
+	kit/page_files.cpp kit/favicon.cpp kit/base64.cpp kit/setting_table.cpp kit/settings_reader.cpp \
+	effects/glyph_map.cpp assets/attached.cpp assets/archive.cpp assets/intro_settings.cpp kit/one_file.cpp \
+	web/kit/one_file_web.cpp
 # Built for size apart from the engine's objects: toml++ alone would more than double the
 # editor's download at -O2.
 KIT_OBJ = $(WEB_OBJ)/kit-module
