@@ -111,6 +111,21 @@ std::size_t wide_outside_values(const std::string& text)
     return 0;
 }
 
+// 0 when the text holds no control character but tab and line ends (TOML allows no other, even in
+// a comment); else the line of the first. toml++ 3.3.0 reads past some of them (NUL, ESC, DEL) into
+// the same unreachable branch as above.
+std::size_t control_character_line(const std::string& text)
+{
+    std::size_t line = 1;
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7f)
+            return line;
+        line += c == '\n' ? 1 : 0;
+    }
+    return 0;
+}
+
 struct Reading {
     IntroSettings settings;
     std::vector<std::string>& problems;
@@ -201,6 +216,11 @@ void read_table(Reading& r, const toml::table& table, const std::string& prefix)
 bool read_kit_settings(const std::string& text, IntroSettings& settings, std::vector<std::string>& problems)
 {
     const std::size_t before = problems.size();
+    if (const std::size_t line = control_character_line(text)) {
+        problems.push_back(std::string(settings_file) + " line " + std::to_string(line) +
+                           ": a control character; TOML allows none but tab and line ends");
+        return false;
+    }
     if (const std::size_t line = wide_outside_values(text)) {
         problems.push_back(std::string(settings_file) + " line " + std::to_string(line) +
                            ": a character other than ASCII outside a comment or a quoted value; "
