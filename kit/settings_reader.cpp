@@ -8,8 +8,10 @@
 #define TOML_HEADER_ONLY 1
 #define TOML_EXCEPTIONS 0
 #define TOML_ENABLE_FORMATTERS 0   // nothing here writes TOML: the writer is setting_table.cpp
+#include <algorithm>
 #include <cmath>
 #include <toml++/toml.h>
+#include <vector>
 
 namespace {
 
@@ -126,9 +128,57 @@ std::size_t control_character_line(const std::string& text)
     return 0;
 }
 
+// The text as toml++ reads it: each character other than ASCII as '@', which TOML has in no token
+// outside strings and comments. toml++ then never meets such a character where it would ask
+// whether it is whitespace, and the copy parses exactly when each of them lies in a string or a
+// comment: toml++'s own reading decides, not a model of it. at maps each of the copy's bytes to
+// the text's; wide tells which of them stand in for a character other than ASCII.
+struct StandIn {
+    std::string ascii;
+    std::vector<std::size_t> at;
+    std::vector<bool> wide;
+};
+
+StandIn stand_in(const std::string& text)
+{
+    StandIn s;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char u = static_cast<unsigned char>(text[i]);
+        if ((u & 0xc0) == 0x80)
+            continue;   // a sequence's continuation: its lead stands in for it
+        s.ascii += u < 0x80 ? text[i] : '@';
+        s.at.push_back(i);
+        s.wide.push_back(u >= 0x80);
+    }
+    s.at.push_back(text.size());
+    return s;
+}
+
+// The copy's byte at toml++'s position (line and column from 1, the copy being ASCII alone).
+std::size_t offset_of(const std::string& ascii, const toml::source_position& p)
+{
+    std::size_t at = 0;
+    for (toml::source_index line = 1; line < p.line; ++line) {
+        const std::size_t end = ascii.find('\n', at);
+        if (end == std::string::npos)
+            return ascii.size();
+        at = end + 1;
+    }
+    return std::min(ascii.size(), at + (p.column > 0 ? p.column - 1 : 0));
+}
+
+std::string wide_outside_line(std::size_t line)
+{
+    return std::string(settings_file) + " line " + std::to_string(line) +
+           ": a character other than ASCII outside a comment or a quoted value; "
+           "keep such text inside the title's quotes";
+}
+
 struct Reading {
     IntroSettings settings;
     std::vector<std::string>& problems;
+    const std::string& text;   // as written, for the title's own characters
+    const StandIn& copy;       // as toml++ read it
 };
 
 void problem(Reading& r, const KitSetting& s, const std::string& what)
@@ -153,6 +203,34 @@ void read_whole(Reading& r, const KitSetting& s, const toml::node& value)
     r.settings.*s.field->field = std::int32_t(number);
 }
 
+// The title with its own characters: toml++ read '@' for each other than ASCII, so the string's
+// token is read again from the text as written, alone, where toml++ asks nothing of its characters
+// (a multi-line basic string's line-ending backslash would: one with such characters is refused).
+bool title_as_written(Reading& r, const toml::node& value, std::string& title)
+{
+    const std::size_t line = value.source().begin.line;
+    const std::size_t from = r.copy.at[offset_of(r.copy.ascii, value.source().begin)];
+    if (r.text[from] != '"' && r.text[from] != '\'') {
+        r.problems.push_back(std::string(settings_file) + " line " + std::to_string(line) +
+                             ": the title is not one string; it is not TOML (see README.txt)");
+        return false;
+    }
+    bool multi_line = false;
+    const std::size_t end = string_end(r.text, from, multi_line);
+    if (multi_line && r.text[from] == '"' && has_wide(r.text, from, end)) {
+        r.problems.push_back(wide_outside_line(line));
+        return false;
+    }
+    toml::parse_result alone = toml::parse("title = " + r.text.substr(from, end - from));
+    if (!alone || !alone.table()["title"].is_string()) {
+        r.problems.push_back(std::string(settings_file) + " line " + std::to_string(line) +
+                             ": the title is not one string; it is not TOML (see README.txt)");
+        return false;
+    }
+    title = **alone.table()["title"].as_string();
+    return true;
+}
+
 void read_value(Reading& r, const KitSetting& s, const toml::node& value)
 {
     switch (s.type) {
@@ -165,12 +243,14 @@ void read_value(Reading& r, const KitSetting& s, const toml::node& value)
         return;
     case KitSettingType::text: break;
     }
-    const auto* text = value.as_string();
-    if (!text)
+    if (!value.as_string())
         return problem(r, s, "is not text in quotes");
-    if (!title_is_plain(text->get()))
+    std::string title;
+    if (!title_as_written(r, value, title))
+        return;
+    if (!title_is_plain(title))
         return problem(r, s, "is too long or holds a control character");
-    r.settings.title = text->get();
+    r.settings.title = title;
 }
 
 const KitSetting* setting_named(const std::string& key)
@@ -222,19 +302,22 @@ bool read_kit_settings(const std::string& text, IntroSettings& settings, std::ve
         return false;
     }
     if (const std::size_t line = wide_outside_values(text)) {
-        problems.push_back(std::string(settings_file) + " line " + std::to_string(line) +
-                           ": a character other than ASCII outside a comment or a quoted value; "
-                           "keep such text inside the title's quotes");
+        problems.push_back(wide_outside_line(line));
         return false;
     }
-    toml::parse_result parsed = toml::parse(std::string_view(text), std::string_view(settings_file));
+    const StandIn copy = stand_in(text);
+    toml::parse_result parsed = toml::parse(std::string_view(copy.ascii), std::string_view(settings_file));
     if (!parsed) {
         const toml::parse_error& e = parsed.error();
-        problems.push_back(std::string(settings_file) + " line " + std::to_string(e.source().begin.line) + ": " +
-                           std::string(e.description()) + "; it is not TOML (see README.txt)");
+        const std::size_t at = offset_of(copy.ascii, e.source().begin);
+        if (at < copy.wide.size() && copy.wide[at])
+            problems.push_back(wide_outside_line(e.source().begin.line));
+        else
+            problems.push_back(std::string(settings_file) + " line " + std::to_string(e.source().begin.line) + ": " +
+                               std::string(e.description()) + "; it is not TOML (see README.txt)");
         return false;
     }
-    Reading r{IntroSettings{}, problems};
+    Reading r{IntroSettings{}, problems, text, copy};
     read_table(r, parsed.table(), "");
     if (problems.size() != before)
         return false;

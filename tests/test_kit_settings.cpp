@@ -222,6 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"s = \"\"\"\\\n\xc2\xa7\"\"\"\n",
                 "settings.toml line 1: a character other than ASCII outside a comment "
                 "or a quoted value; keep such text inside the title's quotes"},
+        Refusal{"s.\",r='v,\"\xc3\xa4\n", "settings.toml line 1: a character other than ASCII outside a comment or a "
+                                          "quoted value; keep such text inside the title's quotes"},
         Refusal{"[start]\nscroll_speed = [5,22\x01t='\xef\xb1\xbb'\n",
                 "settings.toml line 2: a control character; TOML allows none but tab and line ends"},
         Refusal{"[start\n", "settings.toml line 1: Error while parsing table header: expected ']', saw '\\n'; it is "
