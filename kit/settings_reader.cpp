@@ -10,6 +10,7 @@
 #define TOML_ENABLE_FORMATTERS 0   // nothing here writes TOML: the writer is setting_table.cpp
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <toml++/toml.h>
 #include <vector>
 
@@ -187,6 +188,17 @@ void problem(Reading& r, const KitSetting& s, const std::string& what)
                          kit_setting_range(s));
 }
 
+// A whole number as a message names it: its digits, or past what an integer holds (2e33, inf) as
+// the shortest form of the double.
+std::string whole_text(double number)
+{
+    if (std::fabs(number) < 9e18)
+        return std::to_string(std::int64_t(number));
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", number);
+    return text;
+}
+
 void read_whole(Reading& r, const KitSetting& s, const toml::node& value)
 {
     double number = 0;
@@ -199,7 +211,7 @@ void read_whole(Reading& r, const KitSetting& s, const toml::node& value)
     if (number != std::floor(number))
         return problem(r, s, "is not a whole number");
     if (number < s.field->low || number > s.field->high)
-        return problem(r, s, "is " + std::to_string(std::int64_t(number)) + ", out of range");
+        return problem(r, s, "is " + whole_text(number) + ", out of range");
     r.settings.*s.field->field = std::int32_t(number);
 }
 

@@ -210,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "settings.toml: start.scroll_speed is 16, out of range; it may be 0..15"},
         Refusal{"[start]\nstar_speed = 19\n", "settings.toml: start.star_speed is 19, out of range; it may be 20..100"},
         Refusal{"[music]\ngain_db = -13\n", "settings.toml: music.gain_db is -13, out of range; it may be -12..12"},
+        Refusal{"[music]\ngain_db = 2e33\n", "settings.toml: music.gain_db is 2e+33, out of range; it may be -12..12"},
         Refusal{"[start]\nwave_period = 401\n",
                 "settings.toml: start.wave_period is 401, out of range; it may be -400..400"},
         Refusal{"[start]\nwave_amplitude = 2.5\n",
