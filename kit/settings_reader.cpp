@@ -222,13 +222,9 @@ bool title_as_written(Reading& r, const toml::node& value, std::string& title)
 {
     const std::size_t line = value.source().begin.line;
     const std::size_t from = r.copy.at[offset_of(r.copy.ascii, value.source().begin)];
-    if (r.text[from] != '"' && r.text[from] != '\'') {
-        r.problems.push_back(std::string(settings_file) + " line " + std::to_string(line) +
-                             ": the title is not one string; it is not TOML (see README.txt)");
-        return false;
-    }
+    const bool quoted = r.text[from] == '"' || r.text[from] == '\'';
     bool multi_line = false;
-    const std::size_t end = string_end(r.text, from, multi_line);
+    const std::size_t end = quoted ? string_end(r.text, from, multi_line) : from;   // else nothing to parse
     if (multi_line && r.text[from] == '"' && has_wide(r.text, from, end)) {
         r.problems.push_back(wide_outside_line(line));
         return false;
